@@ -1,0 +1,140 @@
+// u3host.hpp: the engine stand-in's set-up API, for tests, examples and the
+// workbench.  The engine's own services (the names the library calls) are in
+// u3host.h; this header is how a program outside the library states a
+// problem to the engine and inspects what the library did with it.
+#ifndef U3HOST_HPP
+#define U3HOST_HPP
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "u3host.h"
+
+namespace u3host {
+
+// ---- lifecycle ------------------------------------------------------------
+
+// Everything back to its state at load: plex emptied (every bead, scratch
+// area and engine table released), common blocks at their defaults, logs,
+// captures and the routine registry cleared, the gate open to all, failure
+// injection off.  The relocation-stress setting is kept.
+void reset();
+
+// ---- the plex ---------------------------------------------------------------
+
+// What is alive in the plex.  Engine tables are the engine's own areas
+// (component IDs, molecular weights...), not counted as beads or scratch.
+struct Census {
+  std::int64_t int_beads = 0;     // INTEGER beads
+  std::int64_t real_beads = 0;    // REAL beads
+  std::int64_t sim_beads = 0;     // of those, made inside DMS_SIMBEAD brackets
+  std::int64_t int_scratch = 0;   // RTO_IMALLOC areas
+  std::int64_t real_scratch = 0;  // RTO_DMALLOC areas
+  std::int64_t engine_tables = 0;
+  std::int64_t words = 0;         // data words of beads and scratch areas
+  bool operator==(const Census &) const = default;
+};
+Census census();
+std::string to_string(const Census &c);
+
+// Relocation stress: on every allocation every live bead moves to a new
+// index and the whole store to a new address (the old one is freed).
+// Scratch areas keep their index.  Also on when U3HOST_STRESS=1 at load.
+void set_stress(bool on);
+bool stress();
+
+// Guard words before and after every bead and scratch area.  They are
+// checked at release; check_guards() checks them all now.  A damaged guard
+// is recorded; guard_faults() lists the records (empty when all is well).
+bool check_guards();
+const std::vector<std::string> &guard_faults();
+
+// Allocation-failure injection: the K-th allocation (bead or scratch,
+// counted from this call, 1 = the next) fails as the engine's allocators
+// report failure.  0 turns it off.
+void fail_allocation_at(std::int64_t k);
+// Allocations (bead or scratch) made since load or reset.
+std::int64_t allocation_count();
+
+// Bead length in words, kind and plex index, for tests: index 0 when absent.
+std::int64_t bead_index(std::int64_t ibead);
+bool bead_is_real(std::int64_t ibead);
+std::int64_t bead_length(std::int64_t ibead);
+
+// An engine table: N words that never move, outside the census of beads
+// and scratch.  Returns the plex index of word 1.
+std::int64_t engine_table(std::int64_t n);
+
+// ---- problem ----------------------------------------------------------------
+
+// The conventional components by ID (at most 8 characters each): sets
+// NCOMP (word 1 of DMS_NCOMP) and the ID table at word 2 of DMS_IPOFF4.
+void set_components(const std::vector<std::string> &ids);
+// The components of the second list (word 2 of DMS_NCOMP, word 4 of DMS_IPOFF4).
+void set_second_list(const std::vector<std::string> &ids);
+
+// Diagnostic levels: word 7 of PPEXEC_USER (stream utilities), word 6 of
+// DMS_GLOBAL (no block at hand).
+void set_diag(std::int64_t stream_level, std::int64_t global_level);
+
+// ---- messages -----------------------------------------------------------------
+
+enum class Gate { all, none, severity };
+// The gate's answer: all messages pass, none pass, or a message passes
+// when its level (argument 2) is at most the diagnostic level (argument 4).
+void set_gate(Gate g);
+
+struct GateCall {
+  std::string name;              // the two words of argument 1 as 8 characters
+  std::int64_t args[7] = {};     // arguments 2..8
+  bool passed = false;
+};
+const std::vector<GateCall> &gate_calls();
+
+// Each DMS_ERRPRT call: the lines it printed, each 80 characters.
+const std::vector<std::vector<std::string>> &printed();
+
+void clear_logs();
+
+// ---- output units --------------------------------------------------------------
+
+// The report unit (word 5 of DMS_GLOBAL).
+void set_report_unit(std::int64_t unit);
+std::int64_t report_unit();
+// Lines to UNIT are kept in memory from now on (and no longer written out).
+void capture_unit(std::int64_t unit);
+// The captured lines of UNIT, each followed by '\n'; empty when not captured.
+std::string unit_text(std::int64_t unit);
+// Lines to UNIT are appended to the file at PATH.
+void unit_to_file(std::int64_t unit, const std::string &path);
+// Units neither captured nor sent to a file go to standard output.
+
+// ---- calls by address ------------------------------------------------------------
+
+// Makes DMS_FINDFUN find ADDR as routine NAME of MODULE (names compared
+// trimmed and upper-cased).
+void register_function(std::string_view module, std::string_view name, void *addr);
+// DMS_FINDFUN calls since load or reset.
+std::int64_t findfun_calls();
+
+// ---- EO framework ------------------------------------------------------------------
+
+// The attribute word's layout: bits 0-6 the variable type code (0..99),
+// bit 8 the fixed flag; other bits are kept.
+constexpr std::int64_t kAttrTypeMask = 0x7f;
+constexpr std::int64_t kAttrFixed = 0x100;
+
+}  // namespace u3host
+
+// Plain entries of the set-up API for callers in C and Fortran (arguments by
+// reference, as everywhere in the engine).
+extern "C" {
+// u3host::reset().
+void U3HOST_RESET(void);
+// u3host::set_components() with NCOMP IDs held as two packed words each.
+void U3HOST_SETCOMP(const std::int64_t *ncomp, const std::int64_t ids[]);
+}
+
+#endif  // U3HOST_HPP

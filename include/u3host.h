@@ -1,0 +1,133 @@
+/* u3host.h: the engine and EO framework services that the library calls.
+ *
+ * Nothing here is defined by the library: every name is resolved, when the
+ * library is loaded, from the engine's process.  The declarations fix the
+ * calling frame of each service as the library uses it: arguments by
+ * reference, INTEGER int64_t, REAL double, LOGICAL a 64-bit word tested on
+ * bit 0, CHARACTER a blank-padded text whose length follows, by value, after
+ * all visible arguments.  Common-block words are 1-based in the comments:
+ * word n of DMS_GLOBAL is DMS_GLOBAL[n - 1].
+ */
+#ifndef U3HOST_H
+#define U3HOST_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- plex: one store of 64-bit words, IB(k) integer view, B(k) real view -- */
+
+/* Address of IB(0); IB(k) is ib0()[k].  Valid until the next allocation. */
+int64_t *ib0(void);
+
+/* New INTEGER / REAL bead of N words: its number and the index of word 1.
+ * On failure IBEAD and LOC are 0. */
+void DMS_ALLOCI(const int64_t *n, int64_t *ibead, int64_t *loc);
+void DMS_ALLOCR(const int64_t *n, int64_t *ibead, int64_t *loc);
+/* Plex index of word 1 of a bead; 0 or less when there is no such bead. */
+int64_t DMS_LOCATI(const int64_t *ibead);
+int64_t DMS_LOCATR(const int64_t *ibead);
+/* Length in words of a bead (0 when absent). */
+void DMS_LENTHM(const int64_t *ibead, int64_t *len);
+/* Release a bead. */
+void DMS_FREEBD(const int64_t *ibead);
+/* FLAG 1 opens, 0 closes a bracket: beads made inside it outlive the call. */
+void DMS_SIMBEAD(const int64_t *flag);
+
+/* Scratch areas: index of N new words, 0 on failure.  They keep their
+ * index until released. */
+int64_t RTO_IMALLOC(const int64_t *n);
+int64_t RTO_DMALLOC(const int64_t *n);
+/* Resize an INTEGER area to N words: its (possibly new) index, 0 on failure
+ * (the old area then stays as it was). */
+int64_t RTO_IREALLOC(const int64_t *loc, const int64_t *n);
+void RTO_IFREE(const int64_t *loc);
+void RTO_DFREE(const int64_t *loc);
+/* Plex index of the word at an address (by value). */
+int64_t rto_iptr2plex_c(const int64_t *ptr);
+int64_t rto_dptr2plex_c(const double *ptr);
+
+/* ---- common blocks (words 1-based in the comments) ------------------------ */
+
+/* word 1: NCOMP, conventional components; word 2: components of the second
+ * list; word 6: NC6 (attribute directory offset). */
+extern int64_t DMS_NCOMP[];
+/* word 1: MISSR (REAL bits); word 2: MISSI; word 7: diagnostic level for
+ * stream utilities; word 8: diagnostic level for history output. */
+extern int64_t PPEXEC_USER[];
+/* word 5: report unit (low 32 bits); word 6: diagnostic level where no
+ * block is at hand; word 8: message-gate argument, larger than any column. */
+extern int64_t DMS_GLOBAL[];
+/* word 1: missing value; word 2: flow tolerance. */
+extern double DMS_RGLOB[];
+/* word 306: plex offset K of the molecular weights, MW(c) = B(K + c). */
+extern int64_t DMS_IPOFF1[];
+/* word 2: plex offset of the conventional component IDs; word 4: of the
+ * second list's IDs (two words each). */
+extern int64_t DMS_IPOFF4[];
+/* word 1: bead of the conventional component table; word 2: of the second
+ * list's table; word 5: component-attribute directory. */
+extern int64_t DMS_PPCTBL[];
+/* words 1-7: the seven model scale factors. */
+extern double UU_SCLBLK[];
+/* word 1: address of the USER3 run-time entry, 0 while unknown. */
+extern int64_t UU_USER3RT[];
+/* EO framework options of the column grouping (word 17). */
+extern int64_t U3_SUP2[];
+/* The message buffer: 10 lines of 80 characters. */
+extern char DMS_ERROUT[10][80];
+
+/* ---- messages -------------------------------------------------------------- */
+
+/* The gate: non-zero when the message is to be issued. */
+int64_t DMS_IRRCHK(const int64_t name[2], const int64_t *level,
+                   const int64_t *arg3, const int64_t *kdiag,
+                   const int64_t *arg5, const int64_t *arg6,
+                   const int64_t *arg7, const int64_t *arg8);
+/* Print lines 1 to N of DMS_ERROUT on the report unit. */
+void DMS_ERRPRT(const int64_t *n);
+/* Write one line (LINE, LEN characters) to a numbered output unit. */
+void DMS_WRITLN(const int64_t *unit, const char *line, int64_t line_len);
+
+/* ---- text ------------------------------------------------------------------ */
+
+/* Position of the last non-blank character, 0 for a blank text. */
+int64_t DMS_STRLEN(const char *str, int64_t str_len);
+/* Upper-case a text in place. */
+void DMS_STRUPR(char *str, int64_t str_len);
+/* NCHAR characters of STR into (NCHAR+3)/4 packed words. */
+void DMS_CS2INT(const char *str, int64_t *iwords, const int64_t *nchar,
+                int64_t str_len);
+/* STR into NWORD packed words, four characters a word from its start,
+ * blanks beyond its end. */
+void IU_STR2I4(const char *str, int64_t *iwords, const int64_t *nword,
+               int64_t str_len);
+/* NCHAR characters from packed words into STR (blank-filled after). */
+void IU_I42STR(const int64_t *iwords, char *str, const int64_t *nchar,
+               int64_t str_len);
+
+/* ---- calls by address ------------------------------------------------------ */
+
+/* Address of routine ENTRY of MODULE into IADDR (0 when absent); ISTAT 0
+ * when found, 1 otherwise. */
+void DMS_FINDFUN(const char *module, const char *entry, int64_t *istat,
+                 int64_t *iaddr, int64_t module_len, int64_t entry_len);
+
+/* ---- EO framework: variable attribute words -------------------------------- */
+
+/* Store a variable type code (0..99) in an attribute word. */
+void U3VPPT(int64_t *vattr, const int64_t *code);
+/* Mark the variable fixed. */
+void U3FXV(int64_t *vattr);
+/* True (bit 0 set) when the variable is fixed. */
+int64_t U3VFXD(const int64_t *vattr);
+/* The variable type code of an attribute word. */
+void U3VGPT(const int64_t *vattr, int64_t *code);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* U3HOST_H */

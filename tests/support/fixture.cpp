@@ -1,0 +1,56 @@
+#include "fixture.hpp"
+
+#include <cstring>
+
+namespace u3test {
+
+void EngineTest::SetUp() {
+  u3host::reset();
+  std::memset(U3_U3EOOPT, 0, sizeof U3_U3EOOPT);
+  std::memset(U3_MSIDX_MIDXBD, 0, sizeof U3_MSIDX_MIDXBD);
+  u3host::set_report_unit(kReportUnit);
+  u3host::capture_unit(kReportUnit);
+}
+
+void EngineTest::TearDown() {
+  EXPECT_TRUE(u3host::check_guards());
+  for (const auto &f : u3host::guard_faults()) ADD_FAILURE() << f;
+}
+
+std::vector<std::int64_t> packed(std::string_view text, std::size_t nword) {
+  std::vector<std::int64_t> w(nword);
+  for (std::size_t i = 0; i < nword; ++i) {
+    char b[8];
+    std::memset(b, ' ', 8);
+    for (std::size_t k = 0; k < 4; ++k)
+      if (4 * i + k < text.size()) b[k] = text[4 * i + k];
+    std::memcpy(&w[i], b, 8);
+  }
+  return w;
+}
+
+std::vector<std::int64_t> id2(std::string_view id) { return packed(id, 2); }
+
+std::string unpacked(const std::int64_t *w, std::size_t nword) {
+  std::string s;
+  for (std::size_t i = 0; i < nword; ++i) {
+    char b[8];
+    std::memcpy(b, &w[i], 8);
+    s.append(b, 4);
+  }
+  return trim(s);
+}
+
+std::string pad(std::string_view text, std::size_t n) {
+  std::string s(text.substr(0, std::min(n, text.size())));
+  s.resize(n, ' ');
+  return s;
+}
+
+std::string trim(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return std::string(text.substr(0, n));
+}
+
+}  // namespace u3test

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Generate the Fortran interface of the library from its C header.
+
+    gen_fortran.py include/u3util.h OUTDIR
+
+writes OUTDIR/u3util.f90, a module `u3util` with an explicit interface for
+every exported routine and the exported common blocks, and
+OUTDIR/u3util_fentries.S, the plain-name entries (u3sdesc_ -> U3SDESC) that
+let a gfortran caller use the plain names, passing CHARACTER arguments with
+its own hidden lengths: the library's frame is gfortran's with 8-byte
+INTEGER, REAL and LOGICAL, so each entry is a bare jump.
+
+Routines whose names end in _c take their arguments by value; they get
+BIND(C) interfaces instead of entries.
+"""
+import os
+import re
+import sys
+
+DECL = re.compile(r'^U3_API\s+(?P<ret>[\w ]+?)\s*\b(?P<name>\w+)\((?P<args>.*)\);\s*$')
+DATA = re.compile(r'^U3_API\s+extern\s+(?P<type>\w+)\s+(?P<name>\w+)\[(?P<n>\d+)\];')
+PARAM = re.compile(r'^(?P<const>const\s+)?(?P<type>\w+)\s*(?P<ptr>\*)?\s*(?P<name>\w+)(?P<dim>\[\w*\])?$')
+
+FTYPE = {'int64_t': 'integer(8)', 'double': 'real(8)', 'u3_logical': 'logical(8)'}
+CTYPE = {'int32_t': 'integer(c_int32_t)', 'int64_t': 'integer(c_int64_t)',
+         'double': 'real(c_double)', 'u3_logical': 'integer(c_int64_t)'}
+
+
+def parse(header):
+    routines, data = [], []
+    for line in open(header):
+        line = line.strip()
+        m = DATA.match(line)
+        if m:
+            data.append((m['name'], m['type'], int(m['n'])))
+            continue
+        m = DECL.match(line)
+        if not m:
+            continue
+        params = []
+        args = m['args'].strip()
+        if args and args != 'void':
+            for a in args.split(','):
+                p = PARAM.match(a.strip())
+                if not p:
+                    sys.exit(f'cannot read parameter "{a}" of {m["name"]}')
+                params.append(p.groupdict())
+        routines.append((m['name'], m['ret'].strip(), params))
+    return routines, data
+
+
+def dims(p):
+    d = p['dim']
+    if d is None:
+        return ''
+    return '(*)' if d == '[]' else '(' + d[1:-1] + ')'
+
+
+def wrap(line, width=100):
+    """Free-form Fortran line continuation at commas."""
+    out = []
+    while len(line) > width:
+        cut = line.rfind(', ', 0, width) + 1
+        out.append(line[:cut] + ' &')
+        line = '        ' + line[cut:].lstrip()
+    return out + [line]
+
+
+def plain_interface(name, ret, params):
+    visible = [p for p in params if p['type'] != 'u3_len']
+    names = ', '.join(p['name'] for p in visible)
+    kind = 'subroutine' if ret == 'void' else 'function'
+    out = wrap(f'    {kind} {name.lower()}({names})')
+    if ret != 'void':
+        out.append(f'      {FTYPE[ret]} :: {name.lower()}')
+    for p in visible:
+        intent = ', intent(in)' if p['const'] else ''
+        if p['type'] == 'char':
+            out.append(f'      character(len=*){intent} :: {p["name"]}{dims(p)}')
+        else:
+            out.append(f'      {FTYPE[p["type"]]}{intent} :: {p["name"]}{dims(p)}')
+    out.append(f'    end {kind} {name.lower()}')
+    return out
+
+
+def bindc_interface(name, ret, params):
+    names = ', '.join(p['name'] for p in params)
+    kind = 'subroutine' if ret == 'void' else 'function'
+    out = wrap(f"    {kind} {name}({names}) bind(c, name='{name}')") + ['      import']
+    if ret != 'void':
+        out.append(f'      {CTYPE[ret]} :: {name}')
+    for p in params:
+        if p['type'] == 'char':
+            out.append(f'      character(kind=c_char), intent(in) :: {p["name"]}(*)')
+        elif p['ptr'] or p['dim']:
+            out.append(f'      {CTYPE[p["type"]]} :: {p["name"]}{dims(p) or "(*)"}')
+        else:
+            out.append(f'      {CTYPE[p["type"]]}, value :: {p["name"]}')
+    out.append(f'    end {kind} {name}')
+    return out
+
+
+def module(routines, data, header):
+    out = ['! Generated from ' + os.path.basename(header) + ' by gen_fortran.py: do not edit.',
+           '! The USER3 utility library for gfortran callers compiled with 8-byte',
+           '! INTEGER, REAL and LOGICAL (-fdefault-integer-8 -fdefault-real-8).',
+           'module u3util',
+           '  use, intrinsic :: iso_c_binding, only: c_char, c_int32_t, c_int64_t, c_double',
+           '  implicit none',
+           '']
+    for name, typ, n in data:
+        var = name.lower()
+        out += [f'  ! exported common block {name}',
+                f'  {FTYPE[typ]} :: {var}({n})',
+                f'  common /{var}_c/ {var}',
+                f"  bind(c, name='{name}') :: /{var}_c/",
+                '']
+    out.append('  interface')
+    for name, ret, params in routines:
+        if name.endswith('_c'):
+            out += bindc_interface(name, ret, params)
+        else:
+            out += plain_interface(name, ret, params)
+    out += ['  end interface', 'end module u3util', '']
+    return '\n'.join(out)
+
+
+def entries(routines, header):
+    out = ['/* Generated from ' + os.path.basename(header) + ' by gen_fortran.py: do not edit.',
+           ' * Plain-name entries for gfortran callers: each jumps to the export. */',
+           '        .text']
+    for name, _, _ in routines:
+        if name.endswith('_c'):
+            continue
+        f = name.lower() + '_'
+        out += [f'        .globl {f}', f'        .type {f}, @function', f'{f}:',
+                f'        jmp {name}@PLT', f'        .size {f}, .-{f}']
+    out += ['        .section .note.GNU-stack,"",@progbits', '']
+    return '\n'.join(out)
+
+
+def main():
+    header, outdir = sys.argv[1], sys.argv[2]
+    routines, data = parse(header)
+    os.makedirs(outdir, exist_ok=True)
+    with open(os.path.join(outdir, 'u3util.f90'), 'w') as f:
+        f.write(module(routines, data, header))
+    with open(os.path.join(outdir, 'u3util_fentries.S'), 'w') as f:
+        f.write(entries(routines, header))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs what the build needs when it is missing (Debian packages, as root),
+# then configures and builds one tree.
+#   tools/setup.sh BUILD_DIR [cmake options...]
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$1; shift
+
+need=""
+for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need="$need $pkg"
+done
+if [ -n "$need" ]; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "installing:$need"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $need >/dev/null
+  else
+    echo "missing packages:$need (run as root, or install them)" >&2
+    exit 1
+  fi
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$top" -B "$build" "$@" >/dev/null
+cmake --build "$build" -j "$jobs"
