@@ -138,7 +138,8 @@ int main(int argc, char **argv) {
   std::printf("Block %s, %zu components, %lld in the subset, stream form %lld\n\n", c.block.c_str(),
               c.components.size(), static_cast<long long>(nzsub),
               static_cast<long long>(U3_GET_EOFORM()));
-  std::printf("%-10s %-8s %4s %4s  %s\n", "stream", "kind", "KF", "NY", "descriptor words 1-11");
+  std::printf("%-10s %-8s %4s %4s %4s %-8s %4s %4s %4s %6s %-8s %4s\n", "stream", "kind", "KF",
+              "NY", "NCF", "ID", "KPH", "KODE", "NZC", "IMSIDX", "BLKID", "FORM");
 
   struct Var {
     std::int64_t pos;
@@ -150,15 +151,12 @@ int main(int argc, char **argv) {
       const std::int64_t *w = &d[16 * k];
       std::int64_t ny = 0;
       U3_MSTRM_NY(w, &ny);
-      std::printf("%-10s %-8s %4lld %4lld ", names[k].c_str(), kind, static_cast<long long>(w[0]),
-                  static_cast<long long>(ny));
-      for (int i = 0; i < 11; ++i) {
-        if (i == 2 || i == 3 || i == 8 || i == 9)
-          std::printf(" %.4s", reinterpret_cast<const char *>(&w[i]));
-        else
-          std::printf(" %lld", static_cast<long long>(w[i]));
-      }
-      std::printf("\n");
+      std::printf("%-10s %-8s %4lld %4lld %4lld %-8s %4lld %4lld %4lld %6lld %-8s %4lld\n",
+                  names[k].c_str(), kind, static_cast<long long>(w[0]), static_cast<long long>(ny),
+                  static_cast<long long>(w[1]), text(&w[2], 2).c_str(), static_cast<long long>(w[4]),
+                  static_cast<long long>(w[5]), static_cast<long long>(w[6]),
+                  static_cast<long long>(w[7]), text(&w[8], 2).c_str(),
+                  static_cast<long long>(w[10]));
       // The layout of the stream's variables in its form.
       const bool fraction = w[10] >= 1 && w[10] <= 3;
       std::vector<std::int64_t> kinds;
@@ -178,10 +176,9 @@ int main(int argc, char **argv) {
                   const Words &d) {
     for (std::size_t k = 0; k < names.size(); ++k) {
       const std::int64_t *w = &d[16 * k];
-      std::printf("%-10s %-8s %4lld %4d  %lld %.4s %.4s %.4s %.4s\n", names[k].c_str(), kind,
-                  static_cast<long long>(w[0]), 1, static_cast<long long>(w[0]),
-                  reinterpret_cast<const char *>(&w[1]), reinterpret_cast<const char *>(&w[2]),
-                  reinterpret_cast<const char *>(&w[3]), reinterpret_cast<const char *>(&w[4]));
+      std::printf("%-10s %-8s %4lld %4d %4s %-8s %4s %4s %4s %6s %-8s\n", names[k].c_str(), kind,
+                  static_cast<long long>(w[0]), 1, "", text(&w[1], 2).c_str(), "", "", "", "",
+                  text(&w[3], 2).c_str());
       Words name(nword);
       U3SVID(blkid.data(), &w[1], &q, &nword, name.data());
       vars.push_back({w[0], text(name.data(), nword)});

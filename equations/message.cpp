@@ -1,0 +1,121 @@
+// message.cpp: the gate, the engine's message buffer and the report unit
+// behind every message the library issues.
+#include "message.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace u3 {
+
+namespace {
+
+// Handed to the engine by reference and kept for the length of one call.
+fint g_facility[2];
+fint g_nprepared;
+
+const fint kGateArg3 = 1;
+const fint kGateArg6 = 0;
+const fint kGateArg7 = 0;
+const fint kGateArg8 = 2;
+
+// The report unit: the low 32 bits of word 5 of DMS_GLOBAL.
+fint report_unit() {
+  auto w = static_cast<std::uint64_t>(cword(DMS_GLOBAL, 5));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(w));
+}
+
+// NAME up to its last non-blank character, as the engine measures it.
+std::string_view significant(std::string_view name) {
+  if (name.empty()) return name;
+  fint n = DMS_STRLEN(name.data(), static_cast<fint>(name.size()));
+  return name.substr(0, std::clamp<fint>(n, 0, static_cast<fint>(name.size())));
+}
+
+// Six blanks and the first 74 characters of TEXT, blank-padded: 80 characters.
+std::string text_line(std::string_view text) {
+  return std::string(kMsgIndent, ' ') + fixed(text, kMsgWidth);
+}
+
+void put_buffer_line(fint i, std::string_view line) {
+  std::memset(DMS_ERROUT[i - 1], ' ', kMsgLineLen);
+  std::memcpy(DMS_ERROUT[i - 1], line.data(), std::min(line.size(), kMsgLineLen));
+}
+
+}  // namespace
+
+std::array<char, 5> code_digits(fint code) {
+  // The magnitude in unsigned arithmetic: the most negative code has one too.
+  std::uint64_t m = code < 0 ? 0 - static_cast<std::uint64_t>(code) : static_cast<std::uint64_t>(code);
+  std::array<char, 5> d;
+  if (m > 99999) {
+    d.fill('*');
+    return d;
+  }
+  for (std::size_t i = d.size(); i-- > 0; m /= 10) d[i] = static_cast<char>('0' + m % 10);
+  return d;
+}
+
+std::string code_line(bool information, std::string_view name, fint code) {
+  std::string_view head = information ? "(Information code: " : "(Error code: ";
+  auto digits = code_digits(code);
+  // Indent, head, "-", five digits, ")": what remains of 80 is for the name.
+  std::size_t room = kMsgLineLen - kMsgIndent - head.size() - 1 - digits.size() - 1;
+  std::string_view nm = significant(name);
+  std::string line(kMsgIndent, ' ');
+  line.append(head).append(nm.substr(0, std::min(room, nm.size()))).append("-");
+  line.append(digits.data(), digits.size()).append(")");
+  line.resize(kMsgLineLen, ' ');
+  return line;
+}
+
+void signal_level(fint level, fint kdiag, std::string_view name, fint code,
+                  std::span<const std::string_view> lines) {
+  g_facility[0] = pack4(code >= 0 ? "U3ER" : "RTOE");
+  g_facility[1] = pack4("RR");
+  if (DMS_IRRCHK(g_facility, &level, &kGateArg3, &kdiag, &cword(DMS_GLOBAL, 8), &kGateArg6,
+                 &kGateArg7, &kGateArg8) == 0)
+    return;
+
+  fint n = static_cast<fint>(std::min(lines.size(), kMsgMaxLines));
+  for (fint i = 1; i <= n; ++i) put_buffer_line(i, text_line(lines[i - 1]));
+  if (level >= 0) {
+    ++n;
+    put_buffer_line(n, code_line(level >= static_cast<fint>(Severity::info), name, code));
+  }
+  g_nprepared = n;
+  DMS_ERRPRT(&g_nprepared);
+  report_blank_line();
+}
+
+void signal_level(fint level, fint kdiag, std::string_view name, fint code,
+                  std::span<const std::string> lines) {
+  std::array<std::string_view, kMsgMaxLines> v;
+  std::size_t n = std::min(lines.size(), kMsgMaxLines);
+  std::copy_n(lines.begin(), n, v.begin());
+  signal_level(level, kdiag, name, code, std::span<const std::string_view>(v.data(), n));
+}
+
+void report_blank_line() {
+  fint unit = report_unit();
+  static const char kBlank = ' ';
+  DMS_WRITLN(&unit, &kBlank, 0);
+}
+
+void report_text_line(std::string_view text) {
+  fint unit = report_unit();
+  std::string line = text_line(text);
+  DMS_WRITLN(&unit, line.data(), static_cast<fint>(line.size()));
+}
+
+void info(std::span<const std::string_view> lines) {
+  report_blank_line();
+  for (std::string_view l : lines) report_text_line(l);
+}
+
+void info(std::span<const std::string> lines) {
+  report_blank_line();
+  for (const std::string &l : lines) report_text_line(l);
+}
+
+}  // namespace u3

@@ -1,0 +1,145 @@
+// names.hpp: the builder of generated variable and equation names, shared by
+// the name routines, the stream accessors and the balance families.
+//
+// A name is assembled as text in a 256-character blank-padded working buffer
+// (what would go beyond it is lost), parts of it are upper-cased by the
+// engine's DMS_STRUPR, and the text is packed by the engine's IU_STR2I4 into
+// the caller's NWORD words, four characters a word from its start, so that
+// what does not fit into 4*NWORD characters is cut off.
+//
+// Identifiers (block, stream and component IDs: two packed words) enter a
+// name compacted: the four characters of each word with every blank dropped,
+// those of the first word followed by those of the second.
+#ifndef U3_EQUATIONS_NAMES_HPP
+#define U3_EQUATIONS_NAMES_HPP
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "u3frame.hpp"
+
+namespace u3 {
+
+// Quantity kinds of a stream variable name; a positive kind is a component.
+namespace svkind {
+inline constexpr fint flow = -1;
+inline constexpr fint enthalpy = -2;
+inline constexpr fint pressure = -3;
+inline constexpr fint heat = -4;
+inline constexpr fint work = -5;
+inline constexpr fint temperature = -6;
+inline constexpr fint molar_volume = -7;
+}  // namespace svkind
+
+// Balance kinds of a stream-set equation name; a positive kind is the mass
+// balance of that component.
+namespace eqkind {
+inline constexpr fint overall = -1;
+inline constexpr fint energy = -2;
+inline constexpr fint work = -3;
+}  // namespace eqkind
+
+// Size of the working text of a name.
+inline constexpr std::size_t kNameText = 256;
+
+// A name being assembled: text appended from the left into a blank-padded
+// 256-character buffer; whatever would pass its end is dropped.
+class NameText {
+ public:
+  NameText() { buf_.fill(' '); }
+
+  NameText &append(std::string_view s) {
+    std::size_t k = std::min(s.size(), kNameText - len_);
+    s.copy(buf_.data() + len_, k);
+    len_ += k;
+    return *this;
+  }
+
+  // Characters written so far.
+  std::size_t size() const { return len_; }
+  std::string_view text() const { return std::string_view(buf_.data(), kNameText); }
+
+  // Upper-cases the first N characters through the engine.
+  void upcase(std::size_t n);
+  // Upper-cases the whole buffer, blanks included.
+  void upcase_all() { upcase(kNameText); }
+  // Packs the buffer into NWORD words at OUT; nothing when NWORD <= 0.
+  void pack(fint nword, fint *out);
+
+ private:
+  std::array<char, kNameText> buf_;
+  std::size_t len_ = 0;
+};
+
+// N in decimal, without blanks or leading zeros.  A number is never cut or
+// starred: all its digits are written, however many there are.
+inline std::string decimal(fint n) {
+  // Digits from the right, in an unsigned magnitude so that the most
+  // negative number has one too.
+  std::array<char, 24> b{};
+  std::size_t at = b.size();
+  auto m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  do {
+    b[--at] = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m != 0);
+  if (n < 0) b[--at] = '-';
+  return std::string(b.data() + at, b.size() - at);
+}
+
+// The two words of an identifier compacted: every blank dropped.
+std::string compact_id(const fint id[2]);
+
+// Whether K is the index of a component of the engine's list (1..NCOMP).
+bool is_component(fint k);
+
+// The compacted ID of component K (1-based) of the engine's list, read from
+// the plex at IB(o + 2K - 1), IB(o + 2K), o being word 2 of DMS_IPOFF4.
+// Empty when K is not a component index.
+std::string component_id(fint k);
+
+// True when every one of the NWORD words is eight blanks (also when
+// NWORD <= 0).
+bool is_unnamed(fint nword, const fint *name);
+
+// Model names: B ".BLK." L (variable) or B ".BLKEQN_" L (equation), all of
+// it upper-cased.  L is used in its full length, leading blanks included.
+enum class ModelItem { variable, equation };
+void model_name(const fint blkid[2], ModelItem item, std::string_view lname, fint nword,
+                fint *name);
+
+// The default name of the N-th unnamed model variable (B ".BLK.DEFVAR_" N)
+// or equation (B ".BLKEQN_DEFEQN_" N), upper-cased.
+void default_name(const fint blkid[2], ModelItem item, fint n, fint nword, fint *name);
+
+// Stream variable name: B "." S upper-cased, ".STR.", then the quantity of
+// KIND (svkind, or a component index: CMP ".FLOW", or just CMP in the
+// fraction form).  Any other KIND, and a component index outside the
+// engine's list, add nothing after ".STR.".
+void stream_var_name(const fint blkid[2], const fint id[2], fint kind, bool fraction_form,
+                     fint nword, fint *vname);
+
+// Stream-set equation name: B upper-cased, ".STREQN_", then the balance of
+// KIND (eqkind, or a component index: "COMPBAL_" CMP, CMP as it stands).
+// Any other KIND, and a component index outside the engine's list, add
+// nothing after ".STREQN_".
+void stream_eqn_name(const fint blkid[2], fint kind, fint nword, fint *ename);
+
+// Appends the name of stream-set equation KIND to the list ENAMES of NWORD
+// words per name: it goes to position NEQ + 1 and NEQ is advanced.  A
+// negative NEQ, which would place the name before the list, appends nothing.
+void append_eqn_name(const fint blkid[2], fint kind, fint nword, fint &neq, fint *enames);
+
+// Appends the names of the mass balances: the overall balance when OVERALL,
+// then the balance of each component of ICBAL in order.
+void append_mass_balance_names(const fint blkid[2], std::span<const fint> icbal, bool overall,
+                               fint nword, fint &neq, fint *enames);
+
+}  // namespace u3
+
+#endif  // U3_EQUATIONS_NAMES_HPP

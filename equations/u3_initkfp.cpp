@@ -1,0 +1,15 @@
+// u3_initkfp.cpp: binds the engine's USER3 run-time entry (word 1 of
+// UU_USER3RT) on the first call that finds it unknown.
+#include "u3frame.hpp"
+#include "u3util.h"
+
+namespace {
+// The lookup's status: the engine writes it, the library never reads it.
+u3::fint g_findfun_status;
+}  // namespace
+
+extern "C" void U3_INITKFP(void) {
+  u3::fint &entry = u3::cword(UU_USER3RT, 1);
+  if (entry != 0) return;
+  DMS_FINDFUN("XKU3AMF", "USER3I_C", &g_findfun_status, &entry, 7, 8);
+}

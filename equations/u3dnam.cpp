@@ -1,0 +1,27 @@
+// u3dnam.cpp: numbered default names for the blank model variable and
+// equation names of a block.
+#include "names.hpp"
+#include "u3util.h"
+
+namespace u3 {
+namespace {
+
+// Names every blank one of the N names in LIST (NWORD words each) with the
+// default name of its rank among the blank ones; the others stay as they are.
+void name_unnamed(const fint blkid[2], ModelItem item, fint nword, fint n, fint *list) {
+  fint rank = 0;
+  for (fint i = 0; i < n; ++i) {
+    fint *name = list + i * nword;
+    if (is_unnamed(nword, name)) default_name(blkid, item, ++rank, nword, name);
+  }
+}
+
+}  // namespace
+}  // namespace u3
+
+extern "C" void U3DNAM(const int64_t blkid[2], const int64_t *nword, const int64_t *nvar,
+                       const int64_t *neqn, int64_t vnames[], int64_t enames[]) {
+  if (!blkid || !nword || *nword <= 0) return;
+  if (nvar && vnames) u3::name_unnamed(blkid, u3::ModelItem::variable, *nword, *nvar, vnames);
+  if (neqn && enames) u3::name_unnamed(blkid, u3::ModelItem::equation, *nword, *neqn, enames);
+}

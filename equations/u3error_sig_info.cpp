@@ -1,0 +1,15 @@
+// u3error_sig_info.cpp: information text straight to the report unit: an
+// empty line, then every text line indented by six blanks.
+#include "message.hpp"
+#include "u3util.h"
+
+// KDIAG, NAME and CODE are accepted and ignored: there is no gate here, and
+// no limit on the number of lines.
+extern "C" void U3ERROR_SIG_INFO(const int64_t *, const char *, const int64_t *,
+                                 const int64_t *nlines, const char lines[], u3_len,
+                                 u3_len lines_len) {
+  if (!nlines) return;
+  u3::fint n = lines ? *nlines : 0;
+  u3::report_blank_line();
+  for (u3::fint i = 1; i <= n; ++i) u3::report_text_line(u3::fstr_elem(lines, lines_len, i));
+}

@@ -1,0 +1,32 @@
+// u3sel.cpp: appends the names of a block's stream-set equations: the overall
+// mass balance, the component balances, then the energy balance.
+#include "names.hpp"
+#include "u3util.h"
+
+namespace u3 {
+namespace {
+
+void stream_set_names(fint nstreams, const fint blkid[2], std::span<const fint> icbal,
+                      bool overall, fint nword, fint &neq, fint *enames) {
+  append_mass_balance_names(blkid, icbal, overall, nword, neq, enames);
+  // The energy balance exists as soon as the block has a stream.
+  if (nstreams > 0) append_eqn_name(blkid, eqkind::energy, nword, neq, enames);
+}
+
+// A count of 0 or less is a group without streams.
+fint streams_in(const int64_t *n) { return n && *n > 0 ? *n : 0; }
+
+}  // namespace
+}  // namespace u3
+
+extern "C" void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
+                      const int64_t *nqout, const int64_t blkid[2], const int64_t *ncbal,
+                      const int64_t icbal[], const u3_logical *lovbal, const int64_t *nword,
+                      int64_t *neq, int64_t enames[]) {
+  if (!blkid || !nword || !neq || !enames) return;
+  const u3::fint nstreams =
+      u3::streams_in(nmin) + u3::streams_in(nqin) + u3::streams_in(nmout) + u3::streams_in(nqout);
+  const std::size_t nc = ncbal && icbal && *ncbal > 0 ? static_cast<std::size_t>(*ncbal) : 0;
+  u3::stream_set_names(nstreams, blkid, std::span<const u3::fint>(icbal, nc),
+                       lovbal && u3::is_true(*lovbal), *nword, *neq, enames);
+}

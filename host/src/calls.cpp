@@ -1,0 +1,66 @@
+// calls.cpp: the engine's registry of routines that DMS_FINDFUN looks up by
+// module and name.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "host.hpp"
+#include "u3host.hpp"
+
+namespace {
+
+struct Calls {
+  std::map<std::pair<std::string, std::string>, void *> registry;
+  std::int64_t findfun_calls = 0;
+};
+
+Calls &calls() {
+  static Calls c;
+  return c;
+}
+
+// Names compare without trailing blanks and in upper case.
+std::string key(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  std::string k(s);
+  for (char &c : k)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return k;
+}
+
+}  // namespace
+
+namespace u3host {
+
+void register_function(std::string_view module, std::string_view name, void *addr) {
+  calls().registry[{key(module), key(name)}] = addr;
+}
+
+std::int64_t findfun_calls() { return calls().findfun_calls; }
+
+namespace detail {
+void reset_calls() {
+  calls().registry.clear();
+  calls().findfun_calls = 0;
+}
+}  // namespace detail
+
+}  // namespace u3host
+
+extern "C" {
+
+void DMS_FINDFUN(const char *module, const char *entry, int64_t *istat, int64_t *iaddr,
+                 int64_t module_len, int64_t entry_len) {
+  ++calls().findfun_calls;
+  auto view = [](const char *p, int64_t n) {
+    return p && n > 0 ? std::string_view(p, static_cast<std::size_t>(n)) : std::string_view();
+  };
+  auto it = calls().registry.find({key(view(module, module_len)), key(view(entry, entry_len))});
+  bool found = it != calls().registry.end() && it->second != nullptr;
+  if (iaddr) *iaddr = found ? static_cast<int64_t>(reinterpret_cast<std::uintptr_t>(it->second)) : 0;
+  if (istat) *istat = found ? 0 : 1;
+}
+
+}  // extern "C"

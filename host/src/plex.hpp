@@ -1,0 +1,159 @@
+// plex.hpp: the engine's plex, one store of 64-bit words holding beads,
+// scratch areas and engine tables, each between two guard words.
+#ifndef U3HOST_PLEX_HPP
+#define U3HOST_PLEX_HPP
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "u3host.hpp"
+
+// The stand-in's internals are not exported (nor interposable), so that
+// calls between them stay direct.
+#define U3HOST_INTERNAL __attribute__((visibility("hidden")))
+
+namespace u3host::detail {
+
+using word = std::int64_t;
+
+// What an area of the plex is.
+enum class AreaKind { int_bead, real_bead, int_scratch, real_scratch, table };
+
+U3HOST_INTERNAL const char *kind_name(AreaKind k);
+
+// A bead number's slot in the bead table.
+struct Bead {
+  word loc = 0;           // index of word 1; 0 while the number is free
+  std::int32_t len = 0;   // at most kMaxWords
+  bool real = false;
+  bool sim = false;
+};
+
+struct Scratch {
+  word len = 0;
+  bool real = false;
+};
+
+// The store and everything that lives in it.  Every area occupies a block of
+// LEN + 2 words: a guard word, LEN data words, a guard word.  Word 0 never
+// belongs to a block, so index 0 can mean failure.  Words outside blocks hold
+// the poison pattern.
+class U3HOST_INTERNAL Plex {
+ public:
+  Plex();
+  ~Plex();
+  Plex(const Plex &) = delete;
+  Plex &operator=(const Plex &) = delete;
+
+  word *base() { return words_; }
+
+  // Beads.  alloc_bead returns the bead number (0 on failure) and its index.
+  word alloc_bead(word n, bool real, word *loc);
+  word locate(word ibead) const {
+    if (ibead <= 0 || ibead >= static_cast<word>(beads_.size())) return 0;
+    return beads_[static_cast<std::size_t>(ibead)].loc;
+  }
+  word length(word ibead) const;
+  bool is_real(word ibead) const;
+  void free_bead(word ibead, const char *who);
+  void sim_bracket(word flag);
+
+  // Scratch areas: index of word 1, 0 on failure.
+  word alloc_scratch(word n, bool real);
+  word realloc_scratch(word loc, word n);
+  void free_scratch(word loc, bool real, const char *who);
+
+  // Engine tables: fixed areas, released only by reset (or release_table).
+  word alloc_table(word n);
+  void release_table(word loc);
+
+  Census census() const;
+  bool check_guards(const char *when);
+  const std::vector<std::string> &faults() const { return faults_; }
+
+  void set_stress(bool on) { stress_ = on; }
+  bool stress() const { return stress_; }
+  void fail_at(word k) { fail_countdown_ = k > 0 ? k : 0; }
+  word attempts() const { return attempts_; }
+
+  // Everything released, counters and faults cleared; the stress setting kept.
+  void clear();
+
+  // Largest area the stand-in hands out, in words.
+  static constexpr word kMaxWords = word{1} << 28;
+
+ private:
+  struct Block {
+    word start;  // index of the leading guard
+    word size;   // LEN + 2
+  };
+  struct Live {
+    word loc;
+    word len;
+    AreaKind kind;
+    word id;  // bead number, or the index for scratch and tables
+  };
+
+  bool attempt();  // counts an allocation attempt; false when it is to fail
+  word place(word size);           // a free block of SIZE words, its start
+  void release_block(word start, word size);
+  void grow(word need);
+  void init_area(word loc, word len, AreaKind kind);
+  void poison(word from, word count);
+  word guard_value(word loc, word len, int which) const;
+  void check_area(const Live &a, const char *when, const char *who = nullptr);
+  std::vector<Live> live_areas() const;
+  void scan_free(const std::vector<Live> &sorted, const char *when);
+  void relocate();
+  void fault(std::string text);
+  std::string describe(AreaKind kind, word id, word loc, word len) const;
+  void reset_store(word capacity);
+  void retire(word *block, word count);
+  void check_retired(std::size_t keep, const char *when, bool all);
+
+  word *words_ = nullptr;
+  word cap_ = 0;  // words in the store
+  word top_ = 1;  // first word above every block
+
+  // Free blocks: exact size classes for small ones, a size-ordered map for
+  // the rest.
+  static constexpr word kSmallBlock = 130;
+  std::vector<std::vector<word>> small_;
+  std::multimap<word, word> large_;
+
+  std::vector<Bead> beads_;          // by bead number; slot 0 unused
+  std::deque<word> free_numbers_;    // released numbers, reused oldest first
+  std::unordered_map<word, Scratch> scratch_;
+  std::unordered_map<word, word> tables_;  // index -> length
+
+  word sim_depth_ = 0;
+  Census census_;
+  bool stress_ = false;
+  word fail_countdown_ = 0;
+  word attempts_ = 0;
+  word relocations_ = 0;
+  std::vector<std::string> faults_;
+
+  // Blocks the store has left, kept poisoned for a while (unless the address
+  // sanitizer watches freed memory) so that writes through stale addresses
+  // show and a new block never takes the address of the last ones.
+  struct Retired {
+    word *block;
+    word count;
+  };
+  std::vector<Retired> retired_;
+};
+
+U3HOST_INTERNAL Plex &plex();
+
+// The poison pattern of released words: a signalling NaN as a REAL, a huge
+// number as an INTEGER.
+constexpr word kPoison = static_cast<word>(0x7FF4DEADDEADBEEFULL);
+
+}  // namespace u3host::detail
+
+#endif  // U3HOST_PLEX_HPP

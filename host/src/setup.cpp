@@ -1,0 +1,106 @@
+// setup.cpp: the stand-in's lifecycle and problem set-up: reset, the
+// component lists, diagnostic levels, and their plain C entries.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host.hpp"
+#include "plex.hpp"
+
+namespace u3host {
+
+namespace {
+
+// Engine tables of the two component lists (0 when not set).
+struct Problem {
+  std::int64_t conventional = 0;
+  std::int64_t second = 0;
+};
+
+Problem &problem() {
+  static Problem p;
+  return p;
+}
+
+std::int64_t pack4(std::string_view s) {
+  char b[8];
+  std::memset(b, ' ', 8);
+  std::memcpy(b, s.data(), s.size() < 4 ? s.size() : 4);
+  std::int64_t w;
+  std::memcpy(&w, b, 8);
+  return w;
+}
+
+// A table of two packed words per ID (IDs cut to 8 characters); returns the
+// offset o with the ID of component K in IB(o + 2K - 1), IB(o + 2K).
+std::int64_t id_table(std::int64_t &table, const std::vector<std::string> &ids) {
+  if (table != 0) detail::plex().release_table(table);
+  auto n = static_cast<std::int64_t>(ids.size());
+  table = detail::plex().alloc_table(2 * n);
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::string id = ids[static_cast<std::size_t>(k)].substr(0, 8);
+    id.resize(8, ' ');
+    ib0()[table + 2 * k] = pack4(std::string_view(id).substr(0, 4));
+    ib0()[table + 2 * k + 1] = pack4(std::string_view(id).substr(4, 4));
+  }
+  return table - 1;
+}
+
+// Load state, before any test or program runs.
+const bool loaded = [] {
+  detail::set_common_defaults();
+  return true;
+}();
+
+}  // namespace
+
+namespace detail {
+void reset_problem() { problem() = Problem{}; }
+}  // namespace detail
+
+void reset() {
+  (void)loaded;
+  detail::plex().clear();
+  detail::set_common_defaults();
+  detail::reset_messages();
+  detail::reset_units();
+  detail::reset_calls();
+  detail::reset_problem();
+}
+
+void set_components(const std::vector<std::string> &ids) {
+  DMS_IPOFF4[1] = id_table(problem().conventional, ids);
+  DMS_NCOMP[0] = static_cast<std::int64_t>(ids.size());
+}
+
+void set_second_list(const std::vector<std::string> &ids) {
+  DMS_IPOFF4[3] = id_table(problem().second, ids);
+  DMS_NCOMP[1] = static_cast<std::int64_t>(ids.size());
+}
+
+void set_diag(std::int64_t stream_level, std::int64_t global_level) {
+  PPEXEC_USER[6] = stream_level;
+  DMS_GLOBAL[5] = global_level;
+}
+
+}  // namespace u3host
+
+extern "C" {
+
+void U3HOST_RESET(void) { u3host::reset(); }
+
+void U3HOST_SETCOMP(const std::int64_t *ncomp, const std::int64_t ids[]) {
+  std::int64_t n = ncomp && *ncomp > 0 ? *ncomp : 0;
+  if (ids == nullptr) n = 0;
+  std::vector<std::string> v;
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::string id(8, ' ');
+    std::memcpy(id.data(), &ids[2 * k], 4);
+    std::memcpy(id.data() + 4, &ids[2 * k + 1], 4);
+    v.push_back(id);
+  }
+  u3host::set_components(v);
+}
+
+}  // extern "C"

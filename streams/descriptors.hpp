@@ -1,0 +1,62 @@
+// descriptors.hpp: the words of the stream descriptors and the per-stream
+// operations that build them, for the library's stream routines.
+//
+// A material stream descriptor and an information stream descriptor are
+// both 16 INTEGER words; the constants below are 1-based word numbers.
+#ifndef U3_STREAMS_DESCRIPTORS_HPP
+#define U3_STREAMS_DESCRIPTORS_HPP
+
+#include "u3frame.hpp"
+
+namespace u3 {
+
+constexpr fint kDescWords = 16;
+
+// Material stream descriptor.
+namespace mdesc {
+constexpr fint kKF = 1;        // position in x of the first variable
+constexpr fint kNCF = 2;       // NCOMP at build time
+constexpr fint kID = 3;        // 3-4 stream ID
+constexpr fint kKPH = 5;       // flash phase option
+constexpr fint kKODE = 6;      // flash code
+constexpr fint kNZC = 7;       // components of the stream's subset
+constexpr fint kIMSIDX = 8;    // MSIDX slot of the subset
+constexpr fint kBLKID = 9;     // 9-10 block ID
+constexpr fint kSTRMFORM = 11; // stream form
+}  // namespace mdesc
+
+// Information stream descriptor.
+namespace idesc {
+constexpr fint kKF = 1;     // position in x of the only variable
+constexpr fint kID = 2;     // 2-3 stream ID
+constexpr fint kBLKID = 4;  // 4-5 block ID
+}  // namespace idesc
+
+// Word N (1-based) of a descriptor.
+inline fint &dword(fint *desc, fint n) { return desc[n - 1]; }
+inline fint dword(const fint *desc, fint n) { return desc[n - 1]; }
+
+// The EO stream form: word 3 of U3_U3EOOPT when it lies in 0..3, else 1.
+fint get_eoform();
+
+// True when the material stream class is the conventional one (one
+// substream, of type 1); otherwise asks the engine's gate and, when it lets
+// the message through, prints the two-line message.
+bool mstrm_is_conven(fint nsubst, const fint *subtype);
+
+// Words 1-11 of a material stream descriptor; words 12-16 are left alone.
+void mstrm_create_desc(fint kf, const fint id[2], fint imsidx, fint desc[kDescWords]);
+
+// Words 1-5 of an information stream descriptor; words 6-16 are left alone.
+void istrm_create_desc(fint kf, const fint id[2], fint desc[kDescWords]);
+
+// Number of variables of a material stream: NZC + 5 in the fraction form
+// (1, 2, 3), NZC + 3 otherwise.
+fint mstrm_ny(const fint desc[kDescWords]);
+
+// An information stream has one variable.
+constexpr fint kIstrmNy = 1;
+
+}  // namespace u3
+
+#endif  // U3_STREAMS_DESCRIPTORS_HPP

@@ -1,0 +1,78 @@
+// msidx.hpp: the MSIDX bead, which holds the component subsets that material
+// stream descriptors refer to by slot number.
+//
+// All of it lives in INTEGER beads of the plex; word n of a bead is
+// IB(loc + n - 1), loc being what DMS_LOCATI gives for its bead number.
+//
+//   MSIDX bead (5 words), its number in word 1 of U3_MSIDX_MIDXBD:
+//     1-2 component group ID (two packed words), 3 capacity (slots),
+//     4 slots in use, 5 bead number of the slot table.
+//   slot table (2 words per slot of capacity): word 2s-1 the bead number of
+//     slot s's subset list, word 2s of its position map; 0 for none.
+//   subset list (NZ + 1 words): NZ, then the NZ component indices.
+//   position map (NCOMP + 1 words): NCOMP, then for component c the
+//     position (1..NZ) of c in the subset list, or -1.
+//
+// Only bead numbers are kept; every bead is located again at each use and
+// after every allocation.
+#ifndef U3_STREAMS_MSIDX_HPP
+#define U3_STREAMS_MSIDX_HPP
+
+#include "u3frame.hpp"
+
+namespace u3::msidx {
+
+// Words of the MSIDX bead.
+constexpr fint kCgid = 1;      // 1-2
+constexpr fint kCapacity = 3;
+constexpr fint kInUse = 4;
+constexpr fint kSlotTable = 5;
+constexpr fint kBeadWords = 5;
+
+// Creates the MSIDX bead keeping the group CGID, with one empty slot; an
+// existing one is destroyed first.  When an allocation fails nothing is
+// left behind and the bead number stays 0.
+void create(const fint cgid[2]);
+
+// Releases the MSIDX bead with its slot table and every slot's beads, and
+// sets the bead number to 0.  Nothing when there is no bead.
+void destroy();
+
+// Releases the list and map beads of every slot in use; afterwards no slot
+// is in use.  The slot table and the MSIDX bead stay.
+void reset();
+
+struct Registration {
+  fint slot = 0;   // the slot taken (or that would have been taken)
+  fint ierr = -1;  // 0 on success, -1 on failure
+};
+
+// Registers the NZ component indices of LIST in the next free slot: makes
+// its subset list and its position map.  Fails (ierr -1, nothing taken,
+// nothing left allocated) when there is no MSIDX bead, no free slot, NZ is
+// below 1, an index lies outside 1..NCOMP, or an allocation fails.  LIST is
+// read in full before anything is allocated, so it may lie in the plex.
+// Repeated indices and unsorted lists are the caller's concern: the map
+// then points at the last occurrence.
+Registration register_subset(fint nz, const fint *list);
+
+// Slot lookups.  A slot resolves when the MSIDX bead, its slot table and
+// the slot's bead exist and 1 <= SLOT <= slots in use; otherwise each of
+// these yields -1.
+//
+// The plex indices returned are valid only until the next allocation
+// (DMS_ALLOCI, DMS_ALLOCR, RTO_IMALLOC...): look the slot up again after
+// one.  Read the words through u3::IB(k) at the moment of use.
+//
+// Plex index of the subset list's word 2 (its first component index); the
+// word before it holds NZ.
+fint list_index(fint slot);
+// Plex index of the position map's word 2 (the entry of component 1): the
+// entry of component c is at that index + c - 1; the word before holds NCOMP.
+fint map_index(fint slot);
+// NZ, the number of components of the slot's subset.
+fint count(fint slot);
+
+}  // namespace u3::msidx
+
+#endif  // U3_STREAMS_MSIDX_HPP

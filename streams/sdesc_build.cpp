@@ -1,0 +1,79 @@
+// The descriptor build of a block's stream set, shared by the three entries.
+#include "sdesc_build.hpp"
+
+#include "descriptors.hpp"
+#include "msidx.hpp"
+
+namespace u3 {
+namespace {
+
+// Registers every component 1..NCOMP, listed in a temporary bead that is
+// released before return.
+msidx::Registration register_all() {
+  msidx::Registration r;
+  fint ncomp = cword(DMS_NCOMP, 1);
+  if (ncomp < 1) return r;
+  fint tmp = 0, loc = 0;
+  DMS_ALLOCI(&ncomp, &tmp, &loc);
+  if (tmp <= 0 || loc <= 0) return r;
+  for (fint c = 1; c <= ncomp; ++c) IB(loc + c - 1) = c;
+  // The list is read before registration allocates anything.
+  r = msidx::register_subset(ncomp, &IB(DMS_LOCATI(&tmp)));
+  DMS_FREEBD(&tmp);
+  return r;
+}
+
+// Descriptors of one group of material streams from position KF on.
+fint material_group(fint n, const fint *ids, fint *descs, fint slot, fint kf) {
+  for (fint k = 1; k <= n; ++k) {
+    fint *d = descs + (k - 1) * kDescWords;
+    mstrm_create_desc(kf, ids + 2 * (k - 1), slot, d);
+    kf += mstrm_ny(d);
+  }
+  return kf;
+}
+
+fint information_group(fint n, const fint *ids, fint *descs, fint kf) {
+  for (fint k = 1; k <= n; ++k) {
+    istrm_create_desc(kf, ids + 2 * (k - 1), descs + (k - 1) * kDescWords);
+    kf += kIstrmNy;
+  }
+  return kf;
+}
+
+void store_blkid(fint n, fint *descs, fint word, const fint blk[2]) {
+  for (fint k = 1; k <= n; ++k) {
+    fint *d = descs + (k - 1) * kDescWords;
+    dword(d, word) = blk[0];
+    dword(d, word + 1) = blk[1];
+  }
+}
+
+}  // namespace
+
+fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Subset &subset,
+                 const fint *blkid) {
+  if (!mstrm_is_conven(nsubst, subtype)) return -1;
+
+  msidx::reset();
+  msidx::Registration r =
+      subset.all ? register_all() : msidx::register_subset(subset.nz, subset.list);
+  if (r.ierr != 0) return -1;
+
+  fint kf = 1;
+  kf = material_group(s.nmin, s.idmin, s.descmin, r.slot, kf);
+  kf = information_group(s.nqin, s.idqin, s.descqin, kf);
+  kf = material_group(s.nmout, s.idmout, s.descmout, r.slot, kf);
+  information_group(s.nqout, s.idqout, s.descqout, kf);
+
+  if (blkid) {
+    const fint blk[2] = {blkid[0], blkid[1]};
+    store_blkid(s.nmin, s.descmin, mdesc::kBLKID, blk);
+    store_blkid(s.nqin, s.descqin, idesc::kBLKID, blk);
+    store_blkid(s.nmout, s.descmout, mdesc::kBLKID, blk);
+    store_blkid(s.nqout, s.descqout, idesc::kBLKID, blk);
+  }
+  return 0;
+}
+
+}  // namespace u3

@@ -1,0 +1,33 @@
+// sdesc_build.hpp: the build sequence shared by U3SDESC, U3SDESC1, U3SDESC2.
+#ifndef U3_STREAMS_SDESC_BUILD_HPP
+#define U3_STREAMS_SDESC_BUILD_HPP
+
+#include "u3frame.hpp"
+
+namespace u3 {
+
+// A block's streams: counts, IDs (2 words each) and descriptor arrays (16
+// words each), in the four groups of the build's numbering.
+struct StreamSet {
+  fint nmin, nqin, nmout, nqout;
+  const fint *idmin, *idqin, *idmout, *idqout;
+  fint *descmin, *descqin, *descmout, *descqout;
+};
+
+// The component subset of a build: every component, or the caller's list.
+struct Subset {
+  bool all;
+  fint nz;
+  const fint *list;
+};
+
+// Tests the stream class, registers the subset in the MSIDX bead and
+// numbers the streams from 1: inlet material, inlet information, outlet
+// material, outlet information.  With BLKID (not null) the block ID goes
+// into every descriptor.  Returns 0, or -1 with no descriptor written.
+fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Subset &subset,
+                 const fint *blkid);
+
+}  // namespace u3
+
+#endif  // U3_STREAMS_SDESC_BUILD_HPP

@@ -1,0 +1,14 @@
+// U3SDESC: the stream descriptors of a block over all components.
+#include "sdesc_build.hpp"
+#include "u3util.h"
+
+extern "C" void U3SDESC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
+                        const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[],
+                        const int64_t idmin[], const int64_t idqin[], const int64_t idmout[],
+                        const int64_t idqout[], int64_t descmin[], int64_t descqin[],
+                        int64_t descmout[], int64_t descqout[]) {
+  const u3::StreamSet s{*nmin, *nqin, *nmout, *nqout, idmin, idqin, idmout, idqout,
+                        descmin, descqin, descmout, descqout};
+  // With no flag to report it, a failed registration builds nothing.
+  u3::sdesc_build(s, *nsubst, subtype, u3::Subset{true, 0, nullptr}, nullptr);
+}

@@ -1,0 +1,457 @@
+// Tests of the engine stand-in's plex: beads, scratch areas, relocation
+// stress, guard words, census and allocation-failure injection.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "u3frame.hpp"
+
+namespace {
+
+using u3host::Census;
+
+// Sets the stress mode for one test and restores it afterwards.
+class StressScope {
+ public:
+  explicit StressScope(bool on) : was_(u3host::stress()) { u3host::set_stress(on); }
+  ~StressScope() { u3host::set_stress(was_); }
+
+ private:
+  bool was_;
+};
+
+struct Bead {
+  std::int64_t number = 0;
+  std::int64_t loc = 0;
+};
+
+Bead alloc(bool real, std::int64_t n) {
+  Bead b;
+  (real ? DMS_ALLOCR : DMS_ALLOCI)(&n, &b.number, &b.loc);
+  return b;
+}
+
+void release(std::int64_t ibead) { DMS_FREEBD(&ibead); }
+
+// Faults this test provoked on purpose: take them and leave the engine clean.
+std::vector<std::string> take_faults() {
+  std::vector<std::string> f = u3host::guard_faults();
+  u3host::reset();
+  return f;
+}
+
+class HostPlex : public u3test::EngineTest {};
+
+TEST_F(HostPlex, BeadsOfBothKindsAreZeroedLocatedMeasuredAndReleased) {
+  for (bool real : {false, true}) {
+    SCOPED_TRACE(real ? "REAL" : "INTEGER");
+    Bead b = alloc(real, 5);
+    ASSERT_GT(b.number, 0);
+    ASSERT_GT(b.loc, 0);
+    EXPECT_EQ(DMS_LOCATI(&b.number), DMS_LOCATR(&b.number));
+    std::int64_t loc = DMS_LOCATI(&b.number);
+    for (std::int64_t k = 0; k < 5; ++k) EXPECT_EQ(ib0()[loc + k], 0);
+    std::int64_t len = -1;
+    DMS_LENTHM(&b.number, &len);
+    EXPECT_EQ(len, 5);
+    EXPECT_EQ(u3host::bead_is_real(b.number), real);
+    release(b.number);
+    EXPECT_EQ(DMS_LOCATI(&b.number), 0);
+    DMS_LENTHM(&b.number, &len);
+    EXPECT_EQ(len, 0);
+  }
+  std::int64_t none = 0, wild = 123456;
+  EXPECT_EQ(DMS_LOCATI(&none), 0);
+  EXPECT_EQ(DMS_LOCATR(&wild), 0);
+  EXPECT_EQ(u3host::census(), Census{});
+}
+
+TEST_F(HostPlex, LiveBeadsHaveDistinctNumbersAndDisjointAreas) {
+  std::vector<Bead> beads;
+  for (int i = 0; i < 40; ++i) beads.push_back(alloc(i % 2 == 1, 1 + i % 7));
+  for (int i = 0; i < 40; i += 3) release(beads[static_cast<std::size_t>(i)].number);
+  for (int i = 0; i < 40; i += 3) beads[static_cast<std::size_t>(i)] = alloc(false, 3);
+  std::set<std::int64_t> numbers;
+  // Write each bead's number into all its words, then read them all back.
+  for (const Bead &b : beads) {
+    ASSERT_TRUE(numbers.insert(b.number).second) << "bead number " << b.number << " twice";
+    std::int64_t loc = DMS_LOCATI(&b.number), len = u3host::bead_length(b.number);
+    for (std::int64_t k = 0; k < len; ++k) ib0()[loc + k] = b.number;
+  }
+  for (const Bead &b : beads) {
+    std::int64_t loc = DMS_LOCATI(&b.number), len = u3host::bead_length(b.number);
+    for (std::int64_t k = 0; k < len; ++k) ASSERT_EQ(ib0()[loc + k], b.number);
+  }
+}
+
+TEST_F(HostPlex, BeadsMadeInsideSimulationBracketsAreCounted) {
+  const std::int64_t open = 1, close = 0;
+  Bead plain = alloc(false, 2);
+  DMS_SIMBEAD(&open);
+  Bead a = alloc(false, 3);
+  DMS_SIMBEAD(&open);  // nested
+  Bead b = alloc(true, 4);
+  DMS_SIMBEAD(&close);
+  Bead c = alloc(true, 1);
+  DMS_SIMBEAD(&close);
+  DMS_SIMBEAD(&close);  // one close too many changes nothing
+  Bead after = alloc(false, 1);
+  Census want;
+  want.int_beads = 3;
+  want.real_beads = 2;
+  want.sim_beads = 3;
+  want.words = 11;
+  EXPECT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
+  release(b.number);
+  release(plain.number);
+  want.real_beads = 1;
+  want.int_beads = 2;
+  want.sim_beads = 2;
+  want.words = 5;
+  EXPECT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
+  (void)a, (void)c, (void)after;
+}
+
+TEST_F(HostPlex, ScratchAreasAreZeroedKeepTheirIndexAndCount) {
+  std::int64_t ni = 4, nd = 3;
+  std::int64_t li = RTO_IMALLOC(&ni);
+  std::int64_t ld = RTO_DMALLOC(&nd);
+  ASSERT_GT(li, 0);
+  ASSERT_GT(ld, 0);
+  for (std::int64_t k = 0; k < 4; ++k) EXPECT_EQ(u3::IB(li + k), 0);
+  for (std::int64_t k = 0; k < 3; ++k) EXPECT_EQ(u3::B(ld + k), 0.0);
+  u3::IB(li) = 42;
+  u3::B(ld + 2) = 2.5;
+  for (int i = 0; i < 50; ++i) alloc(false, 64);  // the store grows and moves
+  EXPECT_EQ(u3::IB(li), 42);
+  EXPECT_EQ(u3::B(ld + 2), 2.5);
+  Census c = u3host::census();
+  EXPECT_EQ(c.int_scratch, 1);
+  EXPECT_EQ(c.real_scratch, 1);
+  EXPECT_EQ(c.words, 7 + 50 * 64);
+  RTO_IFREE(&li);
+  RTO_DFREE(&ld);
+  std::int64_t zero = 0;
+  RTO_IFREE(&zero);  // no-op
+  RTO_DFREE(&zero);
+  c = u3host::census();
+  EXPECT_EQ(c.int_scratch + c.real_scratch, 0);
+  EXPECT_TRUE(u3host::guard_faults().empty());
+}
+
+TEST_F(HostPlex, ReallocKeepsTheContentsAndZeroesNewWords) {
+  struct Case {
+    std::int64_t from, to;
+  };
+  for (Case c : {Case{5, 9}, Case{9, 3}, Case{4, 4}, Case{3, 0}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    std::int64_t loc = RTO_IMALLOC(&c.from);
+    for (std::int64_t k = 0; k < c.from; ++k) u3::IB(loc + k) = 100 + k;
+    std::int64_t nloc = RTO_IREALLOC(&loc, &c.to);
+    ASSERT_GT(nloc, 0);
+    for (std::int64_t k = 0; k < c.to; ++k)
+      EXPECT_EQ(u3::IB(nloc + k), k < c.from ? 100 + k : 0) << "word " << k + 1;
+    EXPECT_EQ(u3host::census().int_scratch, 1);
+    EXPECT_EQ(u3host::census().words, c.to);
+    RTO_IFREE(&nloc);
+  }
+  // Index 0 is a fresh area, as for the C library's realloc.
+  std::int64_t zero = 0, two = 2;
+  std::int64_t fresh = RTO_IREALLOC(&zero, &two);
+  EXPECT_GT(fresh, 0);
+  RTO_IFREE(&fresh);
+  EXPECT_TRUE(u3host::guard_faults().empty());
+}
+
+TEST_F(HostPlex, AddressesTurnIntoPlexIndicesInsideAndOutsideTheStore) {
+  std::int64_t n = 6;
+  std::int64_t loc = RTO_DMALLOC(&n);
+  const double *p = reinterpret_cast<const double *>(ib0()) + loc + 3;
+  EXPECT_EQ(rto_dptr2plex_c(p), loc + 3);
+  EXPECT_EQ(rto_iptr2plex_c(ib0() + loc), loc);
+  // A vector outside the store (the framework's own) is reached through the
+  // same offsets, below or above IB(0).
+  std::vector<std::int64_t> outside(4, 7);
+  std::int64_t k = rto_iptr2plex_c(outside.data() + 2);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ib0()) + static_cast<std::uintptr_t>(k) * 8,
+            reinterpret_cast<std::uintptr_t>(outside.data() + 2));
+  EXPECT_EQ(rto_iptr2plex_c(nullptr), 0);
+  RTO_DFREE(&loc);
+}
+
+TEST_F(HostPlex, StressMovesEveryBeadAndTheStoreButNotScratchOrTables) {
+  StressScope stress(true);
+  std::int64_t table = u3host::engine_table(2);
+  u3::IB(table) = -5;
+  std::vector<Bead> beads;
+  std::int64_t n = 3;
+  std::int64_t scratch = RTO_IMALLOC(&n);
+  u3::IB(scratch + 2) = 77;
+  for (int i = 0; i < 6; ++i) {
+    beads.push_back(alloc(i % 2 == 1, 2 + i));
+    u3::IB(DMS_LOCATI(&beads.back().number)) = 1000 + i;
+  }
+  for (int round = 0; round < 20; ++round) {
+    std::int64_t one = 1, two = 2;
+    std::int64_t resized = round % 3 == 2 ? RTO_IMALLOC(&one) : 0;
+    std::vector<std::int64_t> before;
+    for (const Bead &b : beads) before.push_back(DMS_LOCATI(&b.number));
+    const std::int64_t *store = ib0();
+    // Any allocation moves them: a bead, a scratch area, a resize.
+    std::int64_t extra = 0;
+    if (round % 3 == 0) {
+      extra = alloc(false, 1).number;
+    } else if (round % 3 == 1) {
+      std::int64_t s = RTO_DMALLOC(&one);
+      RTO_DFREE(&s);
+    } else {
+      resized = RTO_IREALLOC(&resized, &two);
+      RTO_IFREE(&resized);
+    }
+    EXPECT_NE(ib0(), store) << "round " << round;
+    for (std::size_t i = 0; i < beads.size(); ++i) {
+      std::int64_t now = DMS_LOCATI(&beads[i].number);
+      EXPECT_NE(now, before[i]) << "bead " << beads[i].number << " round " << round;
+      EXPECT_EQ(u3::IB(now), 1000 + static_cast<std::int64_t>(i));
+    }
+    EXPECT_EQ(u3::IB(scratch + 2), 77);
+    EXPECT_EQ(u3::IB(table), -5);
+    if (extra) release(extra);
+  }
+  RTO_IFREE(&scratch);
+}
+
+// Without the address sanitizer, the blocks the store has left stay poisoned
+// for a while, so that a write through a kept address is caught as well.
+TEST_F(HostPlex, StressCatchesAWriteThroughAStaleAddress) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer catches this write itself";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer catches this write itself";
+#endif
+#endif
+  StressScope stress(true);
+  Bead b = alloc(true, 4);
+  std::int64_t *kept = ib0() + DMS_LOCATR(&b.number);  // wrong: kept across an allocation
+  Bead other = alloc(false, 1);
+  *kept = 1;
+  EXPECT_FALSE(u3host::check_guards());
+  auto faults = take_faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("stale address"), std::string::npos) << faults[0];
+  (void)other;
+}
+
+TEST_F(HostPlex, StressKeepsTheStoreBounded) {
+  StressScope stress(true);
+  std::vector<Bead> beads;
+  for (int i = 0; i < 8; ++i) beads.push_back(alloc(false, 10));
+  std::int64_t highest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::int64_t n = 1 + i % 5;
+    std::int64_t s = RTO_IMALLOC(&n);
+    Bead b = alloc(true, 1 + i % 9);
+    highest = std::max({highest, s, DMS_LOCATR(&b.number)});
+    release(b.number);
+    RTO_IFREE(&s);
+  }
+  // About 110 words are alive at any time; 3000 rounds of growth would take
+  // the indices far beyond this.
+  EXPECT_LT(highest, 2000);
+}
+
+TEST_F(HostPlex, GuardsCatchAnOverwriteOnEitherSide) {
+  struct Case {
+    const char *what;
+    bool bead;
+    bool after;
+    bool by_release;  // noticed when the area is released, else by check_guards
+  };
+  const Case cases[] = {
+      {"past a bead", true, true, false},   {"before a bead", true, false, false},
+      {"past a scratch area", false, true, false}, {"before a scratch area", false, false, false},
+      {"past a bead, at release", true, true, true}, {"past a scratch area, at release", false, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int64_t n = 4;
+    Bead b = c.bead ? alloc(false, n) : Bead{};
+    std::int64_t loc = c.bead ? DMS_LOCATI(&b.number) : RTO_IMALLOC(&n);
+    u3::IB(c.after ? loc + n : loc - 1) = 12345;
+    if (c.by_release) {
+      if (c.bead) release(b.number);
+      else RTO_IFREE(&loc);
+    } else {
+      EXPECT_FALSE(u3host::check_guards());
+    }
+    auto faults = take_faults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find(c.after ? "after" : "before"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find(c.bead ? "bead" : "scratch"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find(std::to_string(c.after ? loc + n : loc - 1)), std::string::npos)
+        << faults[0];
+  }
+}
+
+TEST_F(HostPlex, GuardsCatchAWriteToReleasedWords) {
+  Bead keep = alloc(false, 2);
+  Bead gone = alloc(false, 3);
+  std::int64_t stale = DMS_LOCATI(&gone.number);
+  release(gone.number);
+  EXPECT_TRUE(std::isnan(u3::B(stale))) << "released words are poisoned";
+  u3::IB(stale + 1) = 9;
+  EXPECT_FALSE(u3host::check_guards());
+  auto faults = take_faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("belong to no area"), std::string::npos) << faults[0];
+  (void)keep;
+}
+
+TEST_F(HostPlex, InvalidReleasesAreRecordedNotFatal) {
+  struct Case {
+    const char *what;
+    void (*act)();
+    const char *says;
+  };
+  const Case cases[] = {
+      {"unknown bead", [] { release(999); }, "never allocated"},
+      {"bead 0", [] { release(0); }, "never allocated"},
+      {"double bead release",
+       [] {
+         Bead b = alloc(true, 2);
+         release(b.number);
+         release(b.number);
+       },
+       "already released"},
+      {"unknown scratch index",
+       [] {
+         std::int64_t bad = 77777;
+         RTO_IFREE(&bad);
+       },
+       "not a live scratch area"},
+      {"double scratch release",
+       [] {
+         std::int64_t n = 2, s = RTO_DMALLOC(&n);
+         RTO_DFREE(&s);
+         RTO_DFREE(&s);
+       },
+       "not a live scratch area"},
+      {"release of the other kind",
+       [] {
+         std::int64_t n = 2, s = RTO_DMALLOC(&n);
+         RTO_IFREE(&s);
+       },
+       "other kind"},
+      {"resize of an unknown index",
+       [] {
+         std::int64_t bad = 55555, n = 3;
+         EXPECT_EQ(RTO_IREALLOC(&bad, &n), 0);
+       },
+       "not a live scratch area"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    auto faults = take_faults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find(c.says), std::string::npos) << faults[0];
+  }
+}
+
+TEST_F(HostPlex, InjectedFailureHitsExactlyTheKthAllocation) {
+  enum class Op { alloci, allocr, imalloc, dmalloc };
+  // One allocation of each kind; returns whether it succeeded, and checks
+  // that a failure is reported as the caller relies on.
+  auto attempt = [](Op op) {
+    std::int64_t n = 3, ibead = -1, loc = -1;
+    switch (op) {
+      case Op::alloci:
+      case Op::allocr:
+        (op == Op::alloci ? DMS_ALLOCI : DMS_ALLOCR)(&n, &ibead, &loc);
+        EXPECT_EQ(ibead == 0, loc == 0);
+        return ibead != 0;
+      case Op::imalloc: return RTO_IMALLOC(&n) != 0;
+      case Op::dmalloc: return RTO_DMALLOC(&n) != 0;
+    }
+    return false;
+  };
+  for (Op op : {Op::alloci, Op::allocr, Op::imalloc, Op::dmalloc}) {
+    for (std::int64_t k : {1, 3}) {
+      SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " k " + std::to_string(k));
+      u3host::reset();
+      u3host::fail_allocation_at(k);
+      std::vector<bool> ok;
+      for (int i = 0; i < 5; ++i) ok.push_back(attempt(op));
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(ok[static_cast<std::size_t>(i)], i + 1 != k) << i + 1;
+      EXPECT_EQ(u3host::allocation_count(), 5);
+      Census c = u3host::census();
+      EXPECT_EQ(c.int_beads + c.real_beads + c.int_scratch + c.real_scratch, 4);
+      EXPECT_EQ(c.words, 12);
+    }
+  }
+  // A failed resize leaves the old area where and as it was.
+  u3host::reset();
+  std::int64_t n = 3, more = 8;
+  std::int64_t old = RTO_IMALLOC(&n);
+  u3::IB(old + 1) = 31;
+  u3host::fail_allocation_at(1);
+  EXPECT_EQ(RTO_IREALLOC(&old, &more), 0);
+  EXPECT_EQ(u3::IB(old + 1), 31);
+  EXPECT_EQ(u3host::census().words, 3);
+  std::int64_t again = RTO_IREALLOC(&old, &more);  // one-shot: this one works
+  ASSERT_GT(again, 0);
+  EXPECT_EQ(u3::IB(again + 1), 31);
+  RTO_IFREE(&again);
+}
+
+TEST_F(HostPlex, ImpossibleRequestsFailCleanly) {
+  for (std::int64_t n : {std::int64_t{-1}, std::int64_t{1} << 40}) {
+    SCOPED_TRACE(n);
+    std::int64_t ibead = -1, loc = -1;
+    DMS_ALLOCI(&n, &ibead, &loc);
+    EXPECT_EQ(ibead, 0);
+    EXPECT_EQ(loc, 0);
+    EXPECT_EQ(RTO_DMALLOC(&n), 0);
+  }
+  EXPECT_EQ(u3host::census(), Census{});
+}
+
+TEST_F(HostPlex, ResetEmptiesThePlexAndKeepsTheStressSetting) {
+  StressScope stress(true);
+  std::int64_t one = 1;
+  const std::int64_t open = 1;
+  DMS_SIMBEAD(&open);
+  alloc(false, 4);
+  alloc(true, 4);
+  RTO_IMALLOC(&one);
+  u3host::engine_table(3);
+  u3host::fail_allocation_at(5);
+  u3host::reset();  // with beads, scratch and an open bracket left behind
+  EXPECT_EQ(u3host::census(), Census{});
+  EXPECT_EQ(u3host::allocation_count(), 0);
+  EXPECT_TRUE(u3host::stress());
+  Bead b = alloc(false, 1);
+  EXPECT_EQ(b.number, 1);  // numbering starts again
+  EXPECT_EQ(u3host::census().sim_beads, 0);
+  for (int i = 0; i < 6; ++i) EXPECT_NE(alloc(false, 1).number, 0);  // injection is off
+}
+
+TEST_F(HostPlex, EngineTablesStayOutsideTheCensusOfBeadsAndScratch) {
+  std::int64_t t = u3host::engine_table(10);
+  ASSERT_GT(t, 0);
+  u3::IB(t + 9) = 5;
+  Census want;
+  want.engine_tables = 1;
+  EXPECT_EQ(u3host::census(), want);
+  EXPECT_EQ(u3host::allocation_count(), 0);
+  for (int i = 0; i < 30; ++i) alloc(true, 30);
+  EXPECT_EQ(u3::IB(t + 9), 5);
+}
+
+}  // namespace
