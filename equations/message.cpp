@@ -2,6 +2,8 @@
 // behind every message the library issues.
 #include "message.hpp"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -116,6 +118,14 @@ void info(std::span<const std::string_view> lines) {
 void info(std::span<const std::string> lines) {
   report_blank_line();
   for (const std::string &l : lines) report_text_line(l);
+}
+
+void inconsistency(std::initializer_list<std::string_view> items) {
+  std::string line;
+  for (std::string_view item : items) line.append(item);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace u3

@@ -71,6 +71,11 @@ inline void signal(Severity s, fint kdiag, std::string_view name, fint code,
 void info(std::span<const std::string_view> lines);
 void info(std::span<const std::string> lines);
 
+// An internal inconsistency: one line on standard output, made of the
+// items in order (the first begins "!! " and the routine's name), e.g.
+// u3::inconsistency({"!! u3_istrm_nam: ", "unable to determine info stream class"}).
+void inconsistency(std::initializer_list<std::string_view> items);
+
 // The pieces of info(), for callers that produce their lines one by one.
 void report_blank_line();
 void report_text_line(std::string_view text);

@@ -11,7 +11,7 @@ namespace u3 {
 
 void pack_text(std::string_view str, std::span<fint> words) {
   for (std::size_t i = 0; i < words.size(); ++i)
-    words[i] = pack4(4 * i < str.size() ? str.substr(4 * i, 4) : std::string_view());
+    words[i] = pack4(4 * i < str.size() ? str.substr(4 * i, 4) : std::string_view("    "));
 }
 
 void unpack_text(std::span<const fint> words, std::span<char> str) {

@@ -78,7 +78,8 @@ constexpr fint kBlankWord = 0x2020202020202020LL;
 // first four bytes, followed by four blanks.
 inline fint pack4(std::string_view text) {
   char b[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  std::memcpy(b, text.data(), std::min<std::size_t>(4, text.size()));
+  // An empty view may carry no address: copy nothing from it.
+  if (!text.empty()) std::memcpy(b, text.data(), std::min<std::size_t>(4, text.size()));
   fint w;
   std::memcpy(&w, b, 8);
   return w;

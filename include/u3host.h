@@ -126,6 +126,73 @@ int64_t U3VFXD(const int64_t *vattr);
 /* The variable type code of an attribute word. */
 void U3VGPT(const int64_t *vattr, int64_t *code);
 
+/* ---- streams and blocks ---------------------------------------------------- */
+
+/* A stream's number (the number of its bead) from its ID; 0 when unknown. */
+int64_t DMS_FISTRM(const int64_t id[2]);
+/* A block's number from its ID; 0 when unknown. */
+int64_t DMS_FIBLK(const int64_t blkid[2]);
+/* The stream ID of block IBLK: ISTRM its number (0 when the block has no
+ * such stream), IPORT, IDIR (1 inlet, 2 outlet) and IPOS (its place among
+ * the block's streams).  IOPT and IKIND are passed as 0 and 2. */
+void PDFBLK_FIND_STREAM(const int64_t *iblk, const int64_t id[2], const int64_t *iopt,
+                        const int64_t *ikind, int64_t *istrm, int64_t *iport,
+                        int64_t *idir, int64_t *ipos);
+/* Storage of stream ISTRM: LID the plex index of word 1 of its bead (its ID
+ * is IB(LID+5), IB(LID+6)), LDAT the index of word 1 of its data (the
+ * stream vector of a material stream, the value of a heat or work stream).
+ * Both 0 when unknown.  Valid until the next allocation. */
+void SHS_LOCATS(const int64_t *istrm, int64_t *lid, int64_t *ldat);
+/* The same locations as SHS_LOCATS. */
+void DMS_LOCATM(const int64_t *istrm, int64_t *lid, int64_t *ldat);
+/* The ID of block IBLK as NCHAR characters (blank when unknown). */
+void PDF_BLK_ID(const int64_t *iblk, char *blkid, const int64_t *nchar, int64_t blkid_len);
+/* The diagnostic level of block IBLK (word 6 of DMS_GLOBAL when unknown). */
+void PDFBLK_INQ_KDIAG(const int64_t *iblk, int64_t *kdiag);
+/* The hierarchical name of stream ISTRM. */
+void ZQHIER_GETNAME_F(const int64_t *istrm, char *name, int64_t name_len);
+
+/* ---- components ------------------------------------------------------------ */
+
+/* Component group CGID for substream SSNAME: G the plex index of its first
+ * entry (0 when there is no such group) and N its number of entries.  The
+ * entries are signed indices into the component tables of DMS_PPCTBL. */
+void SHS_LOGRP(const int64_t cgid[2], const int64_t ssname[2], int64_t *g, int64_t *n);
+/* Index of the conventional component with ID (two words); 0 when none.
+ * IOPT is passed as 1. */
+int64_t DMS_NSQCC(const int64_t id[2], const int64_t *iopt);
+/* Index of the component of the second list with ID; 0 when none. */
+int64_t DMS_NSQNCC(const int64_t id[2], const int64_t *iopt);
+
+/* ---- calls by address (continued) ------------------------------------------ */
+
+/* Call the routine at address IADDR with ten arguments by reference. */
+void DMS_DOCALL_10(const int64_t *iaddr, void *a1, void *a2, void *a3, void *a4, void *a5,
+                   void *a6, void *a7, void *a8, void *a9, void *a10);
+
+/* ---- flash ------------------------------------------------------------------ */
+
+/* Lengths of the flash's work areas: LRWORK REALs, LIWORK INTEGERs, and
+ * three further sizes. */
+void DMS_STRETN(int64_t *lrwork, int64_t *liwork, int64_t *l3, int64_t *l4, int64_t *l5);
+/* Flash a stream vector in place (see the stand-in for the meaning of KODE
+ * and of the specification values SPEC1..SPEC3). */
+void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
+                const int64_t *subtype, const int64_t *flopt, const int64_t *kode,
+                const int64_t *nphase, const int64_t *kph, const int64_t *maxit,
+                const double *tol, const double *spec1, const double *spec2,
+                const double *spec3, const int64_t *kdiag, const int64_t *kdiag2,
+                const int64_t *iopt1, const int64_t *iopt2, double *rwork, int64_t *iwork,
+                int64_t *istat);
+/* Outcome of a flash: 0 good, 1 not converged, 2 or more doubtful. */
+int64_t FLSH_FLSTAT(const int64_t *iopt, const int64_t *istat);
+
+/* ---- EO framework: sorting ------------------------------------------------ */
+
+/* KFLAG 1: IX ascending; 2: IX ascending carrying IY along (negative:
+ * descending). */
+void SLATEC_ISORT(int64_t *ix, int64_t *iy, const int64_t *n, const int64_t *kflag);
+
 #ifdef __cplusplus
 }
 #endif

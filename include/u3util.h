@@ -63,6 +63,115 @@ U3_API void U3_SET_EOFORM(const int64_t *eoform);
 /* The EO stream form, 0..3 (1 for a stored value outside that range). */
 U3_API int64_t U3_GET_EOFORM(void);
 
+/* ---- material stream accessors --------------------------------------------- */
+
+/* Component flows of a stream class: NCOMP for types 1 and 2, the second list for type 3. */
+U3_API void U3_MSTRM__NCF(const int64_t *nsubst, const int64_t subtype[], int64_t *ncf);
+/* Variables of a stream class in the component-flow form: NCF + 3. */
+U3_API void U3_MSTRM__NY(const int64_t *nsubst, const int64_t subtype[], int64_t *ny);
+U3_API void U3_MSTRM_NCF(const int64_t desc[16], int64_t *ncf);
+U3_API void U3_MSTRM_NZC(const int64_t desc[16], int64_t *nzc);
+/* Flow of the I-th component of the subset, total flow, molar enthalpy, pressure in X. */
+U3_API double U3_MSTRM_FI(const int64_t desc[16], const double x[], const int64_t *i);
+U3_API double U3_MSTRM_FT(const int64_t desc[16], const double x[]);
+U3_API double U3_MSTRM_H(const int64_t desc[16], const double x[]);
+U3_API double U3_MSTRM_P(const int64_t desc[16], const double x[]);
+/* Positions in X of those variables. */
+U3_API int64_t U3_MSTRM_KFI(const int64_t desc[16], const int64_t *i);
+U3_API int64_t U3_MSTRM_KFT(const int64_t desc[16]);
+U3_API int64_t U3_MSTRM_KH(const int64_t desc[16]);
+U3_API int64_t U3_MSTRM_KP(const int64_t desc[16]);
+/* Words of the descriptor. */
+U3_API void U3_MSTRM_ID(const int64_t desc[16], int64_t id[2]);
+U3_API void U3_MSTRM_BLKID(const int64_t desc[16], int64_t blkid[2]);
+U3_API void U3_MSTRM_KPH(const int64_t desc[16], int64_t *kph);
+U3_API void U3_MSTRM_SET_KPH(int64_t desc[16], const int64_t *kph);
+U3_API void U3_MSTRM_KODE(const int64_t desc[16], int64_t *kode);
+U3_API void U3_MSTRM_SET_KODE(int64_t desc[16], const int64_t *kode);
+U3_API void U3_MSTRM_STRMFORM(const int64_t desc[16], int64_t *strmform);
+U3_API void U3_MSTRM_SET_STRMFORM(int64_t desc[16], const int64_t *strmform);
+/* Names of the stream's variables, NWORD words each, at their positions. */
+U3_API void U3_MSTRM_NAM(const int64_t desc[16], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
+/* Default bounds, step bounds from the inlet streams' flows and pressures and the scales. */
+U3_API void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], const double x[], const double *fscl, const double *hscl, const double *pscl, double *flb, double *hlb, double *plb, double *fub, double *hub, double *pub, double *fsb, double *hsb, double *psb);
+/* Per-stream lower bounds, upper bounds, step bounds and scales. */
+U3_API void U3_MSTRM_LB(const int64_t desc[16], const double *flb, const double *hlb, const double *plb, double lb[]);
+U3_API void U3_MSTRM_UB(const int64_t desc[16], const double *fub, const double *hub, const double *pub, double ub[]);
+U3_API void U3_MSTRM_SBND(const int64_t desc[16], const double *fsb, const double *hsb, const double *psb, double sbnd[]);
+U3_API void U3_MSTRM_SCL(const int64_t desc[16], const double *fscl, const double *hscl, const double *pscl, double scl[]);
+/* Variable types and fixed flags in the variables' attribute words. */
+U3_API void U3_MSTRM_PTYPE(const int64_t desc[16], int64_t vattr[]);
+U3_API void U3_MSTRM_FIX(const int64_t desc[16], int64_t vattr[]);
+
+/* ---- information stream accessors ------------------------------------------ */
+
+U3_API double U3_ISTRM_F(const int64_t desc[16], const double x[]);
+U3_API int64_t U3_ISTRM_KF(const int64_t desc[16]);
+U3_API void U3_ISTRM_LB(const int64_t desc[16], const double *v, double lb[]);
+U3_API void U3_ISTRM_UB(const int64_t desc[16], const double *v, double ub[]);
+U3_API void U3_ISTRM_SBND(const int64_t desc[16], const double *v, double sbnd[]);
+U3_API void U3_ISTRM_SCL(const int64_t desc[16], const double *v, double scl[]);
+U3_API void U3_ISTRM_PTYPE(const int64_t desc[16], int64_t vattr[]);
+/* True for a heat stream. */
+U3_API u3_logical U3_ISTRM_IS_HEAT(const int64_t desc[16]);
+U3_API void U3_ISTRM_FIX(const int64_t desc[16], int64_t vattr[]);
+U3_API void U3_ISTRM_ID(const int64_t desc[16], int64_t id[2]);
+U3_API void U3_ISTRM_NAM(const int64_t desc[16], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
+/* X(KF) = VALUE. */
+U3_API void U3_ISTRM_PLX2X(const int64_t desc[16], const double *value, double x[]);
+/* VALUE = X(KF); with a block ID also into the engine's storage. */
+U3_API void U3_ISTRM_X2PLX(const int64_t desc[16], double *value, const double x[]);
+/* Class of stream ISTRM: 1 material, 2 heat, 3 work, 4 other. */
+U3_API void U3_GETSCL(const int64_t *istrm, int64_t *iclass);
+U3_API void U3_GETSCL_C(int64_t istrm, int64_t *iclass);
+/* Stored value of information stream ISTRM, from and to VALUE. */
+U3_API void U3_ISTRM_X2P(const int64_t *istrm, const double *value);
+U3_API void U3_ISTRM_P2X(const int64_t *istrm, double *value);
+
+/* ---- transfers between stream storage and x ------------------------------- */
+
+/* A stream vector into the stream's variables of X. */
+U3_API void U3_MSTRM_PLX2X(const int64_t desc[16], const double svec[], const int64_t *nsubst, const int64_t subpos[], const int64_t subtype[], double x[]);
+/* The stream's variables of X into a stream vector, with a flash as KODE says. */
+U3_API void U3_MSTRM_X2PLX(const int64_t desc[16], double svec[], const int64_t *nsubst, const int64_t subpos[], const int64_t subtype[], const double x[], const int64_t *flopt);
+/* A block's streams into X with bounds, step bounds, scales, types and fixed flags. */
+U3_API void U3SPTX(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const double svmin[], const double qvin[], const double svmout[], const double qvout[], const int64_t *nsubst, const int64_t subpos[], const int64_t subtype[], const int64_t *lsvec, const double *fscl, const double *hscl, const double *pscl, const double *notused, const int64_t *nofix, double x[], double lb[], double ub[], double sbnd[], int64_t vattr[], double scl[]);
+/* X back into a block's streams, flashing each material stream. */
+U3_API void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *nsubst, const int64_t subpos[], const int64_t subtype[], const int64_t *lsvec, const int64_t *flopt, const double x[], double svmin[], double qvin[], double svmout[], double qvout[]);
+
+/* ---- stream-set aggregates -------------------------------------------------- */
+
+/* Number of stream variables of the set. */
+U3_API void U3SNY(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], int64_t *nyset);
+/* Number of stream-set equations. */
+U3_API void U3SNF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nfset);
+/* Number of Jacobian entries of the stream-set equations. */
+U3_API void U3SNNZ(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nzset);
+/* Append the scale factors of the stream-set equations. */
+U3_API void U3SETF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const double *fscl, const double *hscl, const double *notused1, const double *notused2, const int64_t *ncbal, const u3_logical *lovbal, int64_t *neq, double escl[]);
+/* Positions in X of every stream's flows, enthalpy and pressure. */
+U3_API void U3SVMP(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *ldf, int64_t kftmin[], int64_t kfimin[], int64_t khmin[], int64_t kpmin[], int64_t kfqin[], int64_t kftmout[], int64_t kfimout[], int64_t khmout[], int64_t kpmout[], int64_t kfqout[]);
+/* Names of all stream variables of the block. */
+U3_API void U3SVL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
+/* Remove the blanks from TEXT(1:N). */
+U3_API void U3PKCR(const int64_t *n, char *text, u3_len text_len);
+/* Blank all of TEXT. */
+U3_API void U3CLST(char *text, u3_len text_len);
+
+/* ---- component index maps ---------------------------------------------------- */
+
+/* The block's component group (kept in the MSIDX bead) as an ascending list of component indices. */
+U3_API void U3GIDX_BLK(const int64_t *maxn, int64_t *nnzc, int64_t idx[], int64_t *ierr);
+/* Group CGID as a list in a plex scratch area at LIDX (the caller releases it). */
+U3_API void U3_CGID2IDX(int64_t cgid[2], int64_t *nnzc, int64_t *lidx);
+U3_API void U3_CGID2IDX1(int64_t cgid[2], const int64_t ssname[2], int64_t *nnzc, int64_t *lidx);
+/* Group CGID of substream SSNAME into IDX, with a status code. */
+U3_API void U3__NZCIDX_SUB(const int64_t cgid[2], const int64_t ssname[2], const int64_t *maxn, int64_t *nnzc, int64_t idx[], int64_t *ierr);
+/* Index of the component with ID CID (case-insensitive), -1 when none. */
+U3_API int64_t U3_GET_COMPINDEX(const char *cid, u3_len cid_len);
+/* ID of conventional component ICOMP into CID (8 characters). */
+U3_API void U3_GET_COMPID(const int64_t *icomp, char *cid, u3_len cid_len);
+
 /* ---- messages -------------------------------------------------------------- */
 
 /* Signal a message of fixed severity: terminal 0, severe 1, error 2,

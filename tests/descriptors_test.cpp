@@ -7,9 +7,9 @@
 #include "fixture.hpp"
 
 // The slot lookups are internal to the library (not exported), so the tests
-// compile their own copy; it works on the same plex and the same MSIDX bead
+// are built with their own copy; it works on the same plex and the same MSIDX bead
 // number as the library's.
-#include "../streams/msidx.cpp"
+#include "streams/msidx.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "fixture.hpp"
 
-// The C++ message helper that the rest of the library uses is internal; its
-// source is compiled in here to reach it.
-#include "../equations/message.cpp"
+// The C++ message helper that the rest of the library uses is internal; the
+// test binary is built with its source to reach it.
+#include "equations/message.hpp"
 
 namespace {
 
@@ -61,6 +61,15 @@ class MessagesTest : public u3test::EngineTest {
        static_cast<u3_len>(len));
   }
 
+  // Starts a case of a table: the engine's logs emptied, the report unit's
+  // text so far set aside.
+  void next_case() {
+    u3host::clear_logs();
+    mark_ = report().size();
+  }
+  // The report unit's text since the case began.
+  std::string written() const { return report().substr(mark_); }
+
   // The one message printed: its lines; they must also be the buffer's
   // first lines.
   Lines printed_once() {
@@ -79,6 +88,9 @@ class MessagesTest : public u3test::EngineTest {
     for (const auto &l : p) r += u3test::trim(l) + "\n";
     return r + "\n";
   }
+
+ private:
+  std::size_t mark_ = 0;
 };
 
 // ---- the routines of fixed severity ------------------------------------------
@@ -101,8 +113,7 @@ const SeverityCase kSeverities[] = {
 TEST_F(MessagesTest, EachSeverityGatesPreparesPrintsAndSeparates) {
   for (const auto &c : kSeverities) {
     SCOPED_TRACE(c.routine);
-    u3host::clear_logs();
-    u3host::capture_unit(u3test::kReportUnit);
+    next_case();
     DMS_GLOBAL[7] = 123456;
     sig(c.fn, "MYSTEP", 42, {"FIRST LINE", "SECOND LINE"});
 
@@ -114,7 +125,7 @@ TEST_F(MessagesTest, EachSeverityGatesPreparesPrintsAndSeparates) {
 
     Lines want = {ind("FIRST LINE"), ind("SECOND LINE"), ind(std::string(c.head) + "MYSTEP-00042)")};
     EXPECT_EQ(printed_once(), want);
-    EXPECT_EQ(report(), report_of(want));
+    EXPECT_EQ(written(), report_of(want));
   }
 }
 
@@ -125,7 +136,7 @@ TEST_F(MessagesTest, LineCountIsCutToNineAndNegativeCountsAsNone) {
   } cases[] = {{0, 0}, {-3, 0}, {1, 1}, {9, 9}, {12, 9}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.nlines);
-    u3host::clear_logs();
+    next_case();
     sig(U3ERROR_SIG_SEVERE, "MYSTEP", 3, numbered(12), c.nlines);
     Lines want;
     for (const auto &l : numbered(static_cast<int>(c.text_lines))) want.push_back(ind(l));
@@ -148,7 +159,7 @@ TEST_F(MessagesTest, CodeSignPicksFacilityAndMagnitudeFillsFiveDigits) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.code);
-    u3host::clear_logs();
+    next_case();
     sig(U3ERROR_SIG_ERROR, "MYSTEP", c.code, {"TEXT"});
     ASSERT_EQ(u3host::gate_calls().size(), 1u);
     EXPECT_EQ(u3host::gate_calls()[0].name, c.facility);
@@ -175,7 +186,7 @@ TEST_F(MessagesTest, TextLinesUseExactly74Characters) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.len);
-    u3host::clear_logs();
+    next_case();
     sig(U3ERROR_SIG_WARNING, "MYSTEP", 1, {c.text, c.text}, 2, c.len);
     Lines p = printed_once();
     ASSERT_EQ(p.size(), 3u);
@@ -201,7 +212,7 @@ TEST_F(MessagesTest, NameIsTrimmedAndCutToFitTheCodeLine) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    u3host::clear_logs();
+    next_case();
     sig(c.fn, c.name, 1, {});
     Lines p = printed_once();
     ASSERT_EQ(p.size(), 1u);
@@ -226,13 +237,13 @@ TEST_F(MessagesTest, RejectedMessageWritesNothingAtAll) {
   u3host::set_gate(u3host::Gate::none);
   for (const auto &c : kSeverities) {
     SCOPED_TRACE(c.routine);
-    u3host::clear_logs();
+    next_case();
     std::memset(DMS_ERROUT, 'X', sizeof DMS_ERROUT);
     sig(c.fn, "MYSTEP", 42, {"FIRST LINE"});
     ASSERT_EQ(u3host::gate_calls().size(), 1u);
     EXPECT_FALSE(u3host::gate_calls()[0].passed);
     EXPECT_TRUE(u3host::printed().empty());
-    EXPECT_EQ(report(), "");
+    EXPECT_EQ(written(), "");
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(errout(i), std::string(80, 'X'));
   }
 }
@@ -248,7 +259,7 @@ TEST_F(MessagesTest, GateDecidesFromLevelAndDiagnosticLevel) {
 TEST_F(MessagesTest, ReportUnitIsTheLow32BitsOfItsWord) {
   DMS_GLOBAL[4] = (std::int64_t{0x7f} << 32) | u3test::kReportUnit;
   sig(U3ERROR_SIG_SEVERE, "MYSTEP", 1, {});
-  EXPECT_EQ(report(), "      (Error code: MYSTEP-00001)\n\n");
+  EXPECT_EQ(written(), "      (Error code: MYSTEP-00001)\n\n");
 }
 
 // ---- a level given by the caller -------------------------------------------------
@@ -261,8 +272,7 @@ TEST_F(MessagesTest, ZqPrintLevelChoosesCodeLine) {
                {4, "(Information code: "}, {7, "(Information code: "}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.level);
-    u3host::clear_logs();
-    u3host::capture_unit(u3test::kReportUnit);
+    next_case();
     std::int64_t kdiag = 9, code = -12, n = 2;
     auto a = farray({"ONE", "TWO"}, 74);
     U3ERROR_ZQ_PRINT(&kdiag, &c.level, &code, "ZQ", &n, a.data(), 2, 74);
@@ -273,7 +283,7 @@ TEST_F(MessagesTest, ZqPrintLevelChoosesCodeLine) {
     Lines want = {ind("ONE"), ind("TWO")};
     if (c.head) want.push_back(ind(std::string(c.head) + "ZQ-00012)"));
     EXPECT_EQ(printed_once(), want);
-    EXPECT_EQ(report(), report_of(want));
+    EXPECT_EQ(written(), report_of(want));
   }
 }
 
@@ -281,7 +291,7 @@ TEST_F(MessagesTest, ZqPrintWithoutCodeLineOrTextPrintsNoLines) {
   std::int64_t kdiag = 4, level = -1, code = 1, n = 0;
   U3ERROR_ZQ_PRINT(&kdiag, &level, &code, "ZQ", &n, " ", 2, 1);
   EXPECT_EQ(printed_once(), Lines{});
-  EXPECT_EQ(report(), "\n");
+  EXPECT_EQ(written(), "\n");
 }
 
 // ---- information text --------------------------------------------------------------
@@ -289,31 +299,29 @@ TEST_F(MessagesTest, ZqPrintWithoutCodeLineOrTextPrintsNoLines) {
 TEST_F(MessagesTest, InfoWritesEveryLineWithoutGate) {
   u3host::set_gate(u3host::Gate::none);
   std::string long_line(100, 'Z');
+  std::string all12 = "\n";
+  for (const auto &l : numbered(12)) all12 += "      " + l + "\n";
   struct {
     std::int64_t nlines;
     Lines text;
     std::size_t len;
     std::string want;
   } cases[] = {
-      {12, numbered(12), 74, ""},
+      {12, numbered(12), 74, all12},  // no cap of nine here
       {0, numbered(3), 74, "\n"},
       {-4, numbered(3), 74, "\n"},
       {1, {long_line}, 100, "\n      " + std::string(74, 'Z') + "\n"},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.nlines);
-    u3host::capture_unit(u3test::kReportUnit);
-    if (c.want.empty()) {
-      c.want = "\n";
-      for (const auto &l : c.text) c.want += "      " + l + "\n";
-    }
+    next_case();
     std::int64_t kdiag = -100, code = 1;
     auto a = farray(c.text, c.len);
     U3ERROR_SIG_INFO(&kdiag, "IGNORED", &code, &c.nlines, a.data(), 7, static_cast<u3_len>(c.len));
-    EXPECT_EQ(report(), c.want);
+    EXPECT_EQ(written(), c.want);
+    EXPECT_TRUE(u3host::gate_calls().empty());
+    EXPECT_TRUE(u3host::printed().empty());
   }
-  EXPECT_TRUE(u3host::gate_calls().empty());
-  EXPECT_TRUE(u3host::printed().empty());
 }
 
 // ---- NUL-terminated text ------------------------------------------------------------
@@ -339,7 +347,7 @@ TEST_F(MessagesTest, CTextSplitsIntoAtMostNineLinesOf74) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
-    u3host::clear_logs();
+    next_case();
     u3error_sig_warning_c(4, "CSTEP", 8, c.text.c_str());
     Lines want;
     for (const auto &l : c.want) want.push_back(ind(l));
@@ -357,7 +365,7 @@ TEST_F(MessagesTest, CEntriesForwardWithTheirLevelAndWidenedArguments) {
                {u3error_sig_warning_c, 3}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.level);
-    u3host::clear_logs();
+    next_case();
     c.fn(-5, "CSTEP", -7, "TEXT");
     ASSERT_EQ(u3host::gate_calls().size(), 1u);
     const auto &g = u3host::gate_calls()[0];
@@ -376,7 +384,7 @@ TEST_F(MessagesTest, CEntriesTakeMissingNameAndTextAsEmpty) {
 TEST_F(MessagesTest, CInfoWritesSplitLinesWithoutGate) {
   u3host::set_gate(u3host::Gate::none);
   u3error_sig_info_c(0, "IGNORED", 1, "A\nB\n");
-  EXPECT_EQ(report(), "\n      A\n      B\n\n");
+  EXPECT_EQ(written(), "\n      A\n      B\n\n");
   EXPECT_TRUE(u3host::gate_calls().empty());
 }
 
@@ -396,11 +404,11 @@ TEST_F(MessagesTest, HelperTakesPlainStrings) {
   EXPECT_EQ(p[1][9], ind("(Information code: U3_MSTRM_P2X-00002)"));
   EXPECT_EQ(p[2], Lines{ind("BARE")});
 
-  u3host::capture_unit(u3test::kReportUnit);
+  next_case();
   u3::info(std::vector<std::string>(10, "I"));
   std::string want = "\n";
   for (int i = 0; i < 10; ++i) want += "      I\n";
-  EXPECT_EQ(report(), want);
+  EXPECT_EQ(written(), want);
 }
 
 }  // namespace

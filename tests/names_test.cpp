@@ -8,8 +8,8 @@
 #include "fixture.hpp"
 
 // The fraction-form variant of the stream variable name is internal to the
-// library; its source is compiled in here to reach it.
-#include "../equations/names.cpp"
+// library; the test binary is built with its source to reach it.
+#include "equations/names.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generate the Fortran interface of the library from its C header.
 
-    gen_fortran.py include/u3util.h OUTDIR
+    gen_fortran.py include/u3util.h OUTDIR [PENDING]
 
 writes OUTDIR/u3util.f90, a module `u3util` with an explicit interface for
 every exported routine and the exported common blocks, and
@@ -10,8 +10,10 @@ let a gfortran caller use the plain names, passing CHARACTER arguments with
 its own hidden lengths: the library's frame is gfortran's with 8-byte
 INTEGER, REAL and LOGICAL, so each entry is a bare jump.
 
-Routines whose names end in _c take their arguments by value; they get
-BIND(C) interfaces instead of entries.
+Routines that take arguments by value (those whose names end in _c, and any
+with a parameter that is neither a pointer nor an array) get BIND(C)
+interfaces instead of entries.  Names listed in the file PENDING (routines
+not built yet) are left out.
 """
 import os
 import re
@@ -47,6 +49,11 @@ def parse(header):
                 params.append(p.groupdict())
         routines.append((m['name'], m['ret'].strip(), params))
     return routines, data
+
+
+def by_value(name, params):
+    return name.endswith('_c') or any(
+        not p['ptr'] and not p['dim'] and p['type'] != 'u3_len' for p in params)
 
 
 def dims(p):
@@ -93,7 +100,7 @@ def bindc_interface(name, ret, params):
         if p['type'] == 'char':
             out.append(f'      character(kind=c_char), intent(in) :: {p["name"]}(*)')
         elif p['ptr'] or p['dim']:
-            out.append(f'      {CTYPE[p["type"]]} :: {p["name"]}{dims(p) or "(*)"}')
+            out.append(f'      {CTYPE[p["type"]]} :: {p["name"]}{dims(p)}')
         else:
             out.append(f'      {CTYPE[p["type"]]}, value :: {p["name"]}')
     out.append(f'    end {kind} {name}')
@@ -117,7 +124,7 @@ def module(routines, data, header):
                 '']
     out.append('  interface')
     for name, ret, params in routines:
-        if name.endswith('_c'):
+        if by_value(name, params):
             out += bindc_interface(name, ret, params)
         else:
             out += plain_interface(name, ret, params)
@@ -129,8 +136,8 @@ def entries(routines, header):
     out = ['/* Generated from ' + os.path.basename(header) + ' by gen_fortran.py: do not edit.',
            ' * Plain-name entries for gfortran callers: each jumps to the export. */',
            '        .text']
-    for name, _, _ in routines:
-        if name.endswith('_c'):
+    for name, _, params in routines:
+        if by_value(name, params):
             continue
         f = name.lower() + '_'
         out += [f'        .globl {f}', f'        .type {f}, @function', f'{f}:',
@@ -142,6 +149,10 @@ def entries(routines, header):
 def main():
     header, outdir = sys.argv[1], sys.argv[2]
     routines, data = parse(header)
+    if len(sys.argv) > 3 and os.path.exists(sys.argv[3]):
+        pending = set(open(sys.argv[3]).read().split())
+        routines = [r for r in routines if r[0] not in pending]
+        data = [d for d in data if d[0] not in pending]
     os.makedirs(outdir, exist_ok=True)
     with open(os.path.join(outdir, 'u3util.f90'), 'w') as f:
         f.write(module(routines, data, header))

@@ -3,6 +3,7 @@
 #include "plex.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -121,8 +122,7 @@ void Plex::reset_store(word capacity) {
   cap_ = capacity;
   top_ = 1;
   poison(0, cap_);
-  for (auto &c : small_) c.clear();
-  large_.clear();
+  clear_free();
 }
 
 void Plex::clear() {
@@ -175,39 +175,65 @@ void Plex::grow(word need) {
   cap_ = want;
 }
 
-word Plex::place(word size) {
-  if (size <= kSmallBlock && !small_[size].empty()) {
-    word s = small_[size].back();
-    small_[size].pop_back();
-    return s;
+void Plex::push_free(word start, word size) {
+  if (size < 2) return;  // too small for any area: stays poisoned
+  if (size <= kSmallBlock) {
+    small_[static_cast<std::size_t>(size)].push_back(start);
+    nonempty_[size / 64] |= std::uint64_t{1} << (size % 64);
+  } else {
+    large_.emplace(size, start);
   }
-  auto it = large_.lower_bound(size);
-  if (it != large_.end()) {
-    word have = it->first, s = it->second;
-    large_.erase(it);
-    word rest = have - size;
-    if (rest >= 2) {
-      if (rest <= kSmallBlock) small_[rest].push_back(s + size);
-      else large_.emplace(rest, s + size);
+}
+
+void Plex::clear_free() {
+  for (auto &c : small_) c.clear();
+  for (auto &m : nonempty_) m = 0;
+  large_.clear();
+}
+
+// A block of SIZE words: the same size freed before, else the smallest
+// larger small block, else the best-fitting large one (the rest of a larger
+// block goes back to the free lists), else from the top of the store.
+word Plex::place(word size) {
+  word have = 0, s = 0;
+  if (size <= kSmallBlock) {
+    for (word c = size; c <= kSmallBlock && have == 0;) {
+      std::uint64_t bits = nonempty_[c / 64] >> (c % 64);
+      if (bits == 0) {
+        c = (c / 64 + 1) * 64;
+        continue;
+      }
+      c += std::countr_zero(bits);
+      auto &list = small_[static_cast<std::size_t>(c)];
+      have = c;
+      s = list.back();
+      list.pop_back();
+      if (list.empty()) nonempty_[c / 64] &= ~(std::uint64_t{1} << (c % 64));
     }
+  }
+  if (have == 0) {
+    auto it = large_.lower_bound(size);
+    if (it != large_.end()) {
+      have = it->first;
+      s = it->second;
+      large_.erase(it);
+    }
+  }
+  if (have != 0) {
+    push_free(s + size, have - size);
     return s;
   }
   if (top_ + size > cap_) grow(size);
   if (top_ + size > cap_) return 0;
-  word s = top_;
+  s = top_;
   top_ += size;
   return s;
 }
 
 void Plex::release_block(word start, word size) {
   poison(start, size);
-  if (start + size == top_) {
-    top_ = start;
-  } else if (size <= kSmallBlock) {
-    small_[size].push_back(start);
-  } else {
-    large_.emplace(size, start);
-  }
+  if (start + size == top_) top_ = start;
+  else push_free(start, size);
 }
 
 void Plex::init_area(word loc, word len, AreaKind) {
@@ -293,7 +319,10 @@ bool Plex::check_guards(const char *when) {
 // region alternating between two places so that no bead lands where any bead
 // was: the store stays within the fixed areas plus about three times the
 // bead words.
-void Plex::relocate() {
+//
+// A bead made by this very allocation (FRESH_BEAD) has no index known to the
+// caller yet: where it lay does not bind the new layout.
+void Plex::relocate(word fresh_bead) {
   ++relocations_;
   auto areas = live_areas();
   std::string when = cat({"at relocation after allocation ", attempts_});
@@ -304,8 +333,10 @@ void Plex::relocate() {
   for (const Live &a : areas) {
     word start = a.loc - 1, end = a.loc + a.len + 1;
     if (a.kind == AreaKind::int_bead || a.kind == AreaKind::real_bead) {
-      r0 = std::min(r0, start);
-      r1 = std::max(r1, end);
+      if (a.id != fresh_bead) {
+        r0 = std::min(r0, start);
+        r1 = std::max(r1, end);
+      }
       beads += a.len + 2;
     } else {
       fixed_top = std::max(fixed_top, end);
@@ -319,15 +350,9 @@ void Plex::relocate() {
   if (w == nullptr) return;  // out of memory: this time nothing moves
   std::fill_n(w, cap, kPoison);
 
-  for (auto &c : small_) c.clear();
-  large_.clear();
+  clear_free();
   word gap = 1;  // first word not yet known to be used, below FIXED_TOP
-  auto free_gap = [&](word from, word to) {
-    word size = to - from;
-    if (size < 2) return;
-    if (size <= kSmallBlock) small_[size].push_back(from);
-    else large_.emplace(size, from);
-  };
+  auto free_gap = [&](word from, word to) { push_free(from, to - from); };
   word next = b;
   for (const Live &a : areas) {
     word size = a.len + 2;
@@ -373,7 +398,7 @@ word Plex::alloc_bead(word n, bool real, word *loc) {
   ++(real ? census_.real_beads : census_.int_beads);
   if (b.sim) ++census_.sim_beads;
   census_.words += n;
-  if (stress_) relocate();
+  if (stress_) relocate(num);
   *loc = beads_[num].loc;
   return num;
 }

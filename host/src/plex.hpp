@@ -108,7 +108,7 @@ class U3HOST_INTERNAL Plex {
   void check_area(const Live &a, const char *when, const char *who = nullptr);
   std::vector<Live> live_areas() const;
   void scan_free(const std::vector<Live> &sorted, const char *when);
-  void relocate();
+  void relocate(word fresh_bead = 0);
   void fault(std::string text);
   std::string describe(AreaKind kind, word id, word loc, word len) const;
   void reset_store(word capacity);
@@ -121,8 +121,11 @@ class U3HOST_INTERNAL Plex {
 
   // Free blocks: exact size classes for small ones, a size-ordered map for
   // the rest.
-  static constexpr word kSmallBlock = 130;
+  static constexpr word kSmallBlock = 190;
   std::vector<std::vector<word>> small_;
+  std::uint64_t nonempty_[3] = {0, 0, 0};  // bit s: small_[s] has a block
+  void push_free(word start, word size);
+  void clear_free();
   std::multimap<word, word> large_;
 
   std::vector<Bead> beads_;          // by bead number; slot 0 unused
