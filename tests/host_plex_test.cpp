@@ -261,9 +261,9 @@ TEST_F(HostPlex, StressKeepsTheStoreBounded) {
     release(b.number);
     RTO_IFREE(&s);
   }
-  // About 110 words are alive at any time; 3000 rounds of growth would take
-  // the indices far beyond this.
-  EXPECT_LT(highest, 2000);
+  // About 110 words are alive at any time (with guards): the beads' region
+  // alternates between two places above the scratch areas.
+  EXPECT_LT(highest, 400);
 }
 
 TEST_F(HostPlex, GuardsCatchAnOverwriteOnEitherSide) {
@@ -381,19 +381,18 @@ TEST_F(HostPlex, InjectedFailureHitsExactlyTheKthAllocation) {
     }
     return false;
   };
-  for (Op op : {Op::alloci, Op::allocr, Op::imalloc, Op::dmalloc}) {
-    for (std::int64_t k : {1, 3}) {
-      SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " k " + std::to_string(k));
-      u3host::reset();
-      u3host::fail_allocation_at(k);
-      std::vector<bool> ok;
-      for (int i = 0; i < 5; ++i) ok.push_back(attempt(op));
-      for (int i = 0; i < 5; ++i) EXPECT_EQ(ok[static_cast<std::size_t>(i)], i + 1 != k) << i + 1;
-      EXPECT_EQ(u3host::allocation_count(), 5);
-      Census c = u3host::census();
-      EXPECT_EQ(c.int_beads + c.real_beads + c.int_scratch + c.real_scratch, 4);
-      EXPECT_EQ(c.words, 12);
-    }
+  // Allocations of every kind count alike: exactly the K-th of a mixed
+  // sequence fails, and only once.
+  const Op sequence[] = {Op::alloci, Op::imalloc, Op::allocr, Op::dmalloc, Op::alloci, Op::dmalloc};
+  for (std::int64_t k = 1; k <= 6; ++k) {
+    SCOPED_TRACE("k " + std::to_string(k));
+    u3host::reset();
+    u3host::fail_allocation_at(k);
+    for (std::int64_t i = 1; i <= 6; ++i) EXPECT_EQ(attempt(sequence[i - 1]), i != k) << "allocation " << i;
+    EXPECT_EQ(u3host::allocation_count(), 6);
+    Census c = u3host::census();
+    EXPECT_EQ(c.int_beads + c.real_beads + c.int_scratch + c.real_scratch, 5);
+    EXPECT_EQ(c.words, 15);
   }
   // A failed resize leaves the old area where and as it was.
   u3host::reset();

@@ -238,6 +238,58 @@ TEST_F(HostServices, FindfunFindsRegisteredRoutinesByTrimmedUpperCaseNames) {
   EXPECT_EQ(iaddr, 0) << "reset clears the registry";
 }
 
+// A routine with the ten-argument frame: records what it was given.
+std::vector<void *> docall_args;
+void ten(void *a1, void *a2, void *a3, void *a4, void *a5, void *a6, void *a7, void *a8, void *a9,
+         void *a10) {
+  docall_args = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10};
+}
+
+TEST_F(HostServices, DocallCallsTheRoutineFoundWithItsTenArguments) {
+  u3host::register_function("XKUSER3", "U3_MSTRM_X2PLX_2", reinterpret_cast<void *>(&ten));
+  std::int64_t istat = 1, iaddr = 0;
+  DMS_FINDFUN("XKUSER3", "U3_MSTRM_X2PLX_2", &istat, &iaddr, 7, 16);
+  std::int64_t w[10] = {};
+  docall_args.clear();
+  DMS_DOCALL_10(&iaddr, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], &w[9]);
+  ASSERT_EQ(docall_args.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(docall_args[static_cast<std::size_t>(i)], &w[i]) << i + 1;
+  docall_args.clear();
+  std::int64_t none = 0;
+  DMS_DOCALL_10(&none, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], &w[9]);
+  EXPECT_TRUE(docall_args.empty()) << "address 0 calls nothing";
+}
+
+TEST_F(HostServices, IsortOrdersKeysAndCarriesTheSecondArray) {
+  using V = std::vector<std::int64_t>;
+  struct Case {
+    std::int64_t kflag;
+    V ix, iy, want_x, want_y;
+  };
+  const Case cases[] = {
+      {1, {3, 1, 2}, {30, 10, 20}, {1, 2, 3}, {30, 10, 20}},      // IY untouched
+      {2, {3, 1, 3, 2}, {1, 2, 3, 4}, {1, 2, 3, 3}, {2, 4, 1, 3}},  // ties keep their order
+      {-1, {3, 1, 2}, {0, 0, 0}, {3, 2, 1}, {0, 0, 0}},
+      {-2, {-5, 7, 0}, {1, 2, 3}, {7, 0, -5}, {2, 3, 1}},
+      {3, {2, 1}, {1, 2}, {2, 1}, {1, 2}},                          // not a flag: nothing
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kflag);
+    V x = c.ix, y = c.iy;
+    auto n = static_cast<std::int64_t>(x.size());
+    SLATEC_ISORT(x.data(), y.data(), &n, &c.kflag);
+    EXPECT_EQ(x, c.want_x);
+    EXPECT_EQ(y, c.want_y);
+  }
+  V x = {2, 1};
+  const std::int64_t zero = 0, one = 1;
+  SLATEC_ISORT(x.data(), nullptr, &zero, &one);
+  EXPECT_EQ(x, (V{2, 1}));
+  std::int64_t two = 2;
+  SLATEC_ISORT(x.data(), nullptr, &two, &one);  // IY is not needed for flag 1
+  EXPECT_EQ(x, (V{1, 2}));
+}
+
 TEST_F(HostServices, AttributeWordsHoldTheTypeCodeAndTheFixedFlag) {
   struct Case {
     std::int64_t word, code;

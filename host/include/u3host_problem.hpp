@@ -22,21 +22,38 @@ struct ComponentData {
   std::string name;     // as in the data files, e.g. "water"
   double mw = 0;        // kg/kmol
   double tb = 0;        // normal boiling point, K (0 when none)
-  double dhvap = 0;     // heat of vaporisation at tb, J/kmol
+  double dhvap = 0;     // heat of vaporisation at tb, J/kmol (0 when none)
   double rho_liq = 0;   // liquid density, kg/m3 (0 when not known)
-  // Vapour pressure in Pa at T (K), from the Antoine set that covers T, or
-  // the nearest set beyond the ranges.
+  // Vapour pressure in Pa at T (K), from the Antoine set that covers T (the
+  // narrowest of those that do).  Beyond the sets, the nearest set is
+  // continued from its end in the Clausius-Clapeyron form (ln P linear in
+  // 1/T, with the slope of the set there): smooth, positive at any T > 0,
+  // and without the pole of the Antoine form, so that a non-condensable
+  // component far above its sets gets a large vapour pressure and stays in
+  // the vapour.
   double psat(double t) const;
+  // True when T lies below every Antoine set (an extrapolation the flash
+  // reports as doubtful).
+  bool below_antoine(double t) const;
   // Ideal-gas molar heat capacity, J/(kmol K), and enthalpy relative to the
-  // ideal gas at 298.15 K, J/kmol.
+  // ideal gas at 298.15 K, J/kmol.  A Shomate fit is used over its range,
+  // extended down to 298.15 K when it starts above it (water's fit gives
+  // 33.59 J/(mol K) there against 33.60 tabulated); beyond, the heat
+  // capacity stays at its value at the nearer end.
   double cp_ig(double t) const;
   double h_ig(double t) const;
+  // The heat of vaporisation the flash uses, J/kmol: dhvap, or where the
+  // data have none (carbon dioxide) the Clausius-Clapeyron value of the
+  // highest Antoine set at its upper end.  Taken as independent of T.
+  double latent() const;
   struct Antoine { double a, b, c, tmin, tmax; };
-  std::vector<Antoine> antoine;
+  std::vector<Antoine> antoine;   // log10(P/bar) = a - b/(T + c)
   bool shomate = false;
-  double cp[5] = {};
+  double cp[5] = {};              // J/(mol K): Shomate A..E, or cp[0] constant
+  double cp_tmin = 0, cp_tmax = 0;  // range of the Shomate fit, K
 };
-// The data of a component by its name in the data files (case-insensitive).
+// The data of a component by its name in the data files (case-insensitive);
+// std::invalid_argument for a name the files do not have.
 const ComponentData &component_data(std::string_view name);
 
 // The problem's conventional components: IDs (at most 8 characters) with
@@ -95,28 +112,63 @@ std::int64_t add_block(std::string_view id, const std::vector<std::string> &inle
 
 // What FLSH_FLASH does, by KODE:
 //   1: pressure SPEC1 and the stream's own mass enthalpy given, SPEC3 the
-//      temperature estimate;
+//      temperature estimate (the solver brackets T and needs none);
 //   2: temperature SPEC1 and pressure SPEC2 given;
 //   4: temperature SPEC1 and the stream's own mass enthalpy given, SPEC3 the
-//      pressure estimate.
+//      pressure estimate.  At fixed T the enthalpies of vapour and liquid do
+//      not depend on P, so P follows from the enthalpy only between the dew
+//      and the bubble pressure; for an enthalpy of the vapour (liquid) the
+//      estimate is kept if it lies in the vapour's (liquid's) pressure range,
+//      else that range's end is taken.
 // Ideal vapour-liquid equilibrium (Raoult's law, Antoine vapour pressures,
 // Rachford-Rice), ideal-gas enthalpies, liquids below the vapour by the
-// heat of vaporisation.
+// heat of vaporisation (see ComponentData).  NPHASE 1 allows the one phase
+// KPH (2: liquid; any other value: vapour); otherwise vapour and liquid
+// are in equilibrium.  MAXIT (30 when not positive) bounds the iterations
+// on the specification and TOL (1e-4 when not positive) is the relative
+// enthalpy error that an unfinished iteration may leave.
+// It writes into the substream at SUBPOS(1): T, P, the mass enthalpy (KODE
+// 2 only: for KODE 1 and 4 it is the specification and stays as given),
+// vapour and liquid (molar) fractions, mass density and molecular weight;
+// flows, total flow and entropy are not touched.
+// ISTAT: 0 good; 1 the iteration did not converge; 2 doubtful: the
+// temperature lies below every Antoine set of a component present, or no
+// state reaches the enthalpy (the nearest is written); 3 nothing done: the
+// specification is not a usable number (T or P not positive, enthalpy
+// missing), KODE is not 1, 2 or 4, or the problem's components have no
+// data (set_components() instead of set_problem_components()).
+// A feed without flow is flashed as an equimolar mixture.
+// The work areas are used over exactly the lengths that DMS_STRETN gives:
+// 8 NCOMP + 16 REALs and 2 NCOMP + 4 INTEGERs.
 struct FlashResult {
   double t = 0, p = 0, vfrac = 0, h_mass = 0, rho = 0, mw = 0;
   int status = 0;
+  // Mole fractions of liquid and vapour; of a single phase, the other is
+  // the phase that would form first (bubble or dew composition).
+  std::vector<double> x, y;
 };
+// The same thermodynamics over the problem's components (those of
+// set_problem_components(); std::invalid_argument when there are none or
+// FLOWS has not one flow per component).
 FlashResult flash_tp(const std::vector<double> &flows, double t, double p);
 FlashResult flash_ph(const std::vector<double> &flows, double p, double h_mass, double t_guess);
 FlashResult flash_th(const std::vector<double> &flows, double t, double h_mass, double p_guess);
+// Bubble and dew temperatures at P, K (0 when none between 10 and 5000 K).
+double bubble_point(const std::vector<double> &flows, double p);
+double dew_point(const std::vector<double> &flows, double p);
 
-// Forces the status that the next flashes report (-1: their own status).
+// Forces the status that the next FLSH_FLASH calls report (-1: their own
+// status again).  The flash itself is done as usual.
 void force_flash_status(int status);
 // FLSH_FLASH calls since load or reset, and the arguments of the last one.
 struct FlashCall {
   std::int64_t kode = 0, nphase = 0, kph = 0, maxit = 0, flopt = 0;
   double tol = 0, spec[3] = {};
-  std::int64_t kdiag = 0, kdiag2 = 0;
+  std::int64_t kdiag = 0, kdiag2 = 0;   // arguments 14 and 15
+  std::int64_t iopt1 = 0, iopt2 = 0;    // arguments 16 and 17
+  std::int64_t nsubst = 0, subpos = 0, subtype = 0;  // arguments 2-4 (first elements)
+  std::int64_t istat_in = 0;            // ISTAT as it came in
+  std::int64_t istat = 0;               // ISTAT as it went out
 };
 std::int64_t flash_calls();
 const FlashCall &last_flash();

@@ -1,5 +1,5 @@
 // calls.cpp: the engine's registry of routines that DMS_FINDFUN looks up by
-// module and name.
+// module and name, and the call through an address.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -61,6 +61,17 @@ void DMS_FINDFUN(const char *module, const char *entry, int64_t *istat, int64_t 
   bool found = it != calls().registry.end() && it->second != nullptr;
   if (iaddr) *iaddr = found ? static_cast<int64_t>(reinterpret_cast<std::uintptr_t>(it->second)) : 0;
   if (istat) *istat = found ? 0 : 1;
+}
+
+// The routine at IADDR called with the ten arguments by reference; nothing
+// happens for address 0.
+void DMS_DOCALL_10(const int64_t *iaddr, void *a1, void *a2, void *a3, void *a4, void *a5,
+                   void *a6, void *a7, void *a8, void *a9, void *a10) {
+  if (!iaddr || *iaddr == 0) return;
+  using Routine = void (*)(void *, void *, void *, void *, void *, void *, void *, void *, void *,
+                           void *);
+  auto f = reinterpret_cast<Routine>(static_cast<std::uintptr_t>(*iaddr));
+  f(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10);
 }
 
 }  // extern "C"

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-namespace u3host::detail {
-
+// The stand-in's internals are not exported (nor interposable), so that
+// calls between them stay direct.
 #define U3HOST_HIDDEN __attribute__((visibility("hidden")))
+
+namespace u3host::detail {
 
 // Unit numbers are the low 32 bits of the word that holds them.
 inline std::int32_t unit_of(std::int64_t w) {

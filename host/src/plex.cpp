@@ -135,7 +135,6 @@ void Plex::clear() {
   census_ = Census{};
   fail_countdown_ = 0;
   attempts_ = 0;
-  relocations_ = 0;
   faults_.clear();
 }
 
@@ -191,15 +190,20 @@ void Plex::clear_free() {
   large_.clear();
 }
 
-// A block of SIZE words: the same size freed before, else the smallest
-// larger small block, else the best-fitting large one (the rest of a larger
-// block goes back to the free lists), else from the top of the store.
+// A block of SIZE words: the same size freed before, else (under relocation
+// stress, where every move joins the free space again) the smallest larger
+// small block, else the best-fitting large one (the rest of a larger block
+// goes back to the free lists), else from the top of the store.  Without
+// stress, small blocks are not split: freed blocks are not joined, and
+// splitting them would leave ever more fragments.
 word Plex::place(word size) {
   word have = 0, s = 0;
   if (size <= kSmallBlock) {
     for (word c = size; c <= kSmallBlock && have == 0;) {
       std::uint64_t bits = nonempty_[c / 64] >> (c % 64);
+      if (!stress_) bits &= 1;  // the exact size only
       if (bits == 0) {
+        if (!stress_) break;
         c = (c / 64 + 1) * 64;
         continue;
       }
@@ -230,13 +234,49 @@ word Plex::place(word size) {
   return s;
 }
 
+// Under relocation stress the areas that keep their index are packed low, so
+// that the beads above them can move down again and the store stays small.
+word Plex::place_low(word size) {
+  word best = 0, best_size = 0;
+  std::size_t best_class = 0, best_pos = 0;
+  auto best_large = large_.end();
+  for (word c = std::min(size, kSmallBlock + 1); c <= kSmallBlock; ++c) {
+    const auto &list = small_[static_cast<std::size_t>(c)];
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (best == 0 || list[i] < best) {
+        best = list[i];
+        best_size = c;
+        best_class = static_cast<std::size_t>(c);
+        best_pos = i;
+        best_large = large_.end();
+      }
+  }
+  for (auto it = large_.lower_bound(size); it != large_.end(); ++it)
+    if (best == 0 || it->second < best) {
+      best = it->second;
+      best_size = it->first;
+      best_large = it;
+    }
+  if (best == 0) return place(size);
+  if (best_large != large_.end()) {
+    large_.erase(best_large);
+  } else {
+    auto &list = small_[best_class];
+    list[best_pos] = list.back();
+    list.pop_back();
+    if (list.empty()) nonempty_[best_class / 64] &= ~(std::uint64_t{1} << (best_class % 64));
+  }
+  push_free(best + size, best_size - size);
+  return best;
+}
+
 void Plex::release_block(word start, word size) {
   poison(start, size);
   if (start + size == top_) top_ = start;
   else push_free(start, size);
 }
 
-void Plex::init_area(word loc, word len, AreaKind) {
+void Plex::init_area(word loc, word len) {
   words_[loc - 1] = guard_value(loc, len, 0);
   std::fill_n(words_ + loc, len, word{0});
   words_[loc + len] = guard_value(loc, len, 1);
@@ -313,8 +353,8 @@ bool Plex::check_guards(const char *when) {
 }
 
 // Relocation stress: every live bead moves to an index it did not have, and
-// the whole store to a fresh block (the old one is freed, so a kept address
-// is caught by the address sanitizer).  Scratch areas and engine tables keep
+// the whole store to a fresh block (the old one is retired, so a kept
+// address is caught by the address sanitizer or by the poison check).  Scratch areas and engine tables keep
 // their index.  Beads are laid out in one region above the fixed areas, the
 // region alternating between two places so that no bead lands where any bead
 // was: the store stays within the fixed areas plus about three times the
@@ -323,7 +363,6 @@ bool Plex::check_guards(const char *when) {
 // A bead made by this very allocation (FRESH_BEAD) has no index known to the
 // caller yet: where it lay does not bind the new layout.
 void Plex::relocate(word fresh_bead) {
-  ++relocations_;
   auto areas = live_areas();
   std::string when = cat({"at relocation after allocation ", attempts_});
   for (const Live &a : areas) check_area(a, when.c_str());
@@ -394,7 +433,7 @@ word Plex::alloc_bead(word n, bool real, word *loc) {
   b.len = static_cast<std::int32_t>(n);
   b.real = real;
   b.sim = sim_depth_ > 0;
-  init_area(b.loc, n, real ? AreaKind::real_bead : AreaKind::int_bead);
+  init_area(b.loc, n);
   ++(real ? census_.real_beads : census_.int_beads);
   if (b.sim) ++census_.sim_beads;
   census_.words += n;
@@ -431,11 +470,11 @@ void Plex::sim_bracket(word flag) {
 
 word Plex::alloc_scratch(word n, bool real) {
   if (!attempt() || n < 0 || n > kMaxWords) return 0;
-  word start = place(n + 2);
+  word start = stress_ ? place_low(n + 2) : place(n + 2);
   if (start == 0) return 0;
   word loc = start + 1;
   scratch_[loc] = Scratch{n, real};
-  init_area(loc, n, real ? AreaKind::real_scratch : AreaKind::int_scratch);
+  init_area(loc, n);
   ++(real ? census_.real_scratch : census_.int_scratch);
   census_.words += n;
   if (stress_) relocate();
@@ -446,19 +485,20 @@ word Plex::alloc_scratch(word n, bool real) {
 // one is caught; on failure the old area stays as it was.
 word Plex::realloc_scratch(word loc, word n) {
   if (loc == 0) return alloc_scratch(n, false);
+  bool go = attempt();  // every call of an allocating service is one attempt
   auto it = scratch_.find(loc);
   if (it == scratch_.end()) {
     fault(cat({"RTO_IREALLOC: plex index ", loc, " is not a live scratch area"}));
     return 0;
   }
   Scratch old = it->second;
-  if (!attempt() || n < 0 || n > kMaxWords) return 0;
+  if (!go || n < 0 || n > kMaxWords) return 0;
   AreaKind kind = old.real ? AreaKind::real_scratch : AreaKind::int_scratch;
   check_area({loc, old.len, kind, loc}, "at its resize by RTO_IREALLOC");
-  word start = place(n + 2);
+  word start = stress_ ? place_low(n + 2) : place(n + 2);
   if (start == 0) return 0;
   word nloc = start + 1;
-  init_area(nloc, n, kind);
+  init_area(nloc, n);
   std::memcpy(words_ + nloc, words_ + loc,
               static_cast<std::size_t>(std::min(n, old.len)) * sizeof(word));
   release_block(loc - 1, old.len + 2);
@@ -490,11 +530,11 @@ void Plex::free_scratch(word loc, bool real, const char *who) {
 
 word Plex::alloc_table(word n) {
   if (n < 0 || n > kMaxWords) return 0;
-  word start = place(n + 2);
+  word start = stress_ ? place_low(n + 2) : place(n + 2);
   if (start == 0) return 0;
   word loc = start + 1;
   tables_[loc] = n;
-  init_area(loc, n, AreaKind::table);
+  init_area(loc, n);
   ++census_.engine_tables;
   return loc;
 }

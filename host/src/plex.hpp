@@ -10,11 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host.hpp"
 #include "u3host.hpp"
-
-// The stand-in's internals are not exported (nor interposable), so that
-// calls between them stay direct.
-#define U3HOST_INTERNAL __attribute__((visibility("hidden")))
 
 namespace u3host::detail {
 
@@ -23,7 +20,7 @@ using word = std::int64_t;
 // What an area of the plex is.
 enum class AreaKind { int_bead, real_bead, int_scratch, real_scratch, table };
 
-U3HOST_INTERNAL const char *kind_name(AreaKind k);
+U3HOST_HIDDEN const char *kind_name(AreaKind k);
 
 // A bead number's slot in the bead table.
 struct Bead {
@@ -42,7 +39,7 @@ struct Scratch {
 // LEN + 2 words: a guard word, LEN data words, a guard word.  Word 0 never
 // belongs to a block, so index 0 can mean failure.  Words outside blocks hold
 // the poison pattern.
-class U3HOST_INTERNAL Plex {
+class U3HOST_HIDDEN Plex {
  public:
   Plex();
   ~Plex();
@@ -98,11 +95,14 @@ class U3HOST_INTERNAL Plex {
     word id;  // bead number, or the index for scratch and tables
   };
 
-  bool attempt();  // counts an allocation attempt; false when it is to fail
+  // Counts an allocation attempt (every call of an allocating service, also
+  // one that fails); false when it is the one to fail.
+  bool attempt();
   word place(word size);           // a free block of SIZE words, its start
+  word place_low(word size);       // the same, as low in the store as can be
   void release_block(word start, word size);
   void grow(word need);
-  void init_area(word loc, word len, AreaKind kind);
+  void init_area(word loc, word len);
   void poison(word from, word count);
   word guard_value(word loc, word len, int which) const;
   void check_area(const Live &a, const char *when, const char *who = nullptr);
@@ -138,7 +138,6 @@ class U3HOST_INTERNAL Plex {
   bool stress_ = false;
   word fail_countdown_ = 0;
   word attempts_ = 0;
-  word relocations_ = 0;
   std::vector<std::string> faults_;
 
   // Blocks the store has left, kept poisoned for a while (unless the address
@@ -151,7 +150,7 @@ class U3HOST_INTERNAL Plex {
   std::vector<Retired> retired_;
 };
 
-U3HOST_INTERNAL Plex &plex();
+U3HOST_HIDDEN Plex &plex();
 
 // The poison pattern of released words: a signalling NaN as a REAL, a huge
 // number as an INTEGER.

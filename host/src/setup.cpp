@@ -7,6 +7,7 @@
 
 #include "host.hpp"
 #include "plex.hpp"
+#include "problem.hpp"
 
 namespace u3host {
 
@@ -67,6 +68,7 @@ void reset() {
   detail::reset_units();
   detail::reset_calls();
   detail::reset_problem();
+  detail::reset_problem_data();
 }
 
 void set_components(const std::vector<std::string> &ids) {
@@ -77,6 +79,7 @@ void set_components(const std::vector<std::string> &ids) {
 void set_second_list(const std::vector<std::string> &ids) {
   DMS_IPOFF4[3] = id_table(problem().second, ids);
   DMS_NCOMP[1] = static_cast<std::int64_t>(ids.size());
+  detail::set_second_table(ids);
 }
 
 void set_diag(std::int64_t stream_level, std::int64_t global_level) {

@@ -1,0 +1,221 @@
+// flash.cpp: the engine's stream flash (FLSH_FLASH), its outcome and work
+// lengths, and the same thermodynamics for the set-up API.
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "problem.hpp"
+#include "thermo.hpp"
+
+namespace u3host {
+
+namespace {
+
+struct FlashLog {
+  std::int64_t calls = 0;
+  FlashCall last;
+  int forced = -1;
+};
+
+FlashLog &flog() {
+  static FlashLog f;
+  return f;
+}
+
+template <class T>
+T value(const T *p) {
+  return p != nullptr ? *p : T{};
+}
+
+// Work areas of the set-up API's flashes.
+struct Work {
+  std::vector<double> r;
+  std::vector<std::int64_t> i;
+  explicit Work(std::size_t n)
+      : r(static_cast<std::size_t>(detail::rwork_length(static_cast<std::int64_t>(n)))),
+        i(static_cast<std::size_t>(detail::iwork_length(static_cast<std::int64_t>(n)))) {}
+};
+
+std::vector<const ComponentData *> checked_components(const std::vector<double> &flows) {
+  auto comps = detail::problem_component_data();
+  if (comps.empty())
+    throw std::invalid_argument("u3host: the problem has no components with data");
+  if (flows.size() != comps.size())
+    throw std::invalid_argument("u3host: " + std::to_string(flows.size()) + " flows for " +
+                                std::to_string(comps.size()) + " components");
+  return comps;
+}
+
+FlashResult result(const detail::Thermo &th, int status) {
+  FlashResult r;
+  r.t = th.t();
+  r.p = th.p();
+  r.vfrac = th.vfrac();
+  r.mw = th.mw();
+  r.h_mass = r.mw > 0 ? th.h_molar() / r.mw : 0.0;
+  r.rho = th.rho();
+  r.status = status;
+  r.x.assign(th.x(), th.x() + th.ncomp());
+  r.y.assign(th.y(), th.y() + th.ncomp());
+  return r;
+}
+
+}  // namespace
+
+namespace detail {
+
+void reset_flash() { flog() = FlashLog{}; }
+
+void complete_material(double *sub, std::int64_t ncomp) {
+  double total = 0;
+  for (std::int64_t c = 0; c < ncomp; ++c) total += sub[c];
+  sub[ncomp] = total;
+  for (std::int64_t w = ncomp + 3; w <= ncomp + 8; ++w) sub[w] = 0.0;
+  sub[ncomp + 6] = DMS_RGLOB[0];  // entropy: not computed
+  auto comps = problem_component_data();
+  if (comps.empty() || static_cast<std::int64_t>(comps.size()) != ncomp) return;
+  Work w(comps.size());
+  Thermo th(comps, w.r.data(), w.i.data());
+  th.feed(sub);
+  if (th.tp(sub[ncomp + 1], sub[ncomp + 2]) == kBadSpec) return;
+  sub[ncomp + 3] = th.mw() > 0 ? th.h_molar() / th.mw() : 0.0;
+  sub[ncomp + 4] = th.vfrac();
+  sub[ncomp + 5] = 1.0 - th.vfrac();
+  sub[ncomp + 7] = th.rho();
+  sub[ncomp + 8] = th.mw();
+}
+
+}  // namespace detail
+
+FlashResult flash_tp(const std::vector<double> &flows, double t, double p) {
+  auto comps = checked_components(flows);
+  Work w(comps.size());
+  detail::Thermo th(comps, w.r.data(), w.i.data());
+  th.feed(flows.data());
+  int s = th.tp(t, p);
+  return result(th, s);
+}
+
+FlashResult flash_ph(const std::vector<double> &flows, double p, double h_mass, double) {
+  auto comps = checked_components(flows);
+  Work w(comps.size());
+  detail::Thermo th(comps, w.r.data(), w.i.data());
+  th.feed(flows.data());
+  int s = th.ph(p, h_mass * th.mw());
+  return result(th, s);
+}
+
+FlashResult flash_th(const std::vector<double> &flows, double t, double h_mass, double p_guess) {
+  auto comps = checked_components(flows);
+  Work w(comps.size());
+  detail::Thermo th(comps, w.r.data(), w.i.data());
+  th.feed(flows.data());
+  int s = th.th(t, h_mass * th.mw(), p_guess);
+  return result(th, s);
+}
+
+double bubble_point(const std::vector<double> &flows, double p) {
+  auto comps = checked_components(flows);
+  Work w(comps.size());
+  detail::Thermo th(comps, w.r.data(), w.i.data());
+  th.feed(flows.data());
+  return th.bubble_t(p);
+}
+
+double dew_point(const std::vector<double> &flows, double p) {
+  auto comps = checked_components(flows);
+  Work w(comps.size());
+  detail::Thermo th(comps, w.r.data(), w.i.data());
+  th.feed(flows.data());
+  return th.dew_t(p);
+}
+
+void force_flash_status(int status) { flog().forced = status < 0 ? -1 : status; }
+
+std::int64_t flash_calls() { return flog().calls; }
+
+const FlashCall &last_flash() { return flog().last; }
+
+}  // namespace u3host
+
+extern "C" {
+
+void DMS_STRETN(int64_t *lrwork, int64_t *liwork, int64_t *l3, int64_t *l4, int64_t *l5) {
+  const int64_t n = DMS_NCOMP[0] > 0 ? DMS_NCOMP[0] : 0;
+  if (lrwork) *lrwork = u3host::detail::rwork_length(n);
+  if (liwork) *liwork = u3host::detail::iwork_length(n);
+  // The engine's other work sizes: the stand-in's flash needs none.
+  if (l3) *l3 = 0;
+  if (l4) *l4 = 0;
+  if (l5) *l5 = 0;
+}
+
+void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
+                const int64_t *subtype, const int64_t *flopt, const int64_t *kode,
+                const int64_t *nphase, const int64_t *kph, const int64_t *maxit,
+                const double *tol, const double *spec1, const double *spec2,
+                const double *spec3, const int64_t *kdiag, const int64_t *kdiag2,
+                const int64_t *iopt1, const int64_t *iopt2, double *rwork, int64_t *iwork,
+                int64_t *istat) {
+  using namespace u3host;
+  using u3host::value;
+  FlashLog &log = flog();
+  ++log.calls;
+  FlashCall &c = log.last;
+  c = FlashCall{};
+  c.kode = value(kode);
+  c.nphase = value(nphase);
+  c.kph = value(kph);
+  c.maxit = value(maxit);
+  c.flopt = value(flopt);
+  c.tol = value(tol);
+  c.spec[0] = value(spec1);
+  c.spec[1] = value(spec2);
+  c.spec[2] = value(spec3);
+  c.kdiag = value(kdiag);
+  c.kdiag2 = value(kdiag2);
+  c.iopt1 = value(iopt1);
+  c.iopt2 = value(iopt2);
+  c.nsubst = value(nsubst);
+  c.subpos = value(subpos);
+  c.subtype = value(subtype);
+  c.istat_in = value(istat);
+
+  int status = detail::kBadSpec;
+  const int64_t n = DMS_NCOMP[0];
+  auto comps = detail::problem_component_data();
+  if (svec != nullptr && rwork != nullptr && iwork != nullptr && c.subpos >= 1 &&
+      !comps.empty() && static_cast<int64_t>(comps.size()) == n) {
+    double *sub = svec + (c.subpos - 1);
+    detail::Thermo th(comps, rwork, iwork);
+    th.feed(sub);
+    th.set_phases(c.nphase == 1 ? (c.kph == 2 ? detail::Phases::liquid : detail::Phases::vapour)
+                                : detail::Phases::equilibrium);
+    th.set_iteration(c.maxit > 0 ? static_cast<int>(std::min<int64_t>(c.maxit, 100000)) : 30,
+                     c.tol > 0 && std::isfinite(c.tol) ? c.tol : 1.0e-4);
+    const double h_spec = sub[n + 3] * th.mw();
+    switch (c.kode) {
+      case 1: status = th.ph(c.spec[0], h_spec); break;
+      case 2: status = th.tp(c.spec[0], c.spec[1]); break;
+      case 4: status = th.th(c.spec[0], h_spec, c.spec[2]); break;
+      default: break;
+    }
+    if (status != detail::kBadSpec) {
+      sub[n + 1] = th.t();
+      sub[n + 2] = th.p();
+      if (c.kode == 2) sub[n + 3] = th.mw() > 0 ? th.h_molar() / th.mw() : 0.0;
+      sub[n + 4] = th.vfrac();
+      sub[n + 5] = 1.0 - th.vfrac();
+      sub[n + 7] = th.rho();
+      sub[n + 8] = th.mw();
+    }
+  }
+  if (log.forced >= 0) status = log.forced;
+  c.istat = status;
+  if (istat) *istat = status;
+}
+
+int64_t FLSH_FLSTAT(const int64_t *, const int64_t *istat) { return istat ? *istat : 0; }
+
+}  // extern "C"

@@ -1,0 +1,78 @@
+// problem.hpp: what the stand-in's problem parts (components, groups,
+// streams, blocks, the flash) share: 8-character IDs in packed words, the
+// problem's component data, and the reset of their state.
+#ifndef U3HOST_PROBLEM_INTERNAL_HPP
+#define U3HOST_PROBLEM_INTERNAL_HPP
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host.hpp"
+#include "u3host_problem.hpp"
+
+namespace u3host::detail {
+
+// An 8-character ID, blank-padded.
+using Id8 = std::string;
+
+// TEXT blank-padded to 8 characters.  An empty text, or one longer than 8
+// characters, is refused with std::invalid_argument (WHAT names it).
+U3HOST_HIDDEN Id8 make_id(std::string_view text, const char *what);
+
+// The 8 characters of an ID held in two packed words (the first four bytes
+// of each); blanks for a null pointer.
+inline Id8 id_of_words(const std::int64_t *w) {
+  Id8 s(8, ' ');
+  if (w != nullptr) {
+    std::memcpy(s.data(), &w[0], 4);
+    std::memcpy(s.data() + 4, &w[1], 4);
+  }
+  return s;
+}
+
+// A packed word: four characters of TEXT from FROM (blanks beyond its end),
+// then four blanks.
+inline std::int64_t pack_word(std::string_view text, std::size_t from) {
+  char b[8];
+  std::memset(b, ' ', 8);
+  for (std::size_t k = 0; k < 4; ++k)
+    if (from + k < text.size()) b[k] = text[from + k];
+  std::int64_t w;
+  std::memcpy(&w, b, 8);
+  return w;
+}
+
+inline std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The data of the problem's conventional components, in their order, when
+// they were stated by set_problem_components and still are the components
+// of the problem (NCOMP and the ID table unchanged since); empty otherwise.
+U3HOST_HIDDEN std::vector<const ComponentData *> problem_component_data();
+
+// Completes a material stream vector SUB (substream at word 1) from its
+// NCOMP flows, T and P: total flow, enthalpy, phase fractions, density and
+// molecular weight by a TP flash, the entropy missing.  Without component
+// data the flash's words are 0.
+U3HOST_HIDDEN void complete_material(double *sub, std::int64_t ncomp);
+
+// Makes the second list's component table (word 2 of DMS_PPCTBL), entry l
+// being component l of the second list.
+U3HOST_HIDDEN void set_second_table(const std::vector<std::string> &ids);
+
+// Each problem part back to its load state (the plex itself is cleared by
+// reset()).
+U3HOST_HIDDEN void reset_components();
+U3HOST_HIDDEN void reset_streams();
+U3HOST_HIDDEN void reset_flash();
+// All of them.
+U3HOST_HIDDEN void reset_problem_data();
+
+}  // namespace u3host::detail
+
+#endif  // U3HOST_PROBLEM_INTERNAL_HPP

@@ -1,0 +1,19 @@
+// istrm_kind.cpp: the class of the stream named in an information stream
+// descriptor, as the engine knows it from the stream's ID.
+#include "descriptors.hpp"
+#include "istrm.hpp"
+#include "../equations/message.hpp"
+
+namespace u3 {
+
+fint istrm_kind(const fint *desc, std::string_view tag) {
+  const fint id[2] = {dword(desc, idesc::kID), dword(desc, idesc::kID + 1)};
+  const fint istrm = DMS_FISTRM(id);
+  if (istrm <= 0) {
+    inconsistency({tag, kNoInfoClass});
+    return sclass::unknown;
+  }
+  return stream_class(istrm);
+}
+
+}  // namespace u3

@@ -1,0 +1,11 @@
+// U3_CGID2IDX: a component group of substream MIXED as the ascending list
+// of its components' indices, left in a plex scratch area for the caller.
+#include "cgroup.hpp"
+#include "u3util.h"
+
+extern "C" void U3_CGID2IDX(int64_t cgid[2], int64_t *nnzc, int64_t *lidx) {
+  const int64_t mixed[2] = {u3::pack4("MIXE"), u3::pack4("D")};
+  const u3::ScratchList s = u3::group_scratch_list(cgid, mixed);
+  *nnzc = s.n;
+  *lidx = s.loc;
+}

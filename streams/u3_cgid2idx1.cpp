@@ -1,0 +1,11 @@
+// U3_CGID2IDX1: a component group of a given substream as the ascending
+// list of its components' indices, left in a plex scratch area for the caller.
+#include "cgroup.hpp"
+#include "u3util.h"
+
+extern "C" void U3_CGID2IDX1(int64_t cgid[2], const int64_t ssname[2], int64_t *nnzc,
+                             int64_t *lidx) {
+  const u3::ScratchList s = u3::group_scratch_list(cgid, ssname);
+  *nnzc = s.n;
+  *lidx = s.loc;
+}

@@ -1,0 +1,9 @@
+// U3_ISTRM_P2X: the stored value of an information stream from the engine's storage.
+#include "istrm_store.hpp"
+#include "u3util.h"
+
+extern "C" void U3_ISTRM_P2X(const int64_t *istrm, double *value) {
+  // A stream without storage leaves VALUE as it was.
+  const u3::fint ldat = u3::istrm_value_index(*istrm);
+  if (ldat > 0) *value = u3::B(ldat);
+}

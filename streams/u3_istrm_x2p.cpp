@@ -1,0 +1,7 @@
+// U3_ISTRM_X2P: a value into the engine's storage of an information stream.
+#include "istrm_store.hpp"
+#include "u3util.h"
+
+extern "C" void U3_ISTRM_X2P(const int64_t *istrm, const double *value) {
+  u3::store_istrm_value(*istrm, *value);
+}

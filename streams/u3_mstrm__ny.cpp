@@ -1,0 +1,8 @@
+// U3_MSTRM__NY: the number of variables of a material stream class in the
+// component-flow form, its component flows and three more.
+#include "mstrm.hpp"
+#include "u3util.h"
+
+extern "C" void U3_MSTRM__NY(const int64_t *nsubst, const int64_t subtype[], int64_t *ny) {
+  *ny = u3::class_ncf(*nsubst, subtype) + 3;
+}

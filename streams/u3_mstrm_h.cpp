@@ -1,0 +1,7 @@
+// U3_MSTRM_H: the molar enthalpy of a material stream in x.
+#include "mstrm.hpp"
+#include "u3util.h"
+
+extern "C" double U3_MSTRM_H(const int64_t desc[16], const double x[]) {
+  return u3::mstrm_h(desc, x);
+}

@@ -1,0 +1,7 @@
+// U3_MSTRM_P: the pressure of a material stream in x.
+#include "mstrm.hpp"
+#include "u3util.h"
+
+extern "C" double U3_MSTRM_P(const int64_t desc[16], const double x[]) {
+  return u3::mstrm_p(desc, x);
+}

@@ -1,0 +1,5 @@
+// U3CLST: sets a text to blanks over its whole length.
+#include "u3frame.hpp"
+#include "u3util.h"
+
+extern "C" void U3CLST(char *text, u3_len text_len) { u3::fassign(text, text_len, {}); }

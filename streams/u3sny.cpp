@@ -1,0 +1,23 @@
+// U3SNY: the number of stream variables of a block's stream set.
+#include "descriptors.hpp"
+#include "u3util.h"
+
+namespace u3 {
+
+namespace {
+
+fint material_ny(fint n, const fint *descs) {
+  fint ny = 0;
+  for (fint k = 0; k < n; ++k) ny += mstrm_ny(descs + k * kDescWords);
+  return ny;
+}
+
+}  // namespace
+
+}  // namespace u3
+
+extern "C" void U3SNY(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
+                      const int64_t *nqout, const int64_t descmin[], const int64_t /*descqin*/[],
+                      const int64_t descmout[], const int64_t /*descqout*/[], int64_t *nyset) {
+  *nyset = *nqin + *nqout + u3::material_ny(*nmin, descmin) + u3::material_ny(*nmout, descmout);
+}
