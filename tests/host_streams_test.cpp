@@ -112,7 +112,9 @@ TEST_F(HostStreams, StreamBeadsCarryClassIdAndDataAsTheLibraryReadsThem) {
       DMS_LOCATM(&istrm, &lid2, &ldat2);
       EXPECT_EQ(lid2, lid);
       EXPECT_EQ(ldat2, ldat);
-      if (c.cls != StreamClass::material) EXPECT_EQ(B(ldat), 7.5);
+      if (c.cls != StreamClass::material) {
+        EXPECT_EQ(B(ldat), 7.5);
+      }
       char name[12];
       ZQHIER_GETNAME_F(&istrm, name, sizeof name);
       EXPECT_EQ(std::string(name, sizeof name), pad(c.id, sizeof name));

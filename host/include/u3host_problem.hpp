@@ -23,7 +23,8 @@ struct ComponentData {
   double mw = 0;        // kg/kmol
   double tb = 0;        // normal boiling point, K (0 when none)
   double dhvap = 0;     // heat of vaporisation at tb, J/kmol (0 when none)
-  double rho_liq = 0;   // liquid density, kg/m3 (0 when not known)
+  double rho_liq = 0;   // liquid density, kg/m3 (0 when not known: the flash
+                        // then takes 1000 kg/m3, propane's case)
   // Vapour pressure in Pa at T (K), from the Antoine set that covers T (the
   // narrowest of those that do).  Beyond the sets, the nearest set is
   // continued from its end in the Clausius-Clapeyron form (ln P linear in
@@ -60,7 +61,11 @@ const ComponentData &component_data(std::string_view name);
 // the data-file name of each (empty: the ID, lower-cased).  Sets what
 // set_components() sets, and the molecular weights (word 306 of
 // DMS_IPOFF1), and the conventional component table (word 1 of DMS_PPCTBL),
-// entry k being component k.
+// entry k being component k.  An ID that is not 1 to 8 characters or is
+// given twice, or a data name the files do not have, throws
+// std::invalid_argument before anything changes.  The flash works on these
+// components while they are the problem's (until set_components() or
+// reset() states others).
 struct ComponentSpec {
   std::string id;
   std::string data_name;
@@ -69,42 +74,72 @@ void set_problem_components(const std::vector<ComponentSpec> &components);
 
 // A component group: its ID and its signed entries (e > 0: entry e of the
 // conventional table; e < 0: entry -e of the second list's table), for
-// substream MIXED unless another substream name is given.
+// substream MIXED unless another substream name is given.  The entries are
+// kept as given (also invalid ones, for tests of their handling), in an
+// engine table that SHS_LOGRP finds; a group of the same ID and substream
+// is replaced.
 void add_group(std::string_view id, const std::vector<std::int64_t> &entries,
                std::string_view substream = "MIXED");
 
+// The components of the second list (set_second_list() in u3host.hpp) also
+// get their component table (word 2 of DMS_PPCTBL), entry l being
+// component l of that list.
+
 // ---- streams and blocks --------------------------------------------------------
+
+// IDs of streams and blocks are 1 to 8 characters, compared exactly; the
+// set-up functions throw std::invalid_argument for other IDs, for an ID
+// already in use and for data that do not fit, std::runtime_error when the
+// plex refuses an allocation.  The engine's services never throw.
+//
+// A stream is a stream bead (INTEGER, 10 words; its number is the stream
+// number): word 1 the class (1 material, 2 heat, 3 work, 4 other), word 2
+// the number of its data bead (REAL), words 6-7 the ID, word 9 the number
+// of its class bead.  A class bead (INTEGER, 8 words, one per class): word
+// 3 the class name's first four characters ("CONV", "HEAT", "WORK",
+// "LOAD"), word 8 1 for the information classes, 0 for the material class.
+// SHS_LOCATS and DMS_LOCATM locate both beads at each call.
 
 enum class StreamClass { material, heat, work, other };
 
 // A material stream's state: component molar flows (kmol/s, one per
 // conventional component), temperature (K) and pressure (Pa).  The
-// stand-in completes it with a TP flash (enthalpy, density, molecular
-// weight).
+// stand-in completes it with a TP flash (enthalpy, phase fractions,
+// density, molecular weight); without component data (set_components()
+// instead of set_problem_components()) those words are 0.
 struct MaterialState {
   std::vector<double> flows;
   double t = 298.15;
   double p = 101325.0;
 };
 
-// Stream vectors of material streams are LSVEC REAL words; the substream
-// starts at word 1.  Words (n = 1): 1..NCOMP component flows, NCOMP+1 total
-// flow, +2 T, +3 P, +4 mass enthalpy, +5 vapour fraction, +6 liquid
-// fraction, +7 mass entropy (missing), +8 mass density, +9 molecular weight.
+// Stream vectors of material streams are LSVEC = NCOMP + 12 REAL words; the
+// substream starts at word 1.  Words (n = 1): 1..NCOMP component flows,
+// NCOMP+1 total flow, +2 T, +3 P, +4 mass enthalpy, +5 vapour fraction, +6
+// liquid fraction, +7 mass entropy (missing), +8 mass density, +9
+// molecular weight; the three words after it are spare (0).
 std::int64_t lsvec();
 
 // New streams; each returns the stream number (what DMS_FISTRM answers).
 std::int64_t add_material_stream(std::string_view id, const MaterialState &state);
+// Data: a heat stream's duty (1 word), a work stream's work and speed (2
+// words; the speed 0), another information stream's value (1 word).
 std::int64_t add_info_stream(std::string_view id, StreamClass cls, double value);
-// A material stream whose bead is shorter than 9 words (no class word).
+// A material stream (all flows 0, 298.15 K, 1 atm) whose bead is shorter
+// than 9 words (8: no class word).
 std::int64_t add_classless_stream(std::string_view id);
 
 // A copy of a stream's vector (material) or its value(s) (heat, work).
 std::vector<double> stream_data(std::int64_t istrm);
+// Writes DATA over the first words of the stream's data (no more words
+// than it has).
 void set_stream_data(std::int64_t istrm, const std::vector<double> &data);
 
 // A block with its inlet and outlet streams (by ID) and diagnostic level;
-// returns the block number (what DMS_FIBLK answers).
+// returns the block number (what DMS_FIBLK answers: 1, 2, ... in the order
+// made).  PDFBLK_FIND_STREAM numbers a block's streams inlets first, then
+// outlets (IPOS), and finds only streams that exist when it is asked, so
+// streams may be added before or after their blocks.
 std::int64_t add_block(std::string_view id, const std::vector<std::string> &inlets,
                        const std::vector<std::string> &outlets, std::int64_t kdiag = 4);
 

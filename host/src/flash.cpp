@@ -151,6 +151,9 @@ void DMS_STRETN(int64_t *lrwork, int64_t *liwork, int64_t *l3, int64_t *l4, int6
   if (l5) *l5 = 0;
 }
 
+// What the flash does by KODE, NPHASE and KPH, what it writes and the
+// meaning of ISTAT are told in u3host_problem.hpp.  Every call is recorded
+// (last_flash()); a forced status replaces the flash's own.
 void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
                 const int64_t *subtype, const int64_t *flopt, const int64_t *kode,
                 const int64_t *nphase, const int64_t *kph, const int64_t *maxit,

@@ -106,7 +106,8 @@ Root zeroin(F &&f, double a, double b, double fa, double fb, double xtol, int ma
 bool usable(double v) { return std::isfinite(v) && std::fabs(v) < 1.0e30; }
 
 // The worse of two outcomes: a bad specification, then no convergence,
-// then doubt.
+// then doubt (an iteration that did not converge says more than an
+// extrapolated vapour pressure).
 int worse(int a, int b) {
   auto rank = [](int s) { return s == kBadSpec ? 3 : s == kNotConverged ? 2 : s == kDoubtful ? 1 : 0; };
   return rank(a) >= rank(b) ? a : b;
@@ -334,10 +335,9 @@ double Thermo::t_at_v(double p, double v, double tb, double td) {
   return zeroin(f, tb, td, f(tb), f(td), 1e-10, kInnerIterations).x;
 }
 
-// ln P at which the feed splits with vapour fraction V at T (vapour
-// pressures already at T), between ln Pdew and ln Pbubble.
-double Thermo::lnp_at_v(double t, double v, double lpd, double lpb) {
-  (void)t;
+// ln P at which the feed splits with vapour fraction V (the vapour
+// pressures are those of the flash's T), between ln Pdew and ln Pbubble.
+double Thermo::lnp_at_v(double v, double lpd, double lpb) {
   if (lpb - lpd <= 1e-12 * std::max(1.0, std::fabs(lpb))) return 0.5 * (lpd + lpb);
   auto f = [&](double lp) {
     const double p = std::exp(lp);
@@ -460,7 +460,7 @@ int Thermo::th(double t, double h, double p_guess) {
     const double lpd = std::log(pd), lpb = std::log(pb);
     double lp = lpb;
     auto f = [&](double v) {
-      lp = lnp_at_v(t, v, lpd, lpb);
+      lp = lnp_at_v(v, lpd, lpb);
       const double p = std::exp(lp);
       for (std::int64_t i = 0; i < n_; ++i) k_[i] = ps_[i] / p;
       split(v);

@@ -98,7 +98,7 @@ class U3HOST_HIDDEN Thermo {
   int doubtful_range(double t);
   double boundary_t(double p, bool dew, double *clamped);
   double t_at_v(double p, double v, double tb, double td);
-  double lnp_at_v(double t, double v, double lpd, double lpb);
+  double lnp_at_v(double v, double lpd, double lpb);
   int judge(bool converged, double resid, double scale) const;
 
   const std::vector<const ComponentData *> &comps_;

@@ -1,0 +1,158 @@
+// U3_MSTRM_X2PLX: a material stream's variables in x back into its vector,
+// completed by the engine's flash as the descriptor's KODE says.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "../equations/message.hpp"
+#include "descriptors.hpp"
+#include "msidx.hpp"
+#include "mstrm.hpp"
+#include "stream_report.hpp"
+#include "u3util.h"
+
+namespace u3 {
+
+namespace {
+
+// The word of the library handed three times to the engine's own transfer.
+fint engine_transfer_word = 0;
+
+// The engine's own transfer of a stream that belongs to a block: called
+// with this call's seven arguments and the library's word three times, when
+// the engine has it.
+void hand_over(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
+               const fint *subtype, const double *x, const fint *flopt) {
+  static constexpr char kModule[] = "XKUSER3";
+  static constexpr char kEntry[] = "U3_MSTRM_X2PLX_2";
+  fint istat = 1, iaddr = 0;
+  DMS_FINDFUN(kModule, kEntry, &istat, &iaddr, sizeof kModule - 1, sizeof kEntry - 1);
+  if (iaddr == 0) return;
+  auto arg = [](const auto *p) { return const_cast<void *>(static_cast<const void *>(p)); };
+  DMS_DOCALL_10(&iaddr, arg(desc), svec, arg(nsubst), arg(subpos), arg(subtype), arg(x),
+                arg(flopt), &engine_transfer_word, &engine_transfer_word, &engine_transfer_word);
+}
+
+void bad_kode_message(fint kode) {
+  const std::string code = "Kode = " + i3_field(kode);
+  stream_message(3, 3, {"ERROR in USER3 stream utilities (u3_mstrm_x2plx):",
+                        "      Bad KODE in call to stream flash.", "", code});
+}
+
+void outcome_message(fint r) {
+  if (r == 1) {
+    stream_message(3, 2, {"ERROR in USER3 stream utilities (u3_mstrm_x2plx):",
+                          "Stream flash calculation did not converge."});
+  } else if (r >= 2) {
+    stream_message(r, 1, {"Problem in USER3 stream utilities (u3_mstrm_x2plx):",
+                          "Stream flash calculation may not be reliable."});
+  }
+}
+
+// The flash of the stream vector for KODE 1, 2 or 4 at temperature T and
+// pressure P; any other KODE gets the bad-code message and no flash.
+void flash(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
+           const fint *subtype, const fint *flopt, double t, double p) {
+  const fint kode = dword(desc, mdesc::kKODE);
+  const fint kph = dword(desc, mdesc::kKPH);
+
+  fint lrwork = 0, liwork = 0, l3 = 0, l4 = 0, l5 = 0;
+  DMS_STRETN(&lrwork, &liwork, &l3, &l4, &l5);
+  const fint rbase = RTO_DMALLOC(&lrwork);
+  const fint ibase = RTO_IMALLOC(&liwork);
+
+  fint status = 0;
+  if (kode != 1 && kode != 2 && kode != 4) {
+    bad_kode_message(kode);
+  } else if (rbase != 0 && ibase != 0) {
+    // Without both work areas there is no flash: handed index 0 it would
+    // write plex words that are not its own.
+    const double missr = rword(PPEXEC_USER, 1);
+    double spec[3] = {};
+    switch (kode) {
+      case 1: spec[0] = p; spec[1] = 0.0; spec[2] = t; break;
+      case 2: spec[0] = t; spec[1] = p; spec[2] = missr; break;
+      default: spec[0] = t; spec[1] = 0.0; spec[2] = p; break;
+    }
+    const fint kode_copy = kode, kph_copy = kph;
+    const fint nphase = kph != 0 ? 1 : 2;
+    const fint maxit = 30, iopt1 = 0, iopt2 = 1;
+    const double tol = 1.0e-4;
+    const fint kdiag = cword(PPEXEC_USER, 7), kdiag2 = cword(PPEXEC_USER, 8);
+    // The work areas' addresses are taken now: nothing allocates after.
+    FLSH_FLASH(svec, nsubst, subpos, subtype, flopt, &kode_copy, &nphase, &kph_copy, &maxit,
+               &tol, &spec[0], &spec[1], &spec[2], &kdiag, &kdiag2, &iopt1, &iopt2, &B(rbase),
+               &IB(ibase), &status);
+  }
+  if (rbase != 0) RTO_DFREE(&rbase);
+  if (ibase != 0) RTO_IFREE(&ibase);
+
+  const fint iopt = 0;
+  outcome_message(FLSH_FLSTAT(&iopt, &status));
+}
+
+void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint *subpos,
+                 const fint *subtype, const double *x_, const fint *flopt) {
+  if (dword(desc, mdesc::kBLKID) != 0 || dword(desc, mdesc::kBLKID + 1) != 0) {
+    hand_over(desc, svec_, nsubst, subpos, subtype, x_, flopt);
+    return;
+  }
+  if (!mstrm_is_conven(*nsubst, subtype)) return;
+
+  // The position map, read in full before the flash's work areas are taken.
+  const fint ncomp = cword(DMS_NCOMP, 1);
+  const fint m = msidx::map_index(dword(desc, mdesc::kIMSIDX));
+  if (m <= 0) {
+    inconsistency({"!! u3_mstrm_x2plx: ", "invalid component subset"});
+    return;
+  }
+  std::vector<fint> map(ncomp > 0 ? static_cast<std::size_t>(ncomp) : 0, -1);
+  const fint mapped = std::min(ncomp, IB(m - 1));
+  for (fint c = 1; c <= mapped; ++c) map[static_cast<std::size_t>(c - 1)] = IB(m + c - 1);
+
+  const farray<double> svec{svec_};
+  const farray<const double> x{x_};
+  const fint n = subpos[0];
+  const fint kf = mstrm_kf(desc), nzc = mstrm_nzc(desc);
+  const bool fraction = is_fraction_form(desc);
+
+  double h, p, t;
+  if (fraction) {
+    h = x(kf + 3);
+    p = x(kf + 2);
+    t = x(kf + 1);
+  } else {
+    h = x(kf + nzc + 1);
+    p = x(kf + nzc + 2);
+    t = svec(n + ncomp + 1);  // the form carries no temperature
+  }
+
+  const fint kmw = cword(DMS_IPOFF1, 306);
+  double fsum = 0.0, msum = 0.0;
+  for (fint c = 1; c <= ncomp; ++c) {
+    const fint j = map[static_cast<std::size_t>(c - 1)];
+    double f = 0.0;
+    if (j > 0) f = fraction ? x(kf) * x(kf + j + 4) : x(kf + j - 1);
+    svec(n + c - 1) = f;
+    fsum += f;
+    msum += f * B(kmw + c);
+  }
+  // The total flow is the sum of the flows written, not x's total flow.
+  svec(n + ncomp) = fsum;
+  svec(n + ncomp + 2) = p;
+  const double mw = fsum > 0.0 ? msum / fsum : 1.0;
+  svec(n + ncomp + 3) = h / mw;
+
+  if (dword(desc, mdesc::kKODE) <= 0) return;  // no flash: the temperature stays
+  flash(desc, svec_, nsubst, subpos, subtype, flopt, t, p);
+}
+
+}  // namespace
+
+}  // namespace u3
+
+extern "C" void U3_MSTRM_X2PLX(const int64_t desc[16], double svec[], const int64_t *nsubst,
+                               const int64_t subpos[], const int64_t subtype[], const double x[],
+                               const int64_t *flopt) {
+  u3::mstrm_x2plx(desc, svec, nsubst, subpos, subtype, x, flopt);
+}
