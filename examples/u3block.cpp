@@ -1,16 +1,22 @@
-// u3block: reads a block from a case file, builds its stream descriptors
-// through the library and prints positions, descriptor words and the names
-// of its stream variables and balance equations.
+// u3block: one calculation of a heated mixer through the library, from a
+// case file: components, feeds, a heat duty and a product.  It builds the
+// block's stream descriptors, copies the streams into the EO vector with
+// their bounds, scales, types and fixed flags, names every variable and
+// balance equation, solves the mixer's balances into the product's
+// variables and writes all streams back, the product through the engine's
+// flash, then prints what each step produced.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "u3host.hpp"
+#include "u3host_problem.hpp"
 #include "u3util.h"
 
 namespace {
@@ -34,50 +40,88 @@ std::string text(const std::int64_t *w, std::int64_t nword) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+struct Feed {
+  std::string id;
+  double t = 298.15, p = 101325.0;
+  std::vector<std::pair<std::string, double>> flows;
+};
+struct Info {
+  std::string id;
+  u3host::StreamClass cls;
+  double value;
+};
 struct Case {
   std::string block;
-  std::vector<std::string> components, subset;
+  std::vector<u3host::ComponentSpec> components;
+  std::vector<std::string> subset;
   std::int64_t form = 0;
-  std::vector<std::string> inlets, heat_in, work_in, outlets, heat_out, work_out;
+  std::vector<Feed> inlets;
+  std::vector<std::string> outlets;
+  std::vector<Info> info_in;
 };
 
-bool read_case(const char *path, Case &c) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "u3block: cannot open " << path << "\n";
-    return false;
+double number(const std::string &s, const std::string &where) {
+  try {
+    std::size_t n = 0;
+    double v = std::stod(s, &n);
+    if (n == s.size()) return v;
+  } catch (const std::exception &) {
   }
+  throw std::runtime_error(where + ": '" + s + "' is not a number");
+}
+
+Case read_case(const char *path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error(std::string("cannot open ") + path);
+  Case c;
   std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    line = line.substr(0, line.find('#'));
-    std::istringstream ls(line);
+  for (int n = 1; std::getline(in, line); ++n) {
+    const std::string where = std::string(path) + ":" + std::to_string(n);
+    std::istringstream ls(line.substr(0, line.find('#')));
     std::string key, v;
     if (!(ls >> key)) continue;
     std::vector<std::string> vals;
     while (ls >> v) vals.push_back(v);
-    auto one = [&]() -> std::string { return vals.empty() ? std::string() : vals[0]; };
-    if (key == "block") c.block = one();
-    else if (key == "components") c.components = vals;
-    else if (key == "subset") c.subset = vals;
-    else if (key == "form") c.form = std::stoll(one().empty() ? "0" : one());
-    else if (key == "inlet") c.inlets.push_back(one());
-    else if (key == "heat-in") c.heat_in.push_back(one());
-    else if (key == "work-in") c.work_in.push_back(one());
-    else if (key == "outlet") c.outlets.push_back(one());
-    else if (key == "heat-out") c.heat_out.push_back(one());
-    else if (key == "work-out") c.work_out.push_back(one());
-    else {
-      std::cerr << path << ":" << n << ": unknown keyword '" << key << "'\n";
-      return false;
+    if (vals.empty()) throw std::runtime_error(where + ": '" + key + "' needs a value");
+    if (key == "block") {
+      c.block = vals[0];
+    } else if (key == "components") {
+      for (const auto &s : vals) {
+        const auto colon = s.find(':');
+        c.components.push_back({s.substr(0, colon), colon == std::string::npos ? "" : s.substr(colon + 1)});
+      }
+    } else if (key == "subset") {
+      c.subset = vals;
+    } else if (key == "form") {
+      c.form = static_cast<std::int64_t>(number(vals[0], where));
+    } else if (key == "inlet") {
+      if (vals.size() < 3) throw std::runtime_error(where + ": inlet ID T P ID=flow...");
+      Feed f{vals[0], number(vals[1], where), number(vals[2], where), {}};
+      for (std::size_t i = 3; i < vals.size(); ++i) {
+        const auto eq = vals[i].find('=');
+        if (eq == std::string::npos) throw std::runtime_error(where + ": expected ID=flow");
+        f.flows.push_back({vals[i].substr(0, eq), number(vals[i].substr(eq + 1), where)});
+      }
+      c.inlets.push_back(f);
+    } else if (key == "heat-in" || key == "work-in") {
+      if (vals.size() != 2) throw std::runtime_error(where + ": " + key + " ID value");
+      c.info_in.push_back({vals[0], key == "heat-in" ? u3host::StreamClass::heat : u3host::StreamClass::work,
+                           number(vals[1], where)});
+    } else if (key == "outlet") {
+      c.outlets.push_back(vals[0]);
+    } else {
+      throw std::runtime_error(where + ": unknown keyword '" + key + "'");
     }
   }
-  if (c.block.empty() || c.components.empty()) {
-    std::cerr << path << ": a case needs a block and its components\n";
-    return false;
-  }
-  return true;
+  if (c.block.empty() || c.components.empty() || c.inlets.empty() || c.outlets.size() != 1)
+    throw std::runtime_error(std::string(path) + ": a case needs a block, components, inlets and one outlet");
+  return c;
+}
+
+std::int64_t component_index(const Case &c, const std::string &id) {
+  for (std::size_t k = 0; k < c.components.size(); ++k)
+    if (c.components[k].id == id) return static_cast<std::int64_t>(k + 1);
+  throw std::runtime_error("'" + id + "' is not a component of the case");
 }
 
 Words ids(const std::vector<std::string> &names) {
@@ -89,123 +133,157 @@ Words ids(const std::vector<std::string> &names) {
   return w;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  Case c;
-  if (argc != 2 || !read_case(argv[1], c)) {
-    if (argc != 2) std::cerr << "usage: u3block CASE_FILE\n";
-    return 2;
+int run(const Case &c) {
+  // The engine's side: components, streams and the block.
+  u3host::set_problem_components(c.components);
+  const std::size_t ncomp = c.components.size();
+  std::vector<std::string> in_ids, q_ids;
+  for (const auto &f : c.inlets) {
+    u3host::MaterialState s;
+    s.flows.assign(ncomp, 0.0);
+    for (const auto &[id, v] : f.flows) s.flows[static_cast<std::size_t>(component_index(c, id) - 1)] += v;
+    s.t = f.t;
+    s.p = f.p;
+    u3host::add_material_stream(f.id, s);
+    in_ids.push_back(f.id);
   }
+  for (const auto &q : c.info_in) {
+    u3host::add_info_stream(q.id, q.cls, q.value);
+    q_ids.push_back(q.id);
+  }
+  u3host::MaterialState empty;
+  empty.flows.assign(ncomp, 0.0);
+  u3host::add_material_stream(c.outlets[0], empty);
+  std::vector<std::string> all_in = in_ids;
+  all_in.insert(all_in.end(), q_ids.begin(), q_ids.end());
+  u3host::add_block(c.block, all_in, c.outlets);
 
-  u3host::set_components(c.components);
   std::vector<std::int64_t> izsub;
-  for (const auto &s : c.subset.empty() ? c.components : c.subset) {
-    std::size_t k = 0;
-    while (k < c.components.size() && c.components[k] != s) ++k;
-    if (k == c.components.size()) {
-      std::cerr << "u3block: subset component " << s << " is not a component\n";
-      return 2;
-    }
-    izsub.push_back(static_cast<std::int64_t>(k + 1));
-  }
+  for (const auto &s : c.subset.empty() ? std::vector<std::string>() : c.subset)
+    izsub.push_back(component_index(c, s));
+  if (izsub.empty())
+    for (std::size_t k = 1; k <= ncomp; ++k) izsub.push_back(static_cast<std::int64_t>(k));
+  std::sort(izsub.begin(), izsub.end());
 
+  // Set-up and the descriptors.
   const Words missing = packed("MISSING", 2);
   U3_MSIDX_MB_CREATE(missing.data());
   U3_SET_EOFORM(&c.form);
-
-  std::vector<std::string> qin = c.heat_in, qout = c.heat_out;
-  qin.insert(qin.end(), c.work_in.begin(), c.work_in.end());
-  qout.insert(qout.end(), c.work_out.begin(), c.work_out.end());
-  const std::int64_t nmin = static_cast<std::int64_t>(c.inlets.size());
-  const std::int64_t nqin = static_cast<std::int64_t>(qin.size());
-  const std::int64_t nmout = static_cast<std::int64_t>(c.outlets.size());
-  const std::int64_t nqout = static_cast<std::int64_t>(qout.size());
-  const std::int64_t nsubst = 1, subtype = 1, nzsub = static_cast<std::int64_t>(izsub.size());
-  Words idmin = ids(c.inlets), idqin = ids(qin), idmout = ids(c.outlets), idqout = ids(qout);
+  const std::int64_t nmin = static_cast<std::int64_t>(in_ids.size());
+  const std::int64_t nqin = static_cast<std::int64_t>(q_ids.size());
+  const std::int64_t nmout = 1, nqout = 0;
+  const std::int64_t nsubst = 1, subtype = 1, subpos = 1, nzsub = static_cast<std::int64_t>(izsub.size());
+  Words idmin = ids(in_ids), idqin = ids(q_ids), idmout = ids(c.outlets), idqout(2);
   Words blkid = packed(c.block, 2);
-  Words dmin(16 * (nmin + 1)), dqin(16 * (nqin + 1)), dmout(16 * (nmout + 1)), dqout(16 * (nqout + 1));
+  Words dmin(16 * nmin), dqin(16 * (nqin + 1)), dmout(16), dqout(16);
   std::int64_t ierr = 0;
-  U3SDESC2(&nmin, &nqin, &nmout, &nqout, &nsubst, &subtype, &nzsub, izsub.data(), idmin.data(),
-           idqin.data(), idmout.data(), idqout.data(), blkid.data(), dmin.data(), dqin.data(),
-           dmout.data(), dqout.data(), &ierr);
-  if (ierr != 0) {
-    std::cerr << "u3block: the descriptors could not be built (IERR " << ierr << ")\n";
-    return 1;
+  // Descriptors without the block ID: the library itself writes the streams
+  // back and flashes them (with the ID it would hand them to the engine).
+  U3SDESC1(&nmin, &nqin, &nmout, &nqout, &nsubst, &subtype, &nzsub, izsub.data(), idmin.data(),
+           idqin.data(), idmout.data(), idqout.data(), dmin.data(), dqin.data(), dmout.data(),
+           dqout.data(), &ierr);
+  if (ierr != 0) throw std::runtime_error("the descriptors could not be built");
+
+  std::int64_t ny = 0;
+  U3SNY(&nmin, &nqin, &nmout, &nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(), &ny);
+  std::printf("Block %s: %zu components, %lld in the subset, stream form %lld, %lld stream variables\n\n",
+              c.block.c_str(), ncomp, static_cast<long long>(nzsub),
+              static_cast<long long>(U3_GET_EOFORM()), static_cast<long long>(ny));
+
+  // Stream storage into x.
+  const std::int64_t lsvec = u3host::lsvec();
+  std::vector<double> svmin, svmout(static_cast<std::size_t>(lsvec)), qvin, qvout(1);
+  for (const auto &id : in_ids) {
+    const Words w = packed(id, 2);
+    const auto v = u3host::stream_data(DMS_FISTRM(w.data()));
+    svmin.insert(svmin.end(), v.begin(), v.end());
   }
+  for (const auto &id : q_ids) {
+    const Words w = packed(id, 2);
+    qvin.push_back(u3host::stream_data(DMS_FISTRM(w.data()))[0]);
+  }
+  qvin.push_back(0.0);
+  const std::size_t n = static_cast<std::size_t>(ny);
+  std::vector<double> x(n), lb(n), ub(n), sbnd(n), scl(n);
+  Words vattr(n);
+  const double fscl = 1.0, hscl = 1.0e7, pscl = 1.0e5, unused = 0.0;
+  const std::int64_t nofix = 0;
+  U3SPTX(&nmin, &nqin, &nmout, &nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(), svmin.data(),
+         qvin.data(), svmout.data(), qvout.data(), &nsubst, &subpos, &subtype, &lsvec, &fscl, &hscl, &pscl,
+         &unused, &nofix, x.data(), lb.data(), ub.data(), sbnd.data(), vattr.data(), scl.data());
 
+  // Names of the variables and of the balance equations.
   const std::int64_t nword = 12;
-  std::printf("Block %s, %zu components, %lld in the subset, stream form %lld\n\n", c.block.c_str(),
-              c.components.size(), static_cast<long long>(nzsub),
-              static_cast<long long>(U3_GET_EOFORM()));
-  std::printf("%-10s %-8s %4s %4s %4s %-8s %4s %4s %4s %6s %-8s %4s\n", "stream", "kind", "KF",
-              "NY", "NCF", "ID", "KPH", "KODE", "NZC", "IMSIDX", "BLKID", "FORM");
+  Words vnames(static_cast<std::size_t>(nword) * n, 0x2020202020202020LL);
+  U3SVL(&nmin, &nqin, &nmout, &nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(), blkid.data(),
+        &nword, vnames.data());
 
-  struct Var {
-    std::int64_t pos;
-    std::string name;
-  };
-  std::vector<Var> vars;
-  auto material = [&](const char *kind, const std::vector<std::string> &names, const Words &d) {
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      const std::int64_t *w = &d[16 * k];
-      std::int64_t ny = 0;
-      U3_MSTRM_NY(w, &ny);
-      std::printf("%-10s %-8s %4lld %4lld %4lld %-8s %4lld %4lld %4lld %6lld %-8s %4lld\n",
-                  names[k].c_str(), kind, static_cast<long long>(w[0]), static_cast<long long>(ny),
-                  static_cast<long long>(w[1]), text(&w[2], 2).c_str(), static_cast<long long>(w[4]),
-                  static_cast<long long>(w[5]), static_cast<long long>(w[6]),
-                  static_cast<long long>(w[7]), text(&w[8], 2).c_str(),
-                  static_cast<long long>(w[10]));
-      // The layout of the stream's variables in its form.
-      const bool fraction = w[10] >= 1 && w[10] <= 3;
-      std::vector<std::int64_t> kinds;
-      if (fraction) kinds = {-1, -6, -3, -2, -7};
-      for (std::int64_t i : izsub) kinds.push_back(i);
-      if (!fraction) kinds.insert(kinds.end(), {-1, -2, -3});
-      for (std::size_t i = 0; i < kinds.size(); ++i) {
-        Words name(nword);
-        U3SVID(blkid.data(), &w[2], &kinds[i], &nword, name.data());
-        std::string s = text(name.data(), nword);
-        if (fraction && kinds[i] > 0) s = s.substr(0, s.rfind(".FLOW"));
-        vars.push_back({w[0] + static_cast<std::int64_t>(i), s});
-      }
-    }
-  };
-  auto info = [&](const char *kind, std::int64_t q, const std::vector<std::string> &names,
-                  const Words &d) {
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      const std::int64_t *w = &d[16 * k];
-      std::printf("%-10s %-8s %4lld %4d %4s %-8s %4s %4s %4s %6s %-8s\n", names[k].c_str(), kind,
-                  static_cast<long long>(w[0]), 1, "", text(&w[1], 2).c_str(), "", "", "", "",
-                  text(&w[3], 2).c_str());
-      Words name(nword);
-      U3SVID(blkid.data(), &w[1], &q, &nword, name.data());
-      vars.push_back({w[0], text(name.data(), nword)});
-    }
-  };
-  material("inlet", c.inlets, dmin);
-  for (std::size_t k = 0; k < qin.size(); ++k)
-    info(k < c.heat_in.size() ? "heat-in" : "work-in", k < c.heat_in.size() ? -4 : -5,
-         {qin[k]}, Words(dqin.begin() + 16 * k, dqin.end()));
-  material("outlet", c.outlets, dmout);
-  for (std::size_t k = 0; k < qout.size(); ++k)
-    info(k < c.heat_out.size() ? "heat-out" : "work-out", k < c.heat_out.size() ? -4 : -5,
-         {qout[k]}, Words(dqout.begin() + 16 * k, dqout.end()));
+  // The mixer: the product carries the sum of the feeds' flows and their
+  // enthalpy with the heat duty, at the lowest feed pressure.
+  const std::int64_t *dout = dmout.data();
+  double ft = 0, hflow = 0, p = 1e300;
+  std::vector<double> fi(static_cast<std::size_t>(nzsub));
+  for (std::int64_t k = 0; k < nmin; ++k) {
+    const std::int64_t *d = &dmin[static_cast<std::size_t>(16 * k)];
+    for (std::int64_t i = 1; i <= nzsub; ++i) fi[static_cast<std::size_t>(i - 1)] += U3_MSTRM_FI(d, x.data(), &i);
+    ft += U3_MSTRM_FT(d, x.data());
+    hflow += U3_MSTRM_FT(d, x.data()) * U3_MSTRM_H(d, x.data());
+    p = std::min(p, U3_MSTRM_P(d, x.data()));
+  }
+  for (std::int64_t k = 0; k < nqin; ++k) hflow += U3_ISTRM_F(&dqin[static_cast<std::size_t>(16 * k)], x.data());
+  const bool fraction = dout[10] >= 1 && dout[10] <= 3;
+  for (std::int64_t i = 1; i <= nzsub; ++i) {
+    const double f = fi[static_cast<std::size_t>(i - 1)];
+    if (fraction)
+      x[static_cast<std::size_t>(dout[0] + 4 + i - 1)] = ft > 0 ? f / ft : 0.0;
+    else
+      x[static_cast<std::size_t>(U3_MSTRM_KFI(dout, &i) - 1)] = f;
+  }
+  x[static_cast<std::size_t>(U3_MSTRM_KFT(dout) - 1)] = ft;
+  x[static_cast<std::size_t>(U3_MSTRM_KH(dout) - 1)] = ft > 0 ? hflow / ft : 0.0;
+  x[static_cast<std::size_t>(U3_MSTRM_KP(dout) - 1)] = p;
 
-  std::printf("\nStream variables\n");
-  for (const auto &v : vars) std::printf("%4lld  %s\n", static_cast<long long>(v.pos), v.name.c_str());
+  std::printf("%4s  %-32s %14s %12s %12s %10s %5s %5s\n", "pos", "variable", "x", "lower", "upper", "scale",
+              "type", "fixed");
+  for (std::size_t k = 0; k < n; ++k) {
+    std::int64_t type = 0;
+    U3VGPT(&vattr[k], &type);
+    std::printf("%4zu  %-32s %14.6g %12.4g %12.4g %10.3g %5lld %5s\n", k + 1,
+                text(&vnames[k * static_cast<std::size_t>(nword)], nword).c_str(), x[k], lb[k], ub[k], scl[k],
+                static_cast<long long>(type), (U3VFXD(&vattr[k]) & 1) ? "yes" : "");
+  }
 
   std::printf("\nBalance equations\n");
   std::int64_t neq = 0;
-  const std::int64_t ncbal = nzsub;
   const u3_logical lovbal = -1;
-  Words enames(static_cast<std::size_t>(nword * (ncbal + 2)));
-  U3SEL(&nmin, &nqin, &nmout, &nqout, blkid.data(), &ncbal, izsub.data(), &lovbal, &nword, &neq,
-        enames.data());
+  Words enames(static_cast<std::size_t>(nword * (nzsub + 2)));
+  U3SEL(&nmin, &nqin, &nmout, &nqout, blkid.data(), &nzsub, izsub.data(), &lovbal, &nword, &neq, enames.data());
   for (std::int64_t i = 0; i < neq; ++i)
-    std::printf("%4lld  %s\n", static_cast<long long>(i + 1), text(&enames[nword * i], nword).c_str());
+    std::printf("%4lld  %s\n", static_cast<long long>(i + 1), text(&enames[static_cast<std::size_t>(nword * i)], nword).c_str());
+
+  // x back into stream storage; the product is flashed at its pressure and enthalpy.
+  const std::int64_t flopt = 0;
+  U3SXTP(&nmin, &nqin, &nmout, &nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(), &nsubst, &subpos,
+         &subtype, &lsvec, &flopt, x.data(), svmin.data(), qvin.data(), svmout.data(), qvout.data());
+  const double *sv = svmout.data();
+  std::printf("\nProduct %s after the flash: T %.2f K, P %.0f Pa, vapour fraction %.4f, density %.2f kg/m3, MW %.3f\n",
+              c.outlets[0].c_str(), sv[ncomp + 1], sv[ncomp + 2], sv[ncomp + 4], sv[ncomp + 7], sv[ncomp + 8]);
 
   U3_MSIDX_MB_DESTROY();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::cerr << "usage: u3block CASE_FILE\n";
+    return 2;
+  }
+  try {
+    return run(read_case(argv[1]));
+  } catch (const std::exception &e) {
+    std::cerr << "u3block: " << e.what() << "\n";
+    return 2;
+  }
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../equations/message.hpp"
+#include "equations/message.hpp"
 
 namespace u3 {
 

@@ -2,7 +2,7 @@
 // descriptor, as the engine knows it from the stream's ID.
 #include "descriptors.hpp"
 #include "istrm.hpp"
-#include "../equations/message.hpp"
+#include "equations/message.hpp"
 
 namespace u3 {
 

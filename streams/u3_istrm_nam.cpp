@@ -2,8 +2,8 @@
 // duty or its work), at KF in the caller's list of names.
 #include "descriptors.hpp"
 #include "istrm.hpp"
-#include "../equations/message.hpp"
-#include "../equations/names.hpp"
+#include "equations/message.hpp"
+#include "equations/names.hpp"
 #include "u3util.h"
 
 namespace u3 {

@@ -2,8 +2,8 @@
 // positions in the caller's list of names.
 #include <vector>
 
-#include "../equations/message.hpp"
-#include "../equations/names.hpp"
+#include "equations/message.hpp"
+#include "equations/names.hpp"
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "u3util.h"

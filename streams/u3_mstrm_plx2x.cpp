@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../equations/message.hpp"
+#include "equations/message.hpp"
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "stream_report.hpp"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../equations/message.hpp"
+#include "equations/message.hpp"
 #include "descriptors.hpp"
 #include "msidx.hpp"
 #include "mstrm.hpp"

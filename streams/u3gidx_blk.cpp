@@ -1,7 +1,7 @@
 // U3GIDX_BLK: the block's component group, kept in the MSIDX bead, as the
 // ascending list of its components' indices.
 #include "cgroup.hpp"
-#include "../equations/message.hpp"
+#include "equations/message.hpp"
 #include "msidx.hpp"
 #include "u3util.h"
 

@@ -55,7 +55,8 @@ const std::vector<std::string> &guard_faults();
 // counted from this call, 1 = the next) fails as the engine's allocators
 // report failure.  0 turns it off.
 void fail_allocation_at(std::int64_t k);
-// Allocations (bead or scratch) made since load or reset.
+// Calls of the allocating services (beads, scratch, resizing), whether they
+// succeeded or failed, since load or reset.
 std::int64_t allocation_count();
 
 // Bead length in words, kind and plex index, for tests: index 0 when absent.
