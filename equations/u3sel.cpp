@@ -13,8 +13,9 @@ void stream_set_names(fint nstreams, const fint blkid[2], std::span<const fint> 
   if (nstreams > 0) append_eqn_name(blkid, eqkind::energy, nword, neq, enames);
 }
 
-// A count of 0 or less is a group without streams.
-fint streams_in(const int64_t *n) { return n && *n > 0 ? *n : 0; }
+// The four counts summed as they are given, as U3SNF and U3SETF sum them, so
+// that the names appended are exactly the equations those count and scale.
+fint count_of(const int64_t *n) { return n ? *n : 0; }
 
 }  // namespace
 }  // namespace u3
@@ -25,7 +26,7 @@ extern "C" void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *n
                       int64_t *neq, int64_t enames[]) {
   if (!blkid || !nword || !neq || !enames) return;
   const u3::fint nstreams =
-      u3::streams_in(nmin) + u3::streams_in(nqin) + u3::streams_in(nmout) + u3::streams_in(nqout);
+      u3::count_of(nmin) + u3::count_of(nqin) + u3::count_of(nmout) + u3::count_of(nqout);
   const std::size_t nc = ncbal && icbal && *ncbal > 0 ? static_cast<std::size_t>(*ncbal) : 0;
   u3::stream_set_names(nstreams, blkid, std::span<const u3::fint>(icbal, nc),
                        lovbal && u3::is_true(*lovbal), *nword, *neq, enames);

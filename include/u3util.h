@@ -167,7 +167,7 @@ U3_API void U3_CGID2IDX(int64_t cgid[2], int64_t *nnzc, int64_t *lidx);
 U3_API void U3_CGID2IDX1(int64_t cgid[2], const int64_t ssname[2], int64_t *nnzc, int64_t *lidx);
 /* Group CGID of substream SSNAME into IDX, with a status code. */
 U3_API void U3__NZCIDX_SUB(const int64_t cgid[2], const int64_t ssname[2], const int64_t *maxn, int64_t *nnzc, int64_t idx[], int64_t *ierr);
-/* Index of the component with ID CID (case-insensitive), -1 when none. */
+/* Index of the component whose ID is the first 8 characters of CID upper-cased, -1 when none. */
 U3_API int64_t U3_GET_COMPINDEX(const char *cid, u3_len cid_len);
 /* ID of conventional component ICOMP into CID (8 characters). */
 U3_API void U3_GET_COMPID(const int64_t *icomp, char *cid, u3_len cid_len);

@@ -21,7 +21,7 @@ early=$(comm -12 "$tmp/pending" "$tmp/have")
 [ -z "$early" ] || { echo "exported but still listed as pending:"; echo "$early"; status=1; }
 unknown=$(comm -23 "$tmp/pending" "$tmp/all")
 [ -z "$unknown" ] || { echo "pending names that are not exports:"; echo "$unknown"; status=1; }
-engine=$(nm --defined-only "$lib" | awk '{print $3}' \
+engine=$(nm --defined-only "$lib" | awk '{print $3}' | sed 's/\..*//' | sort -u \
   | grep -E '^(DMS_|RTO_[A-Z]|rto_|ib0$|IU_|SHS_|PDF|FLSH_|PPEXEC_|UU_|ZQHIER|SLATEC_|U3VPPT$|U3FXV$|U3VFXD$|U3VGPT$|U3_KPR$|U3_SUP2$|rtovarlst_vec|rtoeqnlst_vec|rtojac_|rtoprintf)' \
   | grep -v -x -F -f "$tmp/all" || true)
 [ -z "$engine" ] || { echo "engine services defined inside the library:"; echo "$engine"; status=1; }

@@ -153,6 +153,39 @@ TEST_F(ComponentMaps, GroupConversionStatus) {
   EXPECT_TRUE(u3host::printed().empty());
 }
 
+// The table is chosen by the sign of the first entry; a table the engine
+// does not have is never read.
+TEST_F(ComponentMaps, GroupConversionWithATableAbsent) {
+  struct Case {
+    const char *what;
+    bool conventional, second;  // which tables of DMS_PPCTBL exist
+    const char *cgid;
+    std::int64_t status;
+    Words idx;
+  };
+  const std::vector<Case> cases = {
+      {"negative entries, no second table", true, false, "SOLIDS", 3, {}},
+      {"positive entries, no conventional table: the second, wrong sign", false, true, "G427",
+       3, {}},
+      {"negative entries, no conventional table", false, true, "SOLIDS", 0, {1, 3}},
+      {"no table at all", false, false, "G1", 3, {}},
+      {"the single entry 0, no table at all", false, false, "EMPTY", 3, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    if (!c.conventional) DMS_PPCTBL[0] = 0;
+    if (!c.second) DMS_PPCTBL[1] = 0;
+    Words idx(10, kSentinel);
+    const std::int64_t maxn = 7;
+    std::int64_t nnzc = -9, ierr = -9;
+    U3__NZCIDX_SUB(id2(c.cgid).data(), id2("MIXED").data(), &maxn, &nnzc, idx.data(), &ierr);
+    EXPECT_EQ(ierr, c.status);
+    EXPECT_EQ(written(idx, static_cast<std::int64_t>(c.idx.size())), c.idx);
+  }
+  EXPECT_TRUE(u3host::printed().empty());
+}
+
 // ---- the group kept in the MSIDX bead ------------------------------------------------
 
 struct BlockCase {

@@ -169,6 +169,48 @@ TEST_F(HostFlash, EnthalpyIsContinuousAcrossTheTwoPhaseRegion) {
   }
 }
 
+// Numbers worked by hand from the data files (Raoult's law over the
+// Antoine sets, water's Shomate fit and its heat of vaporisation), not by
+// the stand-in's code.  Between 344 and 363 K two of water's sets are
+// equally narrow; the one of components.csv is taken.
+TEST_F(HostFlash, BoilingPointsAndMixingAgreeWithNumbersWorkedFromTheData) {
+  struct Point {
+    const char *what;
+    std::vector<double> flows;
+    double p, bubble, dew;
+  };
+  const Point points[] = {
+      {"water at 1 atm", kWater, kAtm, 373.14914, 373.14914},
+      {"water and methanol 1:1 at 1 atm", kHalf, kAtm, 349.95576, 360.94145},
+      {"water and methanol 3:7 at 2 bar", {0.3, 0.7, 0.0}, 2.0e5, 363.17673, 372.77600},
+  };
+  for (const Point &c : points) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(u3host::bubble_point(c.flows, c.p), c.bubble, 1e-4);
+    EXPECT_NEAR(u3host::dew_point(c.flows, c.p), c.dew, 1e-4);
+  }
+
+  // An adiabatic mixer: the outlet is flashed at the inlets' total
+  // enthalpy.  1 kmol of water at 300 K and 3 kmol at 350 K, both liquid.
+  const double mw = 18.0153;
+  const double h300 = u3host::flash_tp(kWater, 300.0, kAtm).h_mass;
+  const double h350 = u3host::flash_tp(kWater, 350.0, kAtm).h_mass;
+  const u3host::FlashResult mixed =
+      u3host::flash_ph({4.0, 0.0, 0.0}, kAtm, (1.0 * h300 + 3.0 * h350) / 4.0, 300.0);
+  EXPECT_EQ(mixed.status, 0);
+  EXPECT_NEAR(mixed.t, 337.54053, 1e-4);
+  EXPECT_EQ(mixed.vfrac, 0.0);
+  // 1 kmol of steam at 400 K on 1 kmol of water at 300 K: boiling water
+  // with 48.1 % of it vapour.
+  const double h400 = u3host::flash_tp(kWater, 400.0, kAtm).h_mass;
+  ASSERT_EQ(u3host::flash_tp(kWater, 400.0, kAtm).vfrac, 1.0);
+  const u3host::FlashResult wet = u3host::flash_ph(kWater, kAtm, 0.5 * (h300 + h400), 350.0);
+  EXPECT_EQ(wet.status, 0);
+  EXPECT_NEAR(wet.t, 373.14914, 1e-4);
+  EXPECT_NEAR(wet.vfrac, 0.480868, 1e-5);
+  EXPECT_EQ(wet.mw, mw);
+}
+
 // ---- inversions ------------------------------------------------------------------------------
 
 // PH gives back T, and (where P is determined at all) TH gives back P.
@@ -243,6 +285,37 @@ TEST_F(HostFlash, PureComponentBetweenItsPhasesFollowsTheLeverRule) {
   const u3host::FlashResult high = u3host::flash_th(kWater, t, hv, 1.0e6);
   EXPECT_NEAR(high.p, water.psat(t), 1e-6 * high.p);
   EXPECT_EQ(high.vfrac, 1.0);
+}
+
+// A feed without flow has no mean molecular weight: its mass enthalpy is
+// read as its molar enthalpy, and written back per unit of the equimolar
+// mixture's molecular weight, with that molecular weight.
+TEST_F(HostFlash, FeedWithoutFlowTakesItsEnthalpyPerKmol) {
+  const std::vector<double> none = {0.0, 0.0, 0.0}, equimolar = {1.0, 1.0, 1.0};
+  const u3host::FlashResult ref = u3host::flash_tp(equimolar, 340.0, kAtm);
+  const double h = ref.h_mass * ref.mw;
+  for (std::int64_t kode : {1, 4}) {
+    SCOPED_TRACE(kode);
+    std::vector<double> v = vec(none, 300.0, kAtm);
+    v[kH] = h;
+    Spec s;
+    s.kode = kode;
+    s.s1 = kode == 1 ? kAtm : 340.0;
+    s.s3 = kode == 1 ? 300.0 : kAtm;
+    EXPECT_EQ(flash(v, s), 0);
+    EXPECT_NEAR(v[kT], 340.0, 1e-6);
+    EXPECT_DOUBLE_EQ(v[kMw], ref.mw);
+    EXPECT_NEAR(v[kH] * v[kMw], h, 1e-9 * std::fabs(h));
+    EXPECT_NEAR(v[kVf], ref.vfrac, 1e-9);
+  }
+  // With flow the mass enthalpy is the specification and stays.
+  std::vector<double> v = state(kHalf, 355.0, kAtm);
+  const double hm = v[kH];
+  Spec s;
+  s.kode = 1;
+  s.s1 = kAtm;
+  EXPECT_EQ(flash(v, s), 0);
+  EXPECT_EQ(v[kH], hm);
 }
 
 // ---- statuses ------------------------------------------------------------------------------------

@@ -376,7 +376,9 @@ TEST_F(NamesTest, StreamSetEquationNames) {
       {"LOVBAL -2 is false", 1, 0, 1, 0, -2, {1}, {"B1.STREQN_COMPBAL_WATER", "B1.STREQN_ENERBAL"}},
       {"LOVBAL 0 is false", 1, 0, 1, 0, 0, {}, {"B1.STREQN_ENERBAL"}},
       {"an information stream is a stream", 0, 0, 0, 1, 0, {}, {"B1.STREQN_ENERBAL"}},
-      {"a negative count does not cancel a stream", -1, 0, 1, 0, 0, {}, {"B1.STREQN_ENERBAL"}},
+      // The counts are summed as given, as U3SNF sums them.
+      {"a negative count offsets a stream", -1, 0, 1, 0, 0, {}, {}},
+      {"counts summing to one", -1, 1, 1, 0, 0, {}, {"B1.STREQN_ENERBAL"}},
       {"nothing at all", 0, 0, 0, 0, 0, {}, {}},
   };
   const std::int64_t nword = 8;
@@ -431,6 +433,38 @@ TEST_F(NamesTest, StreamSetEquationNamesEdges) {
     EXPECT_EQ(neq, 2);
     EXPECT_EQ(unpacked(en.data() + nword, nword), "B1.STREQN_ENERBAL");
     EXPECT_EQ(en[2 * nword], kSentinel);
+  }
+}
+
+TEST_F(NamesTest, StreamSetEquationNamesAreAsManyAsTheEquationsCounted) {
+  // A model sizes its name list by U3SNF and scales by U3SETF: U3SEL must
+  // append exactly that many names, whatever the counts are.
+  struct Case {
+    std::int64_t nmin, nqin, nmout, nqout, ncbal;
+    u3_logical lovbal;
+  } cases[] = {{1, 0, 1, 0, 2, -1}, {0, 0, 0, 0, 2, -1}, {0, 0, 0, 1, 0, 0},
+               {-1, 0, 1, 0, 1, -1}, {-2, 1, 1, 1, 0, 0}, {2, -1, 0, 0, -3, 1},
+               {-1, -1, -1, -1, 1, 0}};
+  const Words blk = id2("B1");
+  const Words icbal = {1, 2};
+  const std::int64_t nword = 4;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.nmin << "," << c.nqin << "," << c.nmout << ","
+                                      << c.nqout << " ncbal " << c.ncbal << " lovbal " << c.lovbal);
+    std::int64_t nfset = -1;
+    U3SNF(&c.nmin, &c.nqin, &c.nmout, &c.nqout, &c.ncbal, &c.lovbal, &nfset);
+    Words en(8 * nword, kSentinel);
+    std::int64_t neq = 0;
+    U3SEL(&c.nmin, &c.nqin, &c.nmout, &c.nqout, blk.data(), &c.ncbal, icbal.data(), &c.lovbal,
+          &nword, &neq, en.data());
+    EXPECT_EQ(neq, nfset);
+    EXPECT_EQ(en[static_cast<std::size_t>(nfset * nword)], kSentinel) << "a name past the count";
+    std::vector<double> escl(8, -1.0);
+    const double fscl = 2, hscl = 3, unused = 0;
+    std::int64_t nscl = 0;
+    U3SETF(&c.nmin, &c.nqin, &c.nmout, &c.nqout, &fscl, &hscl, &unused, &unused, &c.ncbal,
+           &c.lovbal, &nscl, escl.data());
+    EXPECT_EQ(nscl, nfset);
   }
 }
 

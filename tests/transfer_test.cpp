@@ -370,6 +370,42 @@ TEST_F(Transfer, FlashArgumentsByKode) {
   }
 }
 
+// A stream without flow (an outlet that carries nothing) written back with
+// the flash, and read again: the flash finds the temperature of the molar
+// enthalpy in x, reports nothing, and the stream gives that enthalpy back.
+TEST_F(Transfer, StreamWithoutFlowRoundTrip) {
+  const double t = 330.0, p = 1.0e5;
+  const double h = [&] {
+    const auto f = u3host::flash_tp({1.0, 1.0, 1.0}, t, p);  // as the flash takes it
+    return f.h_mass * f.mw;
+  }();
+  for (const std::int64_t form : {0, 1}) {
+    SCOPED_TRACE(form == 0 ? "component-flow form" : "fraction form");
+    u3host::clear_logs();
+    const Words d = build(form, {1, 2, 3});
+    const std::int64_t kf = d[0];
+    Reals x(30, 0.0);
+    V xv{x};
+    if (form == 0) {
+      xv(kf + 4) = h, xv(kf + 5) = p;
+    } else {
+      xv(kf + 1) = 300.0, xv(kf + 2) = p, xv(kf + 3) = h;
+      xv(kf + 5) = 0.2, xv(kf + 6) = 0.3, xv(kf + 7) = 0.5;
+    }
+    Reals s = svec({0, 0, 0}, 0, 300.0, 0, 0, 0, 0);
+    x2plx(d, s, x);
+    EXPECT_EQ(u3host::last_flash().istat, 0);
+    EXPECT_TRUE(u3host::printed().empty());
+    const V w{s};
+    EXPECT_NEAR(w(kN + kT), t, 1e-6);
+    EXPECT_EQ(w(kN + kFt), 0.0);
+
+    Reals back(30, kUntouched);
+    plx2x(d, s, back);
+    EXPECT_NEAR(V{back}(form == 0 ? kf + 4 : kf + 3), h, 1e-9 * std::fabs(h));
+  }
+}
+
 // KODE 3 or any other positive value but 1, 2, 4: the bad-code message and
 // no flash; a KODE below 1 is no flash and no message.
 struct KodeCase {
@@ -634,7 +670,8 @@ class BlockTransfer : public u3test::EngineTest {
     U3_MSIDX_MB_CREATE(id2("MISSING").data());
   }
 
-  void build(std::int64_t form) {
+  // The descriptors, by U3SDESC1, or by U3SDESC2 with the block ID.
+  void build(std::int64_t form, bool with_block_id = false) {
     U3_SET_EOFORM(&form);
     const std::int64_t nmin = kNmin, nqin = kNqin, nmout = kNmout, nqout = kNqout, nsubst = 1,
                        nz = 3;
@@ -642,9 +679,16 @@ class BlockTransfer : public u3test::EngineTest {
     Words idmin = id2("FEED1"), f2 = id2("FEED2");
     idmin.insert(idmin.end(), f2.begin(), f2.end());
     std::int64_t ierr = -9;
-    U3SDESC1(&nmin, &nqin, &nmout, &nqout, &nsubst, kConven.data(), &nz, subset.data(),
-             idmin.data(), id2("Q1").data(), id2("PROD").data(), id2("W1").data(),
-             descmin.data(), descqin.data(), descmout.data(), descqout.data(), &ierr);
+    if (with_block_id) {
+      U3SDESC2(&nmin, &nqin, &nmout, &nqout, &nsubst, kConven.data(), &nz, subset.data(),
+               idmin.data(), id2("Q1").data(), id2("PROD").data(), id2("W1").data(),
+               id2("B1").data(), descmin.data(), descqin.data(), descmout.data(),
+               descqout.data(), &ierr);
+    } else {
+      U3SDESC1(&nmin, &nqin, &nmout, &nqout, &nsubst, kConven.data(), &nz, subset.data(),
+               idmin.data(), id2("Q1").data(), id2("PROD").data(), id2("W1").data(),
+               descmin.data(), descqin.data(), descmout.data(), descqout.data(), &ierr);
+    }
     ASSERT_EQ(ierr, 0);
     ny = 3 * (form == 0 ? 6 : 8) + 2;
   }
@@ -809,6 +853,153 @@ TEST_F(BlockTransfer, RoundTrip) {
     EXPECT_NEAR(out(4 + 5), ref.vfrac, 1e-9);
     // The outlet state balances the energy.
     EXPECT_NEAR(ftot * out(4 + 4) * out(4 + 9), hin, 1e-9 * std::fabs(hin));
+  }
+}
+
+// The block's x written back unchanged, in both forms, with what can go
+// otherwise: the outlet's KODE 0 or a bad KODE, flashes that do not
+// converge, a flow in a component the block does not carry, descriptors
+// with the block ID.  Every flashed stream gets the temperature at which
+// the stand-in's thermodynamics gives its written pressure and enthalpy;
+// every work area goes back.
+struct VariantCase {
+  const char *what;
+  std::int64_t outlet_kode = 1;
+  int forced_status = -1;
+  double benzene = 0.0;  // flow of the uncarried component in FEED1
+  bool block_id = false;
+};
+
+Handed block_handed[3];
+int block_handed_calls = 0;
+void record_block_x2plx_2(void *a1, void *a2, void *a3, void *a4, void *a5, void *a6, void *a7,
+                          void *a8, void *a9, void *a10) {
+  if (block_handed_calls < 3) {
+    void *a[10] = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10};
+    std::copy(a, a + 10, block_handed[block_handed_calls].a);
+  }
+  ++block_handed_calls;
+}
+
+TEST_F(BlockTransfer, RoundTripVariants) {
+  constexpr double kMarkT = 999.0;  // a stored temperature no flash gives
+  const std::vector<VariantCase> cases = {
+      {"as built"},
+      {"outlet KODE 0", 0},
+      {"outlet KODE 3", 3},
+      {"flashes that do not converge", 1, 1},
+      {"benzene in FEED1", 1, -1, 0.1},
+      {"descriptors with the block ID", 1, -1, 0.0, true},
+  };
+  for (const std::int64_t form : {0, 1}) {
+    for (const VariantCase &c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (form == 0 ? ", component-flow form" : ", fraction form"));
+      SetUp();
+      build(form, c.block_id);
+      if (c.block_id) {
+        block_handed_calls = 0;
+        u3host::register_function("XKUSER3", "U3_MSTRM_X2PLX_2",
+                                  reinterpret_cast<void *>(&record_block_x2plx_2));
+      }
+      U3_MSTRM_SET_KODE(descmout.data(), &c.outlet_kode);
+      V feed1{svmin};
+      feed1(4) = c.benzene;
+      feed1(5) += c.benzene;
+
+      const auto census0 = u3host::census();
+      u3host::clear_logs();
+      Out o = sptx(1);
+      if (c.benzene > 0.0) {
+        ASSERT_EQ(u3host::printed().size(), 1u);
+        EXPECT_EQ(u3host::printed()[0],
+                  lines80({"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):",
+                           "      The molar flow of component BENZENE  in stream FEED1    is not zero,",
+                           "      but BENZENE  is not a non-zero component."}));
+      } else {
+        EXPECT_TRUE(u3host::printed().empty());
+      }
+
+      // The stored temperatures marked, so that only a flash can restore them.
+      for (std::int64_t k = 0; k < 2; ++k) svmin[at(k * lsvec + 4 + 2)] = kMarkT;
+      svmout[at(4 + 2)] = kMarkT;
+      const Reals svmin0 = svmin, svmout0 = svmout;
+      o.x[at(descqin[0])] = 3.0e7;
+      o.x[at(descqout[0])] = -750.0;
+
+      u3host::clear_logs();
+      u3host::force_flash_status(c.forced_status);
+      const auto flashes = u3host::flash_calls();
+      const std::int64_t nmin = kNmin, nqin = kNqin, nmout = kNmout, nqout = kNqout,
+                         nsubst = 1, subpos = 1, flopt = 0;
+      qvin = {0.0};
+      qvout = {0.0};
+      U3SXTP(&nmin, &nqin, &nmout, &nqout, descmin.data(), descqin.data(), descmout.data(),
+             descqout.data(), &nsubst, &subpos, kConven.data(), &lsvec, &flopt, o.x.data(),
+             svmin.data(), qvin.data(), svmout.data(), qvout.data());
+      u3host::force_flash_status(-1);
+      EXPECT_EQ(u3host::census(), census0);
+      EXPECT_EQ(qvin[0], 3.0e7);
+      EXPECT_EQ(qvout[0], -750.0);
+      // The engine's storage of the heat and work streams: written only
+      // through the block.
+      EXPECT_EQ(u3host::stream_data(DMS_FISTRM(id2("Q1").data()))[0], c.block_id ? 3.0e7 : kQ);
+      EXPECT_EQ(u3host::stream_data(DMS_FISTRM(id2("W1").data()))[0], c.block_id ? -750.0 : -500.0);
+
+      if (c.block_id) {
+        // The material streams are the engine's: handed over in order, not touched.
+        EXPECT_EQ(u3host::flash_calls(), flashes);
+        EXPECT_EQ(svmin, svmin0);
+        EXPECT_EQ(svmout, svmout0);
+        ASSERT_EQ(block_handed_calls, 3);
+        const void *desc[3] = {din(1), din(2), descmout.data()};
+        const void *sv[3] = {svmin.data(), svmin.data() + lsvec, svmout.data()};
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_EQ(block_handed[k].a[0], desc[k]) << "stream " << k + 1;
+          EXPECT_EQ(block_handed[k].a[1], sv[k]) << "stream " << k + 1;
+          EXPECT_EQ(block_handed[k].a[5], o.x.data()) << "stream " << k + 1;
+        }
+        EXPECT_TRUE(u3host::printed().empty());
+        continue;
+      }
+
+      const bool outlet_flashed = c.outlet_kode == 1;
+      EXPECT_EQ(u3host::flash_calls(), flashes + (outlet_flashed ? 3 : 2));
+      std::vector<std::vector<std::string>> messages;
+      if (c.outlet_kode == 3)
+        messages.push_back(lines80({"ERROR in USER3 stream utilities (u3_mstrm_x2plx):",
+                                    "      Bad KODE in call to stream flash.", "", "Kode =   3"}));
+      if (c.forced_status == 1)
+        messages.assign(3, lines80({"ERROR in USER3 stream utilities (u3_mstrm_x2plx):",
+                                    "Stream flash calculation did not converge."}));
+      EXPECT_EQ(u3host::printed(), messages);
+
+      const Reals *vectors[3] = {&svmin, &svmin, &svmout};
+      for (std::int64_t s = 0; s < 3; ++s) {
+        SCOPED_TRACE("material stream " + std::to_string(s + 1));
+        const std::int64_t off = s == 1 ? lsvec : 0;
+        const Reals &sv = *vectors[s];
+        auto w = [&](std::int64_t k) { return sv[at(off + k)]; };
+        // The uncarried component's flow is not carried back.
+        EXPECT_EQ(w(4), 0.0);
+        Reals flows(4);
+        for (std::int64_t i = 1; i <= 4; ++i) flows[at(i)] = w(i);
+        EXPECT_NEAR(w(5), flows[0] + flows[1] + flows[2], 1e-14);
+        if (s == 2 && !outlet_flashed) {
+          EXPECT_EQ(w(4 + 2), kMarkT);
+          continue;
+        }
+        // The temperature from the stand-in's flash at the written P and H.
+        const auto ref = u3host::flash_ph(flows, w(4 + 3), w(4 + 4), 0.0);
+        EXPECT_EQ(ref.status, 0);
+        EXPECT_NEAR(w(4 + 2), ref.t, 1e-9 * ref.t);
+        EXPECT_NEAR(w(4 + 9), ref.mw, 1e-12 * ref.mw);
+        // Without the uncarried flow each stream comes back at its own state.
+        if (c.benzene == 0.0 || s != 0) {
+          const double t0 = s == 0 ? 300.0 : s == 1 ? 320.0 : 350.0;
+          EXPECT_NEAR(w(4 + 2), t0, 1e-3);
+        }
+      }
+    }
   }
 }
 

@@ -10,6 +10,13 @@ let a gfortran caller use the plain names, passing CHARACTER arguments with
 its own hidden lengths: the library's frame is gfortran's with 8-byte
 INTEGER, REAL and LOGICAL, so each entry is a bare jump.
 
+LOGICAL arguments that the library only reads are declared logical(8):
+gfortran passes 1 or 0 and the library tests bit 0.  LOGICALs that the
+library writes (output arguments and function results) are declared
+integer(8) instead: the library writes -1 for true, which is not a value of
+a gfortran LOGICAL (its .not. of -1 is still true), so the caller tests
+bit 0 itself, btest(l, 0).
+
 Routines that take arguments by value (those whose names end in _c, and any
 with a parameter that is neither a pointer nor an array) get BIND(C)
 interfaces instead of entries.  Names listed in the file PENDING (routines
@@ -24,6 +31,8 @@ DATA = re.compile(r'^U3_API\s+extern\s+(?P<type>\w+)\s+(?P<name>\w+)\[(?P<n>\d+)
 PARAM = re.compile(r'^(?P<const>const\s+)?(?P<type>\w+)\s*(?P<ptr>\*)?\s*(?P<name>\w+)(?P<dim>\[\w*\])?$')
 
 FTYPE = {'int64_t': 'integer(8)', 'double': 'real(8)', 'u3_logical': 'logical(8)'}
+# A LOGICAL written by the library: -1 or 0, read by the caller on bit 0.
+WRITTEN_LOGICAL = 'integer(8)'
 CTYPE = {'int32_t': 'integer(c_int32_t)', 'int64_t': 'integer(c_int64_t)',
          'double': 'real(c_double)', 'u3_logical': 'integer(c_int64_t)'}
 
@@ -79,11 +88,14 @@ def plain_interface(name, ret, params):
     kind = 'subroutine' if ret == 'void' else 'function'
     out = wrap(f'    {kind} {name.lower()}({names})')
     if ret != 'void':
-        out.append(f'      {FTYPE[ret]} :: {name.lower()}')
+        rtype = WRITTEN_LOGICAL if ret == 'u3_logical' else FTYPE[ret]
+        out.append(f'      {rtype} :: {name.lower()}')
     for p in visible:
         intent = ', intent(in)' if p['const'] else ''
         if p['type'] == 'char':
             out.append(f'      character(len=*){intent} :: {p["name"]}{dims(p)}')
+        elif p['type'] == 'u3_logical' and not p['const']:
+            out.append(f'      {WRITTEN_LOGICAL} :: {p["name"]}{dims(p)}')
         else:
             out.append(f'      {FTYPE[p["type"]]}{intent} :: {p["name"]}{dims(p)}')
     out.append(f'    end {kind} {name.lower()}')
@@ -111,6 +123,8 @@ def module(routines, data, header):
     out = ['! Generated from ' + os.path.basename(header) + ' by gen_fortran.py: do not edit.',
            '! The USER3 utility library for gfortran callers compiled with 8-byte',
            '! INTEGER, REAL and LOGICAL (-fdefault-integer-8 -fdefault-real-8).',
+           '! A LOGICAL that the library writes (an output or a function result) is',
+           '! declared INTEGER(8), -1 for true and 0 for false: test it with btest(l, 0).',
            'module u3util',
            '  use, intrinsic :: iso_c_binding, only: c_char, c_int32_t, c_int64_t, c_double',
            '  implicit none',

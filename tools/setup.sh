@@ -13,7 +13,10 @@ done
 if [ -n "$need" ]; then
   if [ "$(id -u)" = 0 ]; then
     echo "installing:$need"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $need >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $need >/dev/null 2>&1 || {
+      apt-get update -q >/dev/null
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -q $need >/dev/null
+    }
   else
     echo "missing packages:$need (run as root, or install them)" >&2
     exit 1

@@ -163,7 +163,8 @@ std::int64_t add_block(std::string_view id, const std::vector<std::string> &inle
 // on the specification and TOL (1e-4 when not positive) is the relative
 // enthalpy error that an unfinished iteration may leave.
 // It writes into the substream at SUBPOS(1): T, P, the mass enthalpy (KODE
-// 2 only: for KODE 1 and 4 it is the specification and stays as given),
+// 2 only: for KODE 1 and 4 it is the specification and stays as given,
+// except for a feed without flow, below),
 // vapour and liquid (molar) fractions, mass density and molecular weight;
 // flows, total flow and entropy are not touched.
 // ISTAT: 0 good; 1 the iteration did not converge; 2 doubtful: the
@@ -172,7 +173,11 @@ std::int64_t add_block(std::string_view id, const std::vector<std::string> &inle
 // specification is not a usable number (T or P not positive, enthalpy
 // missing), KODE is not 1, 2 or 4, or the problem's components have no
 // data (set_components() instead of set_problem_components()).
-// A feed without flow is flashed as an equimolar mixture.
+// A feed without flow is flashed as an equimolar mixture; its mass enthalpy
+// is taken as its molar enthalpy (a mean molecular weight of 1, as the
+// library writes it for such a stream) and written back per unit of the
+// mixture's molecular weight, KODE 1 and 4 included, so that the two words
+// give the molar enthalpy again.
 // The work areas are used over exactly the lengths that DMS_STRETN gives:
 // 8 NCOMP + 16 REALs and 2 NCOMP + 4 INTEGERs.
 struct FlashResult {

@@ -197,7 +197,12 @@ void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
                                 : detail::Phases::equilibrium);
     th.set_iteration(c.maxit > 0 ? static_cast<int>(std::min<int64_t>(c.maxit, 100000)) : 30,
                      c.tol > 0 && std::isfinite(c.tol) ? c.tol : 1.0e-4);
-    const double h_spec = sub[n + 3] * th.mw();
+    // The mass enthalpy is per unit of the stream's mean molecular weight;
+    // a stream without flow has none, and its enthalpy per unit mass is
+    // then its molar enthalpy (a mean molecular weight of 1).
+    bool flowing = false;
+    for (int64_t k = 0; k < n; ++k) flowing = flowing || (sub[k] > 0 && sub[k] < 1.0e30);
+    const double h_spec = sub[n + 3] * (flowing ? th.mw() : 1.0);
     switch (c.kode) {
       case 1: status = th.ph(c.spec[0], h_spec); break;
       case 2: status = th.tp(c.spec[0], c.spec[1]); break;
@@ -207,7 +212,9 @@ void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
     if (status != detail::kBadSpec) {
       sub[n + 1] = th.t();
       sub[n + 2] = th.p();
-      if (c.kode == 2) sub[n + 3] = th.mw() > 0 ? th.h_molar() / th.mw() : 0.0;
+      // Given a stream without flow, the mass enthalpy is rewritten on the
+      // basis of the molecular weight written with it.
+      if (c.kode == 2 || !flowing) sub[n + 3] = th.mw() > 0 ? th.h_molar() / th.mw() : 0.0;
       sub[n + 4] = th.vfrac();
       sub[n + 5] = 1.0 - th.vfrac();
       sub[n + 7] = th.rho();

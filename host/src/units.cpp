@@ -37,14 +37,14 @@ void write_line(std::int32_t unit, std::string_view line) {
   }
   if (it != routes().end() && !it->second.path.empty()) {
     if (std::FILE *f = std::fopen(it->second.path.c_str(), "ab")) {
-      std::fwrite(line.data(), 1, line.size(), f);
+      if (!line.empty()) std::fwrite(line.data(), 1, line.size(), f);
       std::fputc('\n', f);
       std::fclose(f);
       return;
     }
     // A file that cannot be opened: the line goes to standard output.
   }
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  if (!line.empty()) std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }
