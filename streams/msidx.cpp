@@ -182,4 +182,13 @@ fint count(fint slot) {
   return k > 0 ? IB(k - 1) : kNone;
 }
 
+bool copy_map(fint slot, fint ncomp, std::vector<fint> &map) {
+  const fint m = map_index(slot);
+  if (m <= 0) return false;
+  map.assign(ncomp > 0 ? static_cast<std::size_t>(ncomp) : 0, -1);
+  const fint mapped = std::min(ncomp, IB(m - 1));
+  for (fint c = 1; c <= mapped; ++c) map[static_cast<std::size_t>(c - 1)] = IB(m + c - 1);
+  return true;
+}
+
 }  // namespace u3::msidx

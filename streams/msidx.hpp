@@ -18,6 +18,8 @@
 #ifndef U3_STREAMS_MSIDX_HPP
 #define U3_STREAMS_MSIDX_HPP
 
+#include <vector>
+
 #include "u3frame.hpp"
 
 namespace u3::msidx {
@@ -72,6 +74,12 @@ fint list_index(fint slot);
 fint map_index(fint slot);
 // NZ, the number of components of the slot's subset.
 fint count(fint slot);
+
+// A copy of the slot's position map for components 1..NCOMP: element c-1 is
+// the position of component c in the subset, or -1 (also for components
+// beyond the map's own count).  False, and MAP untouched, when the slot
+// does not resolve.  The copy stays valid across allocations.
+bool copy_map(fint slot, fint ncomp, std::vector<fint> &map);
 
 }  // namespace u3::msidx
 

@@ -38,14 +38,11 @@ void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, doub
   // The position map, copied out of the plex: issuing a warning calls the
   // engine, which may move the plex.  Components beyond the map's own
   // count are outside the subset.
-  const fint m = msidx::map_index(dword(desc, mdesc::kIMSIDX));
-  if (m <= 0) {
+  std::vector<fint> map;
+  if (!msidx::copy_map(dword(desc, mdesc::kIMSIDX), ncomp, map)) {
     inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
     return;
   }
-  std::vector<fint> map(ncomp > 0 ? static_cast<std::size_t>(ncomp) : 0, -1);
-  const fint mapped = std::min(ncomp, IB(m - 1));
-  for (fint c = 1; c <= mapped; ++c) map[static_cast<std::size_t>(c - 1)] = IB(m + c - 1);
 
   const fint n = subpos[0];
   const double ft = svec(n + ncomp);

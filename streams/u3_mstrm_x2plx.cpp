@@ -101,14 +101,11 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
 
   // The position map, read in full before the flash's work areas are taken.
   const fint ncomp = cword(DMS_NCOMP, 1);
-  const fint m = msidx::map_index(dword(desc, mdesc::kIMSIDX));
-  if (m <= 0) {
+  std::vector<fint> map;
+  if (!msidx::copy_map(dword(desc, mdesc::kIMSIDX), ncomp, map)) {
     inconsistency({"!! u3_mstrm_x2plx: ", "invalid component subset"});
     return;
   }
-  std::vector<fint> map(ncomp > 0 ? static_cast<std::size_t>(ncomp) : 0, -1);
-  const fint mapped = std::min(ncomp, IB(m - 1));
-  for (fint c = 1; c <= mapped; ++c) map[static_cast<std::size_t>(c - 1)] = IB(m + c - 1);
 
   const farray<double> svec{svec_};
   const farray<const double> x{x_};
