@@ -489,8 +489,9 @@ TEST_F(Descriptors, LookupsFollowMovingBeads) {
   Block b(1, 0, 1, 0);
   EXPECT_EQ(sdesc1(b, {2, 4}), 0);
   // Allocations after the build move every bead; the lookups find them again.
-  for (int i = 0; i < 3; ++i) {
-    std::int64_t n = 8, ib = 0, loc = 0;
+  std::int64_t others[3] = {};
+  for (std::int64_t &ib : others) {
+    std::int64_t n = 8, loc = 0;
     DMS_ALLOCI(&n, &ib, &loc);
   }
   EXPECT_EQ(position_map(1), (Words{-1, 1, -1, 2}));
@@ -499,6 +500,7 @@ TEST_F(Descriptors, LookupsFollowMovingBeads) {
   sdesc(full);
   EXPECT_EQ(word(full.dmin, 1, 7), 4);
   EXPECT_EQ(position_map(1), (Words{1, 2, 3, 4}));
+  for (std::int64_t &ib : others) DMS_FREEBD(&ib);
   u3host::set_stress(was);
 }
 

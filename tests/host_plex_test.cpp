@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "fixture.hpp"
 #include "u3frame.hpp"
+#include "u3host_problem.hpp"
 
 namespace {
 
@@ -45,7 +47,10 @@ std::vector<std::string> take_faults() {
   return f;
 }
 
-class HostPlex : public u3test::EngineTest {};
+class HostPlex : public u3test::EngineTest {
+ protected:
+  HostPlex() { leaves_own_areas_ = true; }
+};
 
 TEST_F(HostPlex, BeadsOfBothKindsAreZeroedLocatedMeasuredAndReleased) {
   for (bool real : {false, true}) {
@@ -105,6 +110,7 @@ TEST_F(HostPlex, BeadsMadeInsideSimulationBracketsAreCounted) {
   want.int_beads = 3;
   want.real_beads = 2;
   want.sim_beads = 3;
+  want.call_beads = 2;  // PLAIN and AFTER
   want.words = 11;
   EXPECT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
   release(b.number);
@@ -112,9 +118,22 @@ TEST_F(HostPlex, BeadsMadeInsideSimulationBracketsAreCounted) {
   want.real_beads = 1;
   want.int_beads = 2;
   want.sim_beads = 2;
+  want.call_beads = 1;
   want.words = 5;
   EXPECT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
-  (void)a, (void)c, (void)after;
+  release(after.number);
+  --want.int_beads;
+  want.call_beads = 0;
+  want.words = 4;
+  EXPECT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
+  // The stand-in's own beads (a stream's) are no call's, inside brackets or not.
+  const Census before = u3host::census();
+  u3host::add_info_stream("Q1", u3host::StreamClass::heat, 1.0);
+  Census now = u3host::census();
+  EXPECT_GT(now.int_beads + now.real_beads, before.int_beads + before.real_beads);
+  EXPECT_EQ(now.call_beads, 0);
+  EXPECT_EQ(now.sim_beads, before.sim_beads);
+  (void)a, (void)c;
 }
 
 TEST_F(HostPlex, ScratchAreasAreZeroedKeepTheirIndexAndCount) {
@@ -196,22 +215,27 @@ TEST_F(HostPlex, StressMovesEveryBeadAndTheStoreButNotScratchOrTables) {
     beads.push_back(alloc(i % 2 == 1, 2 + i));
     u3::IB(DMS_LOCATI(&beads.back().number)) = 1000 + i;
   }
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 24; ++round) {
     std::int64_t one = 1, two = 2;
-    std::int64_t resized = round % 3 == 2 ? RTO_IMALLOC(&one) : 0;
+    std::int64_t resized = round % 4 == 2 ? RTO_IMALLOC(&one) : 0;
     std::vector<std::int64_t> before;
     for (const Bead &b : beads) before.push_back(DMS_LOCATI(&b.number));
     const std::int64_t *store = ib0();
-    // Any allocation moves them: a bead, a scratch area, a resize.
+    // Any allocation moves them: a bead, a scratch area, a resize, and also
+    // one that fails.
     std::int64_t extra = 0;
-    if (round % 3 == 0) {
+    if (round % 4 == 0) {
       extra = alloc(false, 1).number;
-    } else if (round % 3 == 1) {
+    } else if (round % 4 == 1) {
       std::int64_t s = RTO_DMALLOC(&one);
       RTO_DFREE(&s);
-    } else {
+    } else if (round % 4 == 2) {
       resized = RTO_IREALLOC(&resized, &two);
       RTO_IFREE(&resized);
+    } else {
+      u3host::fail_allocation_at(1);
+      const bool failed = round % 8 == 3 ? alloc(true, 2).number == 0 : RTO_IMALLOC(&two) == 0;
+      EXPECT_TRUE(failed);
     }
     EXPECT_NE(ib0(), store) << "round " << round;
     for (std::size_t i = 0; i < beads.size(); ++i) {
@@ -224,6 +248,102 @@ TEST_F(HostPlex, StressMovesEveryBeadAndTheStoreButNotScratchOrTables) {
     if (extra) release(extra);
   }
   RTO_IFREE(&scratch);
+}
+
+// A long random mix of allocations, resizes and releases of every kind and
+// of sizes on both sides of the free lists' small classes, with and without
+// stress, against a model of what must be alive: the contents of every area,
+// the census and the guards stay right, and under stress every allocation
+// moves every bead that was alive before it, and the store.
+TEST_F(HostPlex, RandomSequencesKeepEveryAreaIntact) {
+  struct Area {
+    std::int64_t id;  // bead number, or plex index of a scratch area
+    std::int64_t len;
+    std::int64_t tag;
+    bool real;
+  };
+  auto fill = [](std::int64_t loc, const Area &a) {
+    for (std::int64_t k = 0; k < a.len; ++k) u3::IB(loc + k) = a.tag * 1000 + k;
+  };
+  auto intact = [](std::int64_t loc, const Area &a, std::int64_t words) {
+    for (std::int64_t k = 0; k < words; ++k)
+      if (u3::IB(loc + k) != a.tag * 1000 + k) return false;
+    return true;
+  };
+  for (bool stressed : {false, true}) {
+    SCOPED_TRACE(stressed ? "stress" : "no stress");
+    StressScope stress(stressed);
+    u3host::reset();
+    std::mt19937_64 rng(20240611);
+    std::vector<Area> beads, scratch;
+    std::int64_t tag = 1;
+    for (int step = 0; step < 3000; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      std::vector<std::int64_t> before;
+      for (const Area &b : beads) before.push_back(DMS_LOCATI(&b.id));
+      const std::int64_t *store = ib0();
+      const int op = static_cast<int>(rng() % 6);
+      std::int64_t n = static_cast<std::int64_t>(rng() % (rng() % 4 == 0 ? 400 : 12));
+      bool allocated = true;
+      if (op <= 1) {
+        Area a{0, n, tag++, op == 1};
+        std::int64_t loc = 0;
+        (a.real ? DMS_ALLOCR : DMS_ALLOCI)(&n, &a.id, &loc);
+        ASSERT_GT(a.id, 0);
+        fill(DMS_LOCATI(&a.id), a);
+        beads.push_back(a);
+      } else if (op == 2) {
+        Area a{0, n, tag++, rng() % 2 == 0};
+        a.id = a.real ? RTO_DMALLOC(&n) : RTO_IMALLOC(&n);
+        ASSERT_GT(a.id, 0);
+        fill(a.id, a);
+        scratch.push_back(a);
+      } else if (op == 3 && !scratch.empty()) {
+        Area &a = scratch[rng() % scratch.size()];
+        const std::int64_t moved = RTO_IREALLOC(&a.id, &n);
+        ASSERT_GT(moved, 0);
+        ASSERT_TRUE(intact(moved, a, std::min(n, a.len))) << "contents kept by the resize";
+        a.id = moved;
+        a.len = n;
+        fill(moved, a);
+      } else if (op == 4 && !beads.empty()) {
+        const std::size_t i = rng() % beads.size();
+        release(beads[i].id);
+        beads.erase(beads.begin() + static_cast<std::ptrdiff_t>(i));
+        before.erase(before.begin() + static_cast<std::ptrdiff_t>(i));
+        allocated = false;
+      } else if (op == 5 && !scratch.empty()) {
+        const std::size_t i = rng() % scratch.size();
+        (scratch[i].real ? RTO_DFREE : RTO_IFREE)(&scratch[i].id);
+        scratch.erase(scratch.begin() + static_cast<std::ptrdiff_t>(i));
+        allocated = false;
+      } else {
+        allocated = false;
+      }
+      if (stressed && allocated) {
+        ASSERT_NE(ib0(), store);
+        for (std::size_t i = 0; i < before.size(); ++i)
+          ASSERT_NE(DMS_LOCATI(&beads[i].id), before[i]) << "bead " << beads[i].id;
+      }
+      Census want;
+      for (const Area &b : beads) {
+        ASSERT_TRUE(intact(DMS_LOCATI(&b.id), b, b.len)) << "bead " << b.id;
+        ++(b.real ? want.real_beads : want.int_beads);
+        want.words += b.len;
+      }
+      want.call_beads = want.int_beads + want.real_beads;
+      for (const Area &a : scratch) {
+        ASSERT_TRUE(intact(a.id, a, a.len)) << "scratch area at " << a.id;
+        ++(a.real ? want.real_scratch : want.int_scratch);
+        want.words += a.len;
+      }
+      ASSERT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
+      if (step % 250 == 0) {
+        ASSERT_TRUE(u3host::check_guards());
+      }
+    }
+    EXPECT_TRUE(u3host::check_guards());
+  }
 }
 
 // Without the address sanitizer, the blocks the store has left stay poisoned
@@ -365,10 +485,12 @@ TEST_F(HostPlex, InvalidReleasesAreRecordedNotFatal) {
 }
 
 TEST_F(HostPlex, InjectedFailureHitsExactlyTheKthAllocation) {
-  enum class Op { alloci, allocr, imalloc, dmalloc };
+  enum class Op { alloci, allocr, imalloc, dmalloc, irealloc };
+  // A scratch area that the resizes grow by one word each time they work.
+  std::int64_t area = 0, area_len = 0;
   // One allocation of each kind; returns whether it succeeded, and checks
   // that a failure is reported as the caller relies on.
-  auto attempt = [](Op op) {
+  auto attempt = [&](Op op) {
     std::int64_t n = 3, ibead = -1, loc = -1;
     switch (op) {
       case Op::alloci:
@@ -378,21 +500,43 @@ TEST_F(HostPlex, InjectedFailureHitsExactlyTheKthAllocation) {
         return ibead != 0;
       case Op::imalloc: return RTO_IMALLOC(&n) != 0;
       case Op::dmalloc: return RTO_DMALLOC(&n) != 0;
+      case Op::irealloc: {
+        std::int64_t len = area_len + 1;
+        std::int64_t moved = RTO_IREALLOC(&area, &len);
+        if (moved == 0) return false;
+        area = moved;
+        area_len = len;
+        return true;
+      }
     }
     return false;
   };
   // Allocations of every kind count alike: exactly the K-th of a mixed
   // sequence fails, and only once.
-  const Op sequence[] = {Op::alloci, Op::imalloc, Op::allocr, Op::dmalloc, Op::alloci, Op::dmalloc};
-  for (std::int64_t k = 1; k <= 6; ++k) {
+  const Op sequence[] = {Op::alloci, Op::imalloc, Op::irealloc, Op::allocr,
+                         Op::dmalloc, Op::alloci,  Op::irealloc, Op::dmalloc};
+  constexpr std::int64_t kOps = 8;
+  for (std::int64_t k = 1; k <= kOps; ++k) {
     SCOPED_TRACE("k " + std::to_string(k));
     u3host::reset();
+    area_len = 3;
+    area = RTO_IMALLOC(&area_len);
+    ASSERT_GT(area, 0);
     u3host::fail_allocation_at(k);
-    for (std::int64_t i = 1; i <= 6; ++i) EXPECT_EQ(attempt(sequence[i - 1]), i != k) << "allocation " << i;
-    EXPECT_EQ(u3host::allocation_count(), 6);
+    std::int64_t made = 0;
+    for (std::int64_t i = 1; i <= kOps; ++i) {
+      const Op op = sequence[i - 1];
+      const bool ok = attempt(op);
+      EXPECT_EQ(ok, i != k) << "allocation " << i;
+      if (ok && op != Op::irealloc) ++made;
+    }
+    EXPECT_EQ(u3host::allocation_count(), 1 + kOps);
     Census c = u3host::census();
-    EXPECT_EQ(c.int_beads + c.real_beads + c.int_scratch + c.real_scratch, 5);
-    EXPECT_EQ(c.words, 15);
+    const bool resize_fails = k == 3 || k == 7;
+    EXPECT_EQ(made, resize_fails ? 6 : 5);
+    EXPECT_EQ(c.int_beads + c.real_beads + c.int_scratch + c.real_scratch, 1 + made);
+    EXPECT_EQ(area_len, resize_fails ? 4 : 5);
+    EXPECT_EQ(c.words, 3 * made + area_len);
   }
   // A failed resize leaves the old area where and as it was.
   u3host::reset();

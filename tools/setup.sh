@@ -6,9 +6,14 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; shift
 
+# Installed, not merely known to dpkg (a removed package keeps a status entry).
+installed() {
+  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
 need=""
 for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev; do
-  dpkg -s "$pkg" >/dev/null 2>&1 || need="$need $pkg"
+  installed "$pkg" || need="$need $pkg"
 done
 if [ -n "$need" ]; then
   if [ "$(id -u)" = 0 ]; then

@@ -32,6 +32,10 @@ struct Census {
   std::int64_t sim_beads = 0;     // of those, made inside DMS_SIMBEAD brackets
   std::int64_t int_scratch = 0;   // RTO_IMALLOC areas
   std::int64_t real_scratch = 0;  // RTO_DMALLOC areas
+  // Beads from DMS_ALLOCI / DMS_ALLOCR made outside DMS_SIMBEAD brackets:
+  // a routine's own, to go back before it returns.  (The stand-in's own
+  // beads, of streams and component tables, are not among them.)
+  std::int64_t call_beads = 0;
   std::int64_t engine_tables = 0;
   std::int64_t words = 0;         // data words of beads and scratch areas
   bool operator==(const Census &) const = default;
@@ -39,9 +43,12 @@ struct Census {
 Census census();
 std::string to_string(const Census &c);
 
-// Relocation stress: on every allocation every live bead moves to a new
-// index and the whole store to a new address (the old one is freed).
-// Scratch areas keep their index.  Also on when U3HOST_STRESS=1 at load.
+// Relocation stress: on every allocation (bead, scratch area, resize, also
+// one that fails) every live bead moves to a new index and the whole store
+// to a new address.  The old store is freed: at once under the address
+// sanitizer, else after three more moves, kept poisoned until then so that
+// check_guards() reports a write through a stale address.  Scratch areas
+// and engine tables keep their index.  Also on when U3HOST_STRESS=1 at load.
 void set_stress(bool on);
 bool stress();
 

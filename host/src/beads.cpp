@@ -10,14 +10,14 @@ int64_t *ib0(void) { return plex().base(); }
 
 void DMS_ALLOCI(const int64_t *n, int64_t *ibead, int64_t *loc) {
   int64_t l = 0;
-  int64_t b = n ? plex().alloc_bead(*n, false, &l) : 0;
+  int64_t b = n ? plex().alloc_bead(*n, false, &l, true) : 0;
   if (ibead) *ibead = b;
   if (loc) *loc = l;
 }
 
 void DMS_ALLOCR(const int64_t *n, int64_t *ibead, int64_t *loc) {
   int64_t l = 0;
-  int64_t b = n ? plex().alloc_bead(*n, true, &l) : 0;
+  int64_t b = n ? plex().alloc_bead(*n, true, &l, true) : 0;
   if (ibead) *ibead = b;
   if (loc) *loc = l;
 }

@@ -415,11 +415,19 @@ void Plex::relocate(word fresh_bead) {
   top_ = top;
 }
 
-word Plex::alloc_bead(word n, bool real, word *loc) {
+// An allocation that fails moves the beads and the store under stress all
+// the same: a caller may not rely on the plex staying put across any call of
+// an allocating service.
+word Plex::refuse() {
+  if (stress_) relocate();
+  return 0;
+}
+
+word Plex::alloc_bead(word n, bool real, word *loc, bool by_caller) {
   *loc = 0;
-  if (!attempt() || n < 0 || n > kMaxWords) return 0;
+  if (!attempt() || n < 0 || n > kMaxWords) return refuse();
   word start = place(n + 2);
-  if (start == 0) return 0;
+  if (start == 0) return refuse();
   word num;
   if (!free_numbers_.empty()) {
     num = free_numbers_.front();
@@ -433,9 +441,11 @@ word Plex::alloc_bead(word n, bool real, word *loc) {
   b.len = static_cast<std::int32_t>(n);
   b.real = real;
   b.sim = sim_depth_ > 0;
+  b.call = by_caller && !b.sim;
   init_area(b.loc, n);
   ++(real ? census_.real_beads : census_.int_beads);
   if (b.sim) ++census_.sim_beads;
+  if (b.call) ++census_.call_beads;
   census_.words += n;
   if (stress_) relocate(num);
   *loc = beads_[num].loc;
@@ -458,6 +468,7 @@ void Plex::free_bead(word ibead, const char *who) {
   release_block(b.loc - 1, b.len + 2);
   --(b.real ? census_.real_beads : census_.int_beads);
   if (b.sim) --census_.sim_beads;
+  if (b.call) --census_.call_beads;
   census_.words -= b.len;
   beads_[ibead] = Bead{};
   free_numbers_.push_back(ibead);
@@ -469,9 +480,9 @@ void Plex::sim_bracket(word flag) {
 }
 
 word Plex::alloc_scratch(word n, bool real) {
-  if (!attempt() || n < 0 || n > kMaxWords) return 0;
+  if (!attempt() || n < 0 || n > kMaxWords) return refuse();
   word start = stress_ ? place_low(n + 2) : place(n + 2);
-  if (start == 0) return 0;
+  if (start == 0) return refuse();
   word loc = start + 1;
   scratch_[loc] = Scratch{n, real};
   init_area(loc, n);
@@ -489,14 +500,14 @@ word Plex::realloc_scratch(word loc, word n) {
   auto it = scratch_.find(loc);
   if (it == scratch_.end()) {
     fault(cat({"RTO_IREALLOC: plex index ", loc, " is not a live scratch area"}));
-    return 0;
+    return refuse();
   }
   Scratch old = it->second;
-  if (!go || n < 0 || n > kMaxWords) return 0;
+  if (!go || n < 0 || n > kMaxWords) return refuse();
   AreaKind kind = old.real ? AreaKind::real_scratch : AreaKind::int_scratch;
   check_area({loc, old.len, kind, loc}, "at its resize by RTO_IREALLOC");
   word start = stress_ ? place_low(n + 2) : place(n + 2);
-  if (start == 0) return 0;
+  if (start == 0) return refuse();
   word nloc = start + 1;
   init_area(nloc, n);
   std::memcpy(words_ + nloc, words_ + loc,

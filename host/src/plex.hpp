@@ -28,6 +28,7 @@ struct Bead {
   std::int32_t len = 0;   // at most kMaxWords
   bool real = false;
   bool sim = false;
+  bool call = false;  // a caller's bead made outside simulation brackets
 };
 
 struct Scratch {
@@ -48,8 +49,10 @@ class U3HOST_HIDDEN Plex {
 
   word *base() { return words_; }
 
-  // Beads.  alloc_bead returns the bead number (0 on failure) and its index.
-  word alloc_bead(word n, bool real, word *loc);
+  // Beads.  alloc_bead returns the bead number (0 on failure) and its index;
+  // BY_CALLER for a bead asked for through the engine's services, not made by
+  // the stand-in itself.
+  word alloc_bead(word n, bool real, word *loc, bool by_caller = false);
   word locate(word ibead) const {
     if (ibead <= 0 || ibead >= static_cast<word>(beads_.size())) return 0;
     return beads_[static_cast<std::size_t>(ibead)].loc;
@@ -98,6 +101,7 @@ class U3HOST_HIDDEN Plex {
   // Counts an allocation attempt (every call of an allocating service, also
   // one that fails); false when it is the one to fail.
   bool attempt();
+  word refuse();  // a failed allocation: 0, after the move under stress
   word place(word size);           // a free block of SIZE words, its start
   word place_low(word size);       // the same, as low in the store as can be
   void release_block(word start, word size);

@@ -15,10 +15,11 @@ Census census() { return plex().census(); }
 std::string to_string(const Census &c) {
   char b[256];
   std::snprintf(b, sizeof b,
-                "beads %" PRId64 " INTEGER + %" PRId64 " REAL (%" PRId64 " simulation), scratch %" PRId64
-                " INTEGER + %" PRId64 " REAL, %" PRId64 " engine tables, %" PRId64 " data words",
-                c.int_beads, c.real_beads, c.sim_beads, c.int_scratch, c.real_scratch, c.engine_tables,
-                c.words);
+                "beads %" PRId64 " INTEGER + %" PRId64 " REAL (%" PRId64 " simulation, %" PRId64
+                " of a call), scratch %" PRId64 " INTEGER + %" PRId64 " REAL, %" PRId64
+                " engine tables, %" PRId64 " data words",
+                c.int_beads, c.real_beads, c.sim_beads, c.call_beads, c.int_scratch, c.real_scratch,
+                c.engine_tables, c.words);
   return b;
 }
 

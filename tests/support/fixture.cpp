@@ -5,6 +5,10 @@
 namespace u3test {
 
 void EngineTest::SetUp() {
+  // A test that asks for a fresh engine again (one per case) is checked as
+  // at its end first.
+  if (set_up_) expect_clean("before a fresh engine");
+  set_up_ = true;
   u3host::reset();
   std::memset(U3_U3EOOPT, 0, sizeof U3_U3EOOPT);
   std::memset(U3_MSIDX_MIDXBD, 0, sizeof U3_MSIDX_MIDXBD);
@@ -12,9 +16,19 @@ void EngineTest::SetUp() {
   u3host::capture_unit(kReportUnit);
 }
 
-void EngineTest::TearDown() {
-  EXPECT_TRUE(u3host::check_guards());
+void EngineTest::TearDown() { expect_clean("at the end of the test"); }
+
+void EngineTest::expect_clean(const char *when) {
+  EXPECT_TRUE(u3host::check_guards()) << when;
   for (const auto &f : u3host::guard_faults()) ADD_FAILURE() << f;
+  if (leaves_own_areas_) return;
+  // What a test may leave behind: beads made to outlive a call (the MSIDX
+  // bead and what is registered in it) and the stand-in's own.  Scratch
+  // areas and the beads of a call go back before the call returns.
+  const u3host::Census c = u3host::census();
+  EXPECT_EQ(c.int_scratch + c.real_scratch, 0)
+      << "scratch areas left behind " << when << ": " << u3host::to_string(c);
+  EXPECT_EQ(c.call_beads, 0) << "beads of a call left behind " << when << ": " << u3host::to_string(c);
 }
 
 std::vector<std::int64_t> packed(std::string_view text, std::size_t nword) {

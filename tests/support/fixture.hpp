@@ -19,13 +19,22 @@ namespace u3test {
 constexpr std::int64_t kReportUnit = 61;
 
 // A fresh engine for each test: reset, gate open, report unit captured,
-// library common blocks zeroed.  At the end the guard words must be intact.
+// library common blocks zeroed.  At the end (and before SetUp gives the same
+// test a fresh engine again) the guard words must be intact, and no scratch
+// area nor bead of a call (made outside DMS_SIMBEAD brackets) may be left:
+// only beads made to outlive a call and the stand-in's own.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Set by tests of the plex itself, whose beads and areas are their own.
+  bool leaves_own_areas_ = false;
   // Text written to the report unit so far.
   std::string report() const { return u3host::unit_text(kReportUnit); }
+
+ private:
+  void expect_clean(const char *when);
+  bool set_up_ = false;
 };
 
 // NWORD packed words holding TEXT (four characters then four blanks each).
