@@ -176,7 +176,7 @@ void DMS_DOCALL_10(const int64_t *iaddr, void *a1, void *a2, void *a3, void *a4,
  * three further sizes. */
 void DMS_STRETN(int64_t *lrwork, int64_t *liwork, int64_t *l3, int64_t *l4, int64_t *l5);
 /* Flash a stream vector in place (see the stand-in for the meaning of KODE
- * and of the specification values SPEC1..SPEC3). */
+ * and of the specified values SPEC1..SPEC3). */
 void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
                 const int64_t *subtype, const int64_t *flopt, const int64_t *kode,
                 const int64_t *nphase, const int64_t *kph, const int64_t *maxit,

@@ -243,7 +243,7 @@ TEST_F(HostFlash, PhAndThFlashesInvertTheTpFlash) {
     EXPECT_EQ(flash(ph, s), 0);
     EXPECT_NEAR(ph[kT], c.t, 1e-6);
     EXPECT_EQ(ph[kP], c.p);
-    EXPECT_EQ(ph[kH], tp[kH]);  // the specification stays as given
+    EXPECT_EQ(ph[kH], tp[kH]);  // the specified enthalpy stays as given
     EXPECT_NEAR(ph[kVf], tp[kVf], 1e-7);
     EXPECT_NEAR(ph[kRho], tp[kRho], 1e-6 * tp[kRho]);
 
@@ -308,7 +308,7 @@ TEST_F(HostFlash, FeedWithoutFlowTakesItsEnthalpyPerKmol) {
     EXPECT_NEAR(v[kH] * v[kMw], h, 1e-9 * std::fabs(h));
     EXPECT_NEAR(v[kVf], ref.vfrac, 1e-9);
   }
-  // With flow the mass enthalpy is the specification and stays.
+  // With flow the mass enthalpy is the specified value and stays.
   std::vector<double> v = state(kHalf, 355.0, kAtm);
   const double hm = v[kH];
   Spec s;

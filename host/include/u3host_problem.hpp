@@ -160,10 +160,10 @@ std::int64_t add_block(std::string_view id, const std::vector<std::string> &inle
 // heat of vaporisation (see ComponentData).  NPHASE 1 allows the one phase
 // KPH (2: liquid; any other value: vapour); otherwise vapour and liquid
 // are in equilibrium.  MAXIT (30 when not positive) bounds the iterations
-// on the specification and TOL (1e-4 when not positive) is the relative
+// on the specified value and TOL (1e-4 when not positive) is the relative
 // enthalpy error that an unfinished iteration may leave.
 // It writes into the substream at SUBPOS(1): T, P, the mass enthalpy (KODE
-// 2 only: for KODE 1 and 4 it is the specification and stays as given,
+// 2 only: for KODE 1 and 4 it is the specified value and stays as given,
 // except for a feed without flow, below),
 // vapour and liquid (molar) fractions, mass density and molecular weight;
 // flows, total flow and entropy are not touched.

@@ -14,9 +14,9 @@
 //    0..1 is solved with P(V) from the Rachford-Rice equation.  An enthalpy
 //    of the vapour (or liquid) leaves P open: the estimate is kept when it
 //    lies in that phase's pressure range, else the range's end is taken.
-// MAXIT bounds the iterations on the specification; a result that did not
+// MAXIT bounds the iterations on the specified quantity; a result that did not
 // converge fully counts as converged when its enthalpy is within TOL
-// (relative) of the specification, else the status is "not converged".
+// (relative) of the specified value, else the status is "not converged".
 // Inner solves (Rachford-Rice, bubble and dew points) have their own,
 // generous budget.
 #include "thermo.hpp"

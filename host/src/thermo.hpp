@@ -55,7 +55,7 @@ class U3HOST_HIDDEN Thermo {
   // stays defined).
   void feed(const double *flows);
   void set_phases(Phases ph) { phases_ = ph; }
-  // Iterations on the specification, and the tolerance that a result not
+  // Iterations on the specified quantity, and the tolerance that a result not
   // fully converged must meet (relative, on enthalpy).
   void set_iteration(int maxit, double tol) {
     maxit_ = maxit;
