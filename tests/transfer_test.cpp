@@ -44,6 +44,14 @@ std::vector<std::string> lines80(std::initializer_list<std::string> lines) {
   return out;
 }
 
+// The three lines of the warning for a flowing component outside the subset,
+// with the component and stream IDs as 8 characters each.
+std::vector<std::string> zero_component_warning(const std::string &cid8, const std::string &sid8) {
+  return lines80({"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):",
+                  "      The molar flow of component " + cid8 + " in stream " + sid8 + " is not zero,",
+                  "      but " + cid8 + " is not a non-zero component."});
+}
+
 // The gate's arguments 2..8 for a message of the stream utilities.
 void expect_gate(const u3host::GateCall &g, std::int64_t level, std::int64_t arg3) {
   EXPECT_EQ(g.name, "U3_MSTRM");
@@ -219,9 +227,7 @@ TEST_F(Transfer, FlowOutsideTheSubset) {
     if (c.printed) {
       ASSERT_EQ(u3host::printed().size(), 1u);
       EXPECT_EQ(u3host::printed()[0],
-                lines80({"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):",
-                         "      The molar flow of component MEOH     in stream FEED     is not zero,",
-                         "      but MEOH     is not a non-zero component."}));
+                zero_component_warning("MEOH    ", "FEED    "));
     } else {
       EXPECT_TRUE(u3host::printed().empty());
     }
@@ -912,9 +918,7 @@ TEST_F(BlockTransfer, RoundTripVariants) {
       if (c.benzene > 0.0) {
         ASSERT_EQ(u3host::printed().size(), 1u);
         EXPECT_EQ(u3host::printed()[0],
-                  lines80({"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):",
-                           "      The molar flow of component BENZENE  in stream FEED1    is not zero,",
-                           "      but BENZENE  is not a non-zero component."}));
+                  zero_component_warning("BENZENE ", "FEED1   "));
       } else {
         EXPECT_TRUE(u3host::printed().empty());
       }

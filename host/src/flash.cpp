@@ -88,47 +88,36 @@ void complete_material(double *sub, std::int64_t ncomp) {
 
 }  // namespace detail
 
-FlashResult flash_tp(const std::vector<double> &flows, double t, double p) {
+// Runs FN on the stand-in's thermodynamics fed with FLOWS (one per problem
+// component), with work areas of its own.
+template <class Fn>
+auto with_thermo(const std::vector<double> &flows, Fn fn) {
   auto comps = checked_components(flows);
   Work w(comps.size());
   detail::Thermo th(comps, w.r.data(), w.i.data());
   th.feed(flows.data());
-  int s = th.tp(t, p);
-  return result(th, s);
+  return fn(th);
+}
+
+FlashResult flash_tp(const std::vector<double> &flows, double t, double p) {
+  return with_thermo(flows, [&](detail::Thermo &th) { return result(th, th.tp(t, p)); });
 }
 
 FlashResult flash_ph(const std::vector<double> &flows, double p, double h_mass, double) {
-  auto comps = checked_components(flows);
-  Work w(comps.size());
-  detail::Thermo th(comps, w.r.data(), w.i.data());
-  th.feed(flows.data());
-  int s = th.ph(p, h_mass * th.mw());
-  return result(th, s);
+  return with_thermo(flows, [&](detail::Thermo &th) { return result(th, th.ph(p, h_mass * th.mw())); });
 }
 
 FlashResult flash_th(const std::vector<double> &flows, double t, double h_mass, double p_guess) {
-  auto comps = checked_components(flows);
-  Work w(comps.size());
-  detail::Thermo th(comps, w.r.data(), w.i.data());
-  th.feed(flows.data());
-  int s = th.th(t, h_mass * th.mw(), p_guess);
-  return result(th, s);
+  return with_thermo(flows,
+                     [&](detail::Thermo &th) { return result(th, th.th(t, h_mass * th.mw(), p_guess)); });
 }
 
 double bubble_point(const std::vector<double> &flows, double p) {
-  auto comps = checked_components(flows);
-  Work w(comps.size());
-  detail::Thermo th(comps, w.r.data(), w.i.data());
-  th.feed(flows.data());
-  return th.bubble_t(p);
+  return with_thermo(flows, [&](detail::Thermo &th) { return th.bubble_t(p); });
 }
 
 double dew_point(const std::vector<double> &flows, double p) {
-  auto comps = checked_components(flows);
-  Work w(comps.size());
-  detail::Thermo th(comps, w.r.data(), w.i.data());
-  th.feed(flows.data());
-  return th.dew_t(p);
+  return with_thermo(flows, [&](detail::Thermo &th) { return th.dew_t(p); });
 }
 
 void force_flash_status(int status) { flog().forced = status < 0 ? -1 : status; }
