@@ -33,7 +33,9 @@ int64_t DMS_LOCATR(const int64_t *ibead);
 void DMS_LENTHM(const int64_t *ibead, int64_t *len);
 /* Release a bead. */
 void DMS_FREEBD(const int64_t *ibead);
-/* FLAG 1 opens, 0 closes a bracket: beads made inside it outlive the call. */
+/* FLAG 1 opens, 0 closes a bracket: beads made inside it outlive the call.
+ * A flag, not a count: brackets do not nest, and a 0 closes a bracket that
+ * the engine opened before the call. */
 void DMS_SIMBEAD(const int64_t *flag);
 
 /* Scratch areas: index of N new words, 0 on failure.  They keep their
@@ -88,7 +90,11 @@ int64_t DMS_IRRCHK(const int64_t name[2], const int64_t *level,
                    const int64_t *arg7, const int64_t *arg8);
 /* Print lines 1 to N of DMS_ERROUT on the report unit. */
 void DMS_ERRPRT(const int64_t *n);
-/* Write one line (LINE, LEN characters) to a numbered output unit. */
+/* Write one line (LINE, LEN characters, trailing blanks included) to a
+ * numbered output unit.  Not one of the engine's own services: the engine
+ * writes to its units with the language's output statements, and this line
+ * service was added to its list so that the library can write to the report
+ * unit and the units of its callers. */
 void DMS_WRITLN(const int64_t *unit, const char *line, int64_t line_len);
 
 /* ---- text ------------------------------------------------------------------ */

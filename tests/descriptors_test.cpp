@@ -358,8 +358,8 @@ TEST_F(Descriptors, OtherClassIsReportedThroughTheGate) {
     EXPECT_EQ(std::string(DMS_ERROUT[0], 80), line1);
     EXPECT_EQ(std::string(DMS_ERROUT[1], 80), line2);
   }
-  EXPECT_NE(report().find("Only material streams of the CONVEN stream class are allowed.\n"),
-            std::string::npos);
+  // Printed at the full width of the buffer's lines.
+  EXPECT_NE(report().find(line1 + "\n" + line2 + "\n"), std::string::npos);
 }
 
 TEST_F(Descriptors, ClosedGatePrintsNothing) {
@@ -555,6 +555,38 @@ TEST_F(Descriptors, CreateAndDestroyLeaveNothing) {
   EXPECT_EQ(u3host::census(), empty);
   U3_MSIDX_MB_DESTROY();  // nothing left to release
   EXPECT_EQ(u3host::census(), empty);
+}
+
+// The engine may have its own simulation-bead bracket open when it sets a
+// block up.  The bracket is a flag, not a count: the library's own 1 and 0
+// around each bead it keeps close the engine's bracket, so that the
+// engine's next bead, made in what it takes for its bracket still, no
+// longer outlives its call.
+TEST_F(Descriptors, KeptBeadsInsideTheEnginesBracketLeaveItClosed) {
+  components(4);
+  const std::int64_t open = 1, close = 0, n = 3;
+  std::int64_t loc = 0, engine_first = 0, engine_next = 0;
+  DMS_SIMBEAD(&open);
+  DMS_ALLOCI(&n, &engine_first, &loc);
+  ASSERT_GT(engine_first, 0);
+  create();
+  Block b(1, 0, 1, 0);
+  ASSERT_EQ(sdesc1(b, {1, 2}), 0);
+  const u3host::Census kept = u3host::census();
+  // The engine's bead, the MSIDX bead, its slot table, the list and the map:
+  // all made to outlive their calls.
+  EXPECT_EQ(kept.int_beads, 5);
+  EXPECT_EQ(kept.sim_beads, kept.int_beads);
+  EXPECT_EQ(kept.call_beads, 0);
+
+  DMS_ALLOCI(&n, &engine_next, &loc);
+  ASSERT_GT(engine_next, 0);
+  const u3host::Census seen = u3host::census();
+  EXPECT_EQ(seen.sim_beads, kept.sim_beads) << "the engine's bracket is closed";
+  EXPECT_EQ(seen.call_beads, 1);
+  DMS_FREEBD(&engine_next);
+  DMS_FREEBD(&engine_first);
+  DMS_SIMBEAD(&close);
 }
 
 TEST_F(Descriptors, SecondCreateReleasesTheFirstBead) {

@@ -94,46 +94,51 @@ TEST_F(HostPlex, LiveBeadsHaveDistinctNumbersAndDisjointAreas) {
   }
 }
 
+// The bracket is a flag that 1 sets and 0 clears, as in the engine: a
+// second 1 does not nest, and the first 0 closes it.
 TEST_F(HostPlex, BeadsMadeInsideSimulationBracketsAreCounted) {
-  const std::int64_t open = 1, close = 0;
+  const std::int64_t open = 1, close = 0, other = 2;
   Bead plain = alloc(false, 2);
   DMS_SIMBEAD(&open);
   Bead a = alloc(false, 3);
-  DMS_SIMBEAD(&open);  // nested
+  DMS_SIMBEAD(&open);  // no nesting: still the one bracket
   Bead b = alloc(true, 4);
-  DMS_SIMBEAD(&close);
+  DMS_SIMBEAD(&close);  // closes it
   Bead c = alloc(true, 1);
   DMS_SIMBEAD(&close);
-  DMS_SIMBEAD(&close);  // one close too many changes nothing
+  DMS_SIMBEAD(&close);  // a close on a closed bracket changes nothing
+  DMS_SIMBEAD(&other);  // nor does a flag other than 0 and 1
   Bead after = alloc(false, 1);
   Census want;
   want.int_beads = 3;
   want.real_beads = 2;
-  want.sim_beads = 3;
-  want.call_beads = 2;  // PLAIN and AFTER
+  want.sim_beads = 2;   // A and B
+  want.call_beads = 3;  // PLAIN, C and AFTER
   want.words = 11;
   EXPECT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
   release(b.number);
   release(plain.number);
   want.real_beads = 1;
   want.int_beads = 2;
-  want.sim_beads = 2;
-  want.call_beads = 1;
+  want.sim_beads = 1;
+  want.call_beads = 2;
   want.words = 5;
   EXPECT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
   release(after.number);
+  release(c.number);
   --want.int_beads;
+  --want.real_beads;
   want.call_beads = 0;
-  want.words = 4;
+  want.words = 3;
   EXPECT_EQ(u3host::census(), want) << u3host::to_string(u3host::census());
-  // The stand-in's own beads (a stream's) are no call's, inside brackets or not.
+  // The stand-in's own beads (a stream's) are no call's.
   const Census before = u3host::census();
   u3host::add_info_stream("Q1", u3host::StreamClass::heat, 1.0);
   Census now = u3host::census();
   EXPECT_GT(now.int_beads + now.real_beads, before.int_beads + before.real_beads);
   EXPECT_EQ(now.call_beads, 0);
   EXPECT_EQ(now.sim_beads, before.sim_beads);
-  (void)a, (void)c;
+  (void)a;
 }
 
 TEST_F(HostPlex, ScratchAreasAreZeroedKeepTheirIndexAndCount) {

@@ -89,7 +89,7 @@ TEST_F(HostServices, GateAnswersByModeAndRecordsItsArguments) {
   EXPECT_EQ(u3host::gate_calls().back().name, "U3NPAT  ");
 }
 
-TEST_F(HostServices, ErrprtPrintsTrimmedLinesAndRecordsThem) {
+TEST_F(HostServices, ErrprtPrintsFullWidthLinesAndRecordsThem) {
   struct Case {
     std::int64_t n;
     std::size_t lines;
@@ -110,7 +110,7 @@ TEST_F(HostServices, ErrprtPrintsTrimmedLinesAndRecordsThem) {
     std::string want;
     for (std::size_t i = 0; i < c.lines; ++i) {
       EXPECT_EQ(p[i], pad("      line " + std::to_string(i + 1), 80));
-      want += "      line " + std::to_string(i + 1) + "\n";
+      want += pad("      line " + std::to_string(i + 1), 80) + "\n";  // trailing blanks kept
     }
     EXPECT_EQ(report(), want);
   }
@@ -122,7 +122,7 @@ TEST_F(HostServices, ReportUnitIsTheLow32BitsOfItsWord) {
   std::memcpy(DMS_ERROUT[0], pad("boxed", 80).data(), 80);
   std::int64_t one = 1;
   DMS_ERRPRT(&one);
-  EXPECT_EQ(report(), "boxed\n");
+  EXPECT_EQ(report(), pad("boxed", 80) + "\n");
 }
 
 TEST_F(HostServices, LinesGoToCapturesFilesOrStandardOutput) {
@@ -137,12 +137,13 @@ TEST_F(HostServices, LinesGoToCapturesFilesOrStandardOutput) {
   ::testing::internal::CaptureStdout();
   DMS_WRITLN(&plain, "to stdout", 9);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "to stdout\n");
-  EXPECT_EQ(u3host::unit_text(captured), "a line\n\n");
+  // Lines keep their full width, trailing blanks included.
+  EXPECT_EQ(u3host::unit_text(captured), "a line   \n\n");
   EXPECT_EQ(u3host::unit_text(plain), "");
   std::ifstream in(path);
   std::stringstream file;
   file << in.rdbuf();
-  EXPECT_EQ(file.str(), "a line\na line\n");
+  EXPECT_EQ(file.str(), "a line   \na line   \n");
   // reset forgets the routes: the unit writes to standard output again.
   u3host::reset();
   ::testing::internal::CaptureStdout();
@@ -208,16 +209,24 @@ TEST_F(HostServices, TextsPackIntoWordsOfFourCharacters) {
 void some_routine() {}
 void other_routine() {}
 
-TEST_F(HostServices, FindfunFindsRegisteredRoutinesByTrimmedUpperCaseNames) {
-  u3host::register_function("XKU3AMF", "user3i_c", reinterpret_cast<void *>(&some_routine));
-  u3host::register_function("xkuser3 ", "U3_MSTRM_X2PLX_2", reinterpret_cast<void *>(&other_routine));
+// Names compare exactly, case included, as the engine compares them; only
+// trailing blanks do not count.
+TEST_F(HostServices, FindfunFindsRegisteredRoutinesByExactNames) {
+  u3host::register_function("XKU3AMF", "USER3I_C", reinterpret_cast<void *>(&some_routine));
+  u3host::register_function("XKUSER3 ", "U3_MSTRM_X2PLX_2", reinterpret_cast<void *>(&other_routine));
+  u3host::register_function("lower", "mixed_Case", reinterpret_cast<void *>(&other_routine));
   struct Case {
     std::string module, entry;
     void (*want)();
   };
   const Case cases[] = {{"XKU3AMF", "USER3I_C", &some_routine},
-                        {"xku3amf   ", "User3i_c  ", &some_routine},
+                        {"XKU3AMF   ", "USER3I_C  ", &some_routine},
+                        {"xku3amf", "USER3I_C", nullptr},
+                        {"XKU3AMF", "User3i_c", nullptr},
                         {"XKUSER3", "U3_MSTRM_X2PLX_2", &other_routine},
+                        {"lower", "mixed_Case", &other_routine},
+                        {"LOWER", "MIXED_CASE", nullptr},
+                        {" XKU3AMF", "USER3I_C", nullptr},
                         {"XKUSER3", "USER3I_C", nullptr},
                         {"NOSUCH", "U3_MSTRM_X2PLX_2", nullptr},
                         {"", "", nullptr}};

@@ -81,11 +81,11 @@ class MessagesTest : public u3test::EngineTest {
     return p[0];
   }
 
-  // What the report unit must show for printed lines P: each without its
-  // trailing blanks, then the empty line.
+  // What the report unit must show for printed lines P: each at its full
+  // 80 characters, trailing blanks included, then the empty line.
   static std::string report_of(const Lines &p) {
     std::string r;
-    for (const auto &l : p) r += u3test::trim(l) + "\n";
+    for (const auto &l : p) r += l + "\n";
     return r + "\n";
   }
 
@@ -259,7 +259,7 @@ TEST_F(MessagesTest, GateDecidesFromLevelAndDiagnosticLevel) {
 TEST_F(MessagesTest, ReportUnitIsTheLow32BitsOfItsWord) {
   DMS_GLOBAL[4] = (std::int64_t{0x7f} << 32) | u3test::kReportUnit;
   sig(U3ERROR_SIG_SEVERE, "MYSTEP", 1, {});
-  EXPECT_EQ(written(), "      (Error code: MYSTEP-00001)\n\n");
+  EXPECT_EQ(written(), ind("(Error code: MYSTEP-00001)") + "\n\n");
 }
 
 // ---- a level given by the caller -------------------------------------------------
@@ -299,8 +299,9 @@ TEST_F(MessagesTest, ZqPrintWithoutCodeLineOrTextPrintsNoLines) {
 TEST_F(MessagesTest, InfoWritesEveryLineWithoutGate) {
   u3host::set_gate(u3host::Gate::none);
   std::string long_line(100, 'Z');
+  // Each line is six blanks and 74 characters, blank-padded: 80 in all.
   std::string all12 = "\n";
-  for (const auto &l : numbered(12)) all12 += "      " + l + "\n";
+  for (const auto &l : numbered(12)) all12 += ind(l) + "\n";
   struct {
     std::int64_t nlines;
     Lines text;
@@ -311,6 +312,8 @@ TEST_F(MessagesTest, InfoWritesEveryLineWithoutGate) {
       {0, numbered(3), 74, "\n"},
       {-4, numbered(3), 74, "\n"},
       {1, {long_line}, 100, "\n      " + std::string(74, 'Z') + "\n"},
+      {2, {"SHORT", "ABC"}, 5, "\n" + ind("SHORT") + "\n" + ind("ABC") + "\n"},  // padded to 74
+      {1, {""}, 0, "\n" + std::string(80, ' ') + "\n"},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.nlines);
@@ -363,6 +366,9 @@ TEST_F(MessagesTest, CEntriesForwardWithTheirLevelAndWidenedArguments) {
     std::int64_t level;
   } cases[] = {{u3error_sig_terminal_c, 0}, {u3error_sig_severe_c, 1}, {u3error_sig_error_c, 2},
                {u3error_sig_warning_c, 3}};
+  // A negative diagnostic level, to see it widened with its sign: the
+  // engine's gate would drop every message at it, so this one lets all pass.
+  u3host::set_gate(u3host::Gate::all);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.level);
     next_case();
@@ -384,7 +390,7 @@ TEST_F(MessagesTest, CEntriesTakeMissingNameAndTextAsEmpty) {
 TEST_F(MessagesTest, CInfoWritesSplitLinesWithoutGate) {
   u3host::set_gate(u3host::Gate::none);
   u3error_sig_info_c(0, "IGNORED", 1, "A\nB\n");
-  EXPECT_EQ(written(), "\n      A\n      B\n\n");
+  EXPECT_EQ(written(), "\n" + ind("A") + "\n" + ind("B") + "\n" + ind("") + "\n");
   EXPECT_TRUE(u3host::gate_calls().empty());
 }
 
@@ -407,7 +413,7 @@ TEST_F(MessagesTest, HelperTakesPlainStrings) {
   next_case();
   u3::info(std::vector<std::string>(10, "I"));
   std::string want = "\n";
-  for (int i = 0; i < 10; ++i) want += "      I\n";
+  for (int i = 0; i < 10; ++i) want += ind("I") + "\n";
   EXPECT_EQ(written(), want);
 }
 

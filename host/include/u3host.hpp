@@ -18,8 +18,9 @@ namespace u3host {
 
 // Everything back to its state at load: plex emptied (every bead, scratch
 // area and engine table released), common blocks at their defaults, logs,
-// captures and the routine registry cleared, the gate open to all, failure
-// injection off.  The relocation-stress setting is kept.
+// captures and the routine registry cleared, the gate deciding by severity
+// (as the engine's does), failure injection off.  The relocation-stress
+// setting is kept.
 void reset();
 
 // ---- the plex ---------------------------------------------------------------
@@ -90,8 +91,9 @@ void set_diag(std::int64_t stream_level, std::int64_t global_level);
 // ---- messages -----------------------------------------------------------------
 
 enum class Gate { all, none, severity };
-// The gate's answer: all messages pass, none pass, or a message passes
-// when its level (argument 2) is at most the diagnostic level (argument 4).
+// The gate's answer: all messages pass, none pass, or (the default, as in
+// the engine) a message passes when its level (argument 2) is at most the
+// diagnostic level (argument 4).
 void set_gate(Gate g);
 
 struct GateCall {
@@ -101,7 +103,8 @@ struct GateCall {
 };
 const std::vector<GateCall> &gate_calls();
 
-// Each DMS_ERRPRT call: the lines it printed, each 80 characters.
+// Each DMS_ERRPRT call: the lines it printed, each 80 characters.  They
+// reach the report unit at that full width, trailing blanks included.
 const std::vector<std::vector<std::string>> &printed();
 
 void clear_logs();
@@ -113,7 +116,8 @@ void set_report_unit(std::int64_t unit);
 std::int64_t report_unit();
 // Lines to UNIT are kept in memory from now on (and no longer written out).
 void capture_unit(std::int64_t unit);
-// The captured lines of UNIT, each followed by '\n'; empty when not captured.
+// The captured lines of UNIT, each at the full length it was written with
+// (trailing blanks included) and followed by '\n'; empty when not captured.
 std::string unit_text(std::int64_t unit);
 // Lines to UNIT are appended to the file at PATH.
 void unit_to_file(std::int64_t unit, const std::string &path);
@@ -121,8 +125,9 @@ void unit_to_file(std::int64_t unit, const std::string &path);
 
 // ---- calls by address ------------------------------------------------------------
 
-// Makes DMS_FINDFUN find ADDR as routine NAME of MODULE (names compared
-// trimmed and upper-cased).
+// Makes DMS_FINDFUN find ADDR as routine NAME of MODULE.  Names compare
+// exactly, case included (a name in the wrong case is not found, as in the
+// engine); only trailing blanks do not count.
 void register_function(std::string_view module, std::string_view name, void *addr);
 // DMS_FINDFUN calls since load or reset.
 std::int64_t findfun_calls();

@@ -81,6 +81,13 @@ void set_problem_components(const std::vector<ComponentSpec> &components);
 void add_group(std::string_view id, const std::vector<std::int64_t> &entries,
                std::string_view substream = "MIXED");
 
+// Lookup-failure injection: the K-th SHS_LOGRP call from now (1 = the next)
+// answers that there is no such group (G and N 0), whatever groups exist.
+// 0 turns it off; reset() too.  With K = 2 a routine that first asks
+// whether a group exists and then looks it up again sees it vanish between
+// the two.
+void fail_group_lookup_at(std::int64_t k);
+
 // The components of the second list (set_second_list() in u3host.hpp) also
 // get their component table (word 2 of DMS_PPCTBL), entry l being
 // component l of that list.
@@ -142,6 +149,17 @@ void set_stream_data(std::int64_t istrm, const std::vector<double> &data);
 // streams may be added before or after their blocks.
 std::int64_t add_block(std::string_view id, const std::vector<std::string> &inlets,
                        const std::vector<std::string> &outlets, std::int64_t kdiag = 4);
+
+// Each PDFBLK_FIND_STREAM call since load or reset: what it was asked (the
+// block number, the stream ID as 8 characters, the option arguments IOPT
+// and IKIND) and the stream number it answered.
+struct FindStreamCall {
+  std::int64_t iblk = 0;
+  std::string id;
+  std::int64_t iopt = 0, ikind = 0;
+  std::int64_t istrm = 0;
+};
+const std::vector<FindStreamCall> &find_stream_calls();
 
 // ---- the flash ------------------------------------------------------------------
 

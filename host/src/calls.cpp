@@ -21,13 +21,11 @@ Calls &calls() {
   return c;
 }
 
-// Names compare without trailing blanks and in upper case.
+// Names compare exactly, case included, as the engine compares character
+// values: trailing blanks do not count.
 std::string key(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  std::string k(s);
-  for (char &c : k)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return k;
+  return std::string(s);
 }
 
 }  // namespace

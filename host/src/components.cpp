@@ -150,6 +150,7 @@ struct Components {
   std::int64_t conv_bead = 0;   // conventional component table
   std::int64_t second_bead = 0; // second list's component table
   std::map<std::pair<detail::Id8, detail::Id8>, GroupRec> groups;  // (group, substream)
+  std::int64_t group_fail_countdown = 0;  // SHS_LOGRP calls until one fails; 0: none
 };
 
 Components &state() {
@@ -360,6 +361,8 @@ void add_group(std::string_view id, const std::vector<std::int64_t> &entries,
   c.groups[key] = GroupRec{loc, n};
 }
 
+void fail_group_lookup_at(std::int64_t k) { state().group_fail_countdown = k > 0 ? k : 0; }
+
 }  // namespace u3host
 
 extern "C" {
@@ -374,7 +377,9 @@ int64_t DMS_NSQNCC(const int64_t id[2], const int64_t *) {
 
 void SHS_LOGRP(const int64_t cgid[2], const int64_t ssname[2], int64_t *g, int64_t *n) {
   std::int64_t loc = 0, count = 0;
-  if (cgid != nullptr && ssname != nullptr) {
+  std::int64_t &countdown = u3host::state().group_fail_countdown;
+  const bool fails = countdown > 0 && --countdown == 0;
+  if (cgid != nullptr && ssname != nullptr && !fails) {
     const auto &groups = u3host::state().groups;
     auto it = groups.find({u3host::detail::id_of_words(cgid), u3host::detail::id_of_words(ssname)});
     if (it != groups.end()) {

@@ -12,7 +12,7 @@
 namespace {
 
 struct Messages {
-  u3host::Gate gate = u3host::Gate::all;
+  u3host::Gate gate = u3host::Gate::severity;
   std::vector<u3host::GateCall> calls;
   std::vector<std::vector<std::string>> printed;
 };
@@ -40,7 +40,7 @@ void clear_logs() {
 namespace detail {
 void reset_messages() {
   clear_logs();
-  msg().gate = Gate::all;
+  msg().gate = Gate::severity;
 }
 }  // namespace detail
 
@@ -68,16 +68,15 @@ int64_t DMS_IRRCHK(const int64_t name[2], const int64_t *level, const int64_t *a
   return c.passed ? 1 : 0;
 }
 
-// Lines 1..N of the buffer (N cut to 0..10) to the report unit, each without
-// its trailing blanks.
+// Lines 1..N of the buffer (N cut to 0..10) to the report unit, each its
+// full 80 characters, trailing blanks included.
 void DMS_ERRPRT(const int64_t *n) {
   int64_t k = std::clamp<int64_t>(value(n), 0, 10);
   std::vector<std::string> lines;
   std::int32_t unit = u3host::detail::unit_of(DMS_GLOBAL[4]);
   for (int64_t i = 0; i < k; ++i) {
     std::string line(DMS_ERROUT[i], 80);
-    std::size_t len = line.find_last_not_of(' ');
-    u3host::detail::write_line(unit, std::string_view(line).substr(0, len == std::string::npos ? 0 : len + 1));
+    u3host::detail::write_line(unit, line);
     lines.push_back(std::move(line));
   }
   msg().printed.push_back(std::move(lines));

@@ -131,7 +131,7 @@ void Plex::clear() {
   free_numbers_.clear();
   scratch_.clear();
   tables_.clear();
-  sim_depth_ = 0;
+  sim_open_ = false;
   census_ = Census{};
   fail_countdown_ = 0;
   attempts_ = 0;
@@ -440,7 +440,7 @@ word Plex::alloc_bead(word n, bool real, word *loc, bool by_caller) {
   b.loc = start + 1;
   b.len = static_cast<std::int32_t>(n);
   b.real = real;
-  b.sim = sim_depth_ > 0;
+  b.sim = sim_open_;
   b.call = by_caller && !b.sim;
   init_area(b.loc, n);
   ++(real ? census_.real_beads : census_.int_beads);
@@ -474,9 +474,11 @@ void Plex::free_bead(word ibead, const char *who) {
   free_numbers_.push_back(ibead);
 }
 
+// A flag, not a count: 1 opens, 0 closes, whatever came before (a second
+// 1 changes nothing, and one 0 closes the bracket).  Other values are ignored.
 void Plex::sim_bracket(word flag) {
-  if (flag == 1) ++sim_depth_;
-  else if (flag == 0 && sim_depth_ > 0) --sim_depth_;
+  if (flag == 1) sim_open_ = true;
+  else if (flag == 0) sim_open_ = false;
 }
 
 word Plex::alloc_scratch(word n, bool real) {

@@ -137,7 +137,7 @@ class U3HOST_HIDDEN Plex {
   std::unordered_map<word, Scratch> scratch_;
   std::unordered_map<word, word> tables_;  // index -> length
 
-  word sim_depth_ = 0;
+  bool sim_open_ = false;  // between DMS_SIMBEAD 1 and 0
   Census census_;
   bool stress_ = false;
   word fail_countdown_ = 0;

@@ -52,6 +52,7 @@ struct Registry {
   std::map<detail::Id8, std::int64_t> by_id;
   std::int64_t class_beads[4] = {};
   std::vector<BlockRec> blocks;  // block k is blocks[k - 1]
+  std::vector<FindStreamCall> find_calls;
 };
 
 Registry &reg() {
@@ -229,6 +230,8 @@ std::int64_t add_block(std::string_view id, const std::vector<std::string> &inle
   return static_cast<std::int64_t>(reg().blocks.size());
 }
 
+const std::vector<FindStreamCall> &find_stream_calls() { return reg().find_calls; }
+
 }  // namespace u3host
 
 extern "C" {
@@ -251,9 +254,10 @@ int64_t DMS_FIBLK(const int64_t blkid[2]) {
 
 // The block's streams are numbered inlets first, then outlets; IPOS is the
 // stream's place in that order.  A stream the block names but the engine
-// does not know is not found.
-void PDFBLK_FIND_STREAM(const int64_t *iblk, const int64_t id[2], const int64_t *,
-                        const int64_t *, int64_t *istrm, int64_t *iport, int64_t *idir,
+// does not know is not found.  Every call is recorded with its option
+// arguments.
+void PDFBLK_FIND_STREAM(const int64_t *iblk, const int64_t id[2], const int64_t *iopt,
+                        const int64_t *ikind, int64_t *istrm, int64_t *iport, int64_t *idir,
                         int64_t *ipos) {
   int64_t s = 0, port = 0, dir = 0, pos = 0;
   const u3host::BlockRec *b = u3host::find_block(iblk);
@@ -277,6 +281,8 @@ void PDFBLK_FIND_STREAM(const int64_t *iblk, const int64_t id[2], const int64_t 
       pos = place;
     }
   }
+  u3host::reg().find_calls.push_back({iblk ? *iblk : 0, u3host::detail::id_of_words(id),
+                                      iopt ? *iopt : 0, ikind ? *ikind : 0, s});
   if (istrm) *istrm = s;
   if (iport) *iport = port;
   if (idir) *idir = dir;

@@ -78,11 +78,10 @@ void unit_to_file(std::int64_t unit, const std::string &path) {
 
 extern "C" {
 
-// One line, without its trailing blanks, to a unit.
+// One line of LINE_LEN characters, trailing blanks included, to a unit.
 void DMS_WRITLN(const int64_t *unit, const char *line, int64_t line_len) {
   std::string_view s = line && line_len > 0 ? std::string_view(line, static_cast<std::size_t>(line_len))
                                             : std::string_view();
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   u3host::detail::write_line(unit ? u3host::detail::unit_of(*unit) : 6, s);
 }
 

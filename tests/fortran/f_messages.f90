@@ -46,8 +46,9 @@ program f_messages
   padded = 'ABC'
   call say('U3ERROR_SIG_ERROR, name in 12 characters, code -7')
   call u3error_sig_error(4, padded, -7, 1, lines(2))
+  ! The engine shows a message whose level is at most the diagnostic level.
   call say('U3ERROR_ZQ_PRINT level 7')
-  call u3error_zq_print(4, 7, 12, 'ZQ', 1, lines)
+  call u3error_zq_print(7, 7, 12, 'ZQ', 1, lines)
   call say('U3ERROR_ZQ_PRINT level -1')
   call u3error_zq_print(4, -1, 12, 'ZQ', 2, lines)
   ! Lines of 10 characters: the element length strides the array.
