@@ -38,6 +38,9 @@ std::vector<std::string> message_lines(const std::vector<std::string> &text,
 
 const std::vector<std::string> kM1 = message_lines({"INTERNAL ERROR: INVALID BEAD NUMBER."},
                                                    "(Error code: U3GIDX_BLK-00001)");
+// M2 for the group "AB  CD": its ID as two fields of four characters.
+const std::vector<std::string> kM2 =
+    message_lines({"UNKNOWN COMPONENT GROUP: AB  CD  "}, "(Error code: U3_CGID2IDX-00001)");
 const std::vector<std::string> kM3 =
     message_lines({"INTERNAL ERROR."}, "(Error code: U3_CGID2IDX-00002)");
 const std::vector<std::string> kM4 = message_lines(
@@ -47,7 +50,7 @@ const std::vector<std::string> kM4 = message_lines(
     "(Error code: U3GIDX_BLK-00001)");
 
 // Which message a case expects, with the diagnostic level it is given.
-enum class Msg { none, m1, m3, m4 };
+enum class Msg { none, m1, m2, m3, m4 };
 
 void expect_message(Msg m) {
   const auto &p = u3host::printed();
@@ -57,11 +60,11 @@ void expect_message(Msg m) {
     return;
   }
   ASSERT_EQ(p.size(), 1u);
-  EXPECT_EQ(p[0], m == Msg::m1 ? kM1 : m == Msg::m3 ? kM3 : kM4);
+  EXPECT_EQ(p[0], m == Msg::m1 ? kM1 : m == Msg::m2 ? kM2 : m == Msg::m3 ? kM3 : kM4);
   ASSERT_EQ(u3host::gate_calls().size(), 1u);
   const auto &g = u3host::gate_calls()[0];
   EXPECT_EQ(g.args[0], 1);  // severe
-  EXPECT_EQ(g.args[2], m == Msg::m3 ? kGlobalDiag : kStreamDiag);
+  EXPECT_EQ(g.args[2], m == Msg::m2 || m == Msg::m3 ? kGlobalDiag : kStreamDiag);
 }
 
 class ComponentMaps : public u3test::EngineTest {
@@ -88,6 +91,7 @@ class ComponentMaps : public u3test::EngineTest {
     u3host::add_group("TOOBIG", {1, 2, 3, 4, 5, 6, 7, 1});
     u3host::add_group("SOLIDS", {-3, -1});
     u3host::add_group("CISG", {6, 5}, "CISOLID");
+    u3host::add_group("AB  CD", {4, 2});
   }
   static void create_msidx(const std::string &cgid) { U3_MSIDX_MB_CREATE(id2(cgid).data()); }
   // Words 1-2 of the MSIDX bead.
@@ -384,6 +388,64 @@ TEST_F(ComponentMaps, ScratchListFailuresLeakNothing) {
     EXPECT_EQ(lidx, 0);
     EXPECT_EQ(nnzc, 0);
     expect_message(Msg::none);
+    EXPECT_EQ(u3host::census(), before) << u3host::to_string(u3host::census());
+  }
+}
+
+// ---- a group that vanishes between the existence check and the conversion --------------
+
+// The routines that convert a group first ask whether it exists, then look
+// it up again for its entries.  Found the first time but not the second:
+// message M2, failure, and the group ID kept.  Not found the first time: the
+// group counts as unknown, becomes MISSING and every component is taken.
+TEST_F(ComponentMaps, GroupLostAfterTheExistenceCheck) {
+  enum class Entry { block, scratch, scratch_ssname };
+  struct Case {
+    const char *what;
+    Entry entry;
+    std::int64_t fail_at;  // the SHS_LOGRP call that finds no group
+    Words list;            // empty: failure
+    Msg msg;
+    const char *cgid_after;
+  };
+  const std::vector<Case> cases = {
+      {"U3GIDX_BLK, lost at the conversion", Entry::block, 2, {}, Msg::m2, "AB  CD"},
+      {"U3_CGID2IDX, lost at the conversion", Entry::scratch, 2, {}, Msg::m2, "AB  CD"},
+      {"U3_CGID2IDX1, lost at the conversion", Entry::scratch_ssname, 2, {}, Msg::m2, "AB  CD"},
+      {"U3GIDX_BLK, not found at the check", Entry::block, 1, iota(7), Msg::none, "MISSING"},
+      {"U3_CGID2IDX, not found at the check", Entry::scratch, 1, iota(7), Msg::none, "MISSING"},
+      {"U3GIDX_BLK, found both times", Entry::block, 3, {2, 4}, Msg::none, "AB  CD"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    if (c.entry == Entry::block) create_msidx("AB  CD");
+    const auto before = u3host::census();
+    Words cgid = id2("AB  CD");
+    std::int64_t nnzc = -9, lidx = 0, ierr = -9;
+    Words idx(8, kSentinel);
+    const std::int64_t maxn = 8;
+    u3host::fail_group_lookup_at(c.fail_at);
+    switch (c.entry) {
+      case Entry::block: U3GIDX_BLK(&maxn, &nnzc, idx.data(), &ierr); break;
+      case Entry::scratch: U3_CGID2IDX(cgid.data(), &nnzc, &lidx); break;
+      case Entry::scratch_ssname: U3_CGID2IDX1(cgid.data(), id2("MIXED").data(), &nnzc, &lidx); break;
+    }
+    u3host::fail_group_lookup_at(0);
+    expect_message(c.msg);
+    Words got;
+    if (c.entry == Entry::block) {
+      EXPECT_EQ(msidx_cgid(), c.cgid_after);
+      EXPECT_EQ(ierr, c.list.empty() ? 2 : 0);
+      got = written(idx, nnzc);
+    } else {
+      EXPECT_EQ(u3test::unpacked(cgid), c.cgid_after);
+      EXPECT_EQ(lidx == 0, c.list.empty());
+      for (std::int64_t k = 1; lidx != 0 && k <= nnzc; ++k) got.push_back(u3::IB(lidx + k - 1));
+      if (lidx != 0) RTO_IFREE(&lidx);
+    }
+    EXPECT_EQ(nnzc, static_cast<std::int64_t>(c.list.size()));
+    EXPECT_EQ(got, c.list);
     EXPECT_EQ(u3host::census(), before) << u3host::to_string(u3host::census());
   }
 }

@@ -261,18 +261,21 @@ TEST_F(IstrmAccessors, ClassWordNamingNoBeadCountsAsNoClassInformation) {
 
 // ---- transfers of the value ------------------------------------------------------------
 
+// The engine is asked for the block's stream with the options 0 and 2 only
+// when the block is known to it.
 TEST_F(IstrmAccessors, FromXToTheStreamAndItsStorage) {
   struct Case {
     const char *what;
     const char *blkid;  // "" for none
     bool stored;        // the engine's storage receives X(KF)
+    std::int64_t iblk;  // the block number PDFBLK_FIND_STREAM is asked for; 0: not asked
   };
   const std::vector<Case> cases = {
-      {"no block ID", "", false},
-      {"block known to the engine, stream its inlet", "B1", true},
-      {"block known to the engine, stream its outlet", "B2", true},
-      {"block ID the engine does not know", "B9", false},
-      {"block known, stream not one of its streams", "B3", false},
+      {"no block ID", "", false, 0},
+      {"block known to the engine, stream its inlet", "B1", true, 1},
+      {"block known to the engine, stream its outlet", "B2", true, 2},
+      {"block ID the engine does not know", "B9", false, 0},
+      {"block known, stream not one of its streams", "B3", false, 3},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,6 +296,15 @@ TEST_F(IstrmAccessors, FromXToTheStreamAndItsStorage) {
     U3_ISTRM_P2X(&istrm, &stored);
     EXPECT_EQ(stored, c.stored ? 250.5 : 5.0);
     EXPECT_EQ(u3host::stream_data(istrm).at(0), stored);
+
+    const auto &asked = u3host::find_stream_calls();
+    ASSERT_EQ(asked.size(), c.iblk != 0 ? 1u : 0u);
+    if (c.iblk == 0) continue;
+    EXPECT_EQ(asked[0].iblk, c.iblk);
+    EXPECT_EQ(asked[0].id, "Q1      ");
+    EXPECT_EQ(asked[0].iopt, 0);
+    EXPECT_EQ(asked[0].ikind, 2);
+    EXPECT_EQ(asked[0].istrm, c.stored ? istrm : 0);
   }
 }
 

@@ -235,6 +235,8 @@ TEST_F(UtilitiesTest, TrimInPlaceAndWithNoWords) {
 
 void user3_entry() {}
 
+// The engine finds a routine only under its exact names, case included: the
+// entry is bound only when the library asks for "XKU3AMF" and "USER3I_C".
 TEST_F(UtilitiesTest, InitKfpLooksUpTheEntryOnlyWhileUnbound) {
   u3host::register_function("XKU3AMF", "USER3I_C", reinterpret_cast<void *>(&user3_entry));
   auto before = u3host::findfun_calls();

@@ -18,8 +18,9 @@ namespace u3test {
 // The report unit that tests capture.
 constexpr std::int64_t kReportUnit = 61;
 
-// A fresh engine for each test: reset, gate open, report unit captured,
-// library common blocks zeroed.  At the end (and before SetUp gives the same
+// A fresh engine for each test: reset (the gate deciding by severity, as
+// the engine's does: a test that wants every message through says so with
+// u3host::set_gate), report unit captured, library common blocks zeroed.  At the end (and before SetUp gives the same
 // test a fresh engine again) the guard words must be intact, and no scratch
 // area nor bead of a call (made outside DMS_SIMBEAD brackets) may be left:
 // only beads made to outlive a call and the stand-in's own.
