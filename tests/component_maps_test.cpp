@@ -479,6 +479,27 @@ TEST_F(ComponentMaps, ComponentIndexFromId) {
   }
 }
 
+// An ID in both lists is found among the conventional components first;
+// the index does not tell which list matched.
+TEST_F(ComponentMaps, ComponentIndexSearchesTheConventionalListFirst) {
+  u3host::set_second_list({"ASH", "TOLUENE", "WATER"});
+  struct Case {
+    const char *what;
+    std::string cid;
+    std::int64_t index;
+  };
+  const std::vector<Case> cases = {
+      {"in both lists: the conventional index, not 2", "TOLUENE", 5},
+      {"in both lists: the conventional index, not 3", "water", 1},
+      {"in the second list only", "Ash", 1},
+      {"in the conventional list only", "N2", 6},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(U3_GET_COMPINDEX(c.cid.data(), static_cast<u3_len>(c.cid.size())), c.index);
+  }
+}
+
 TEST_F(ComponentMaps, ComponentIdFromIndex) {
   struct Case {
     const char *what;

@@ -459,8 +459,18 @@ TEST_F(HostFlash, EachCallIsRecordedWithItsArguments) {
   EXPECT_EQ(c.iopt1, 0);
   EXPECT_EQ(c.iopt2, 1);
   EXPECT_EQ(c.istat, istat);
+  EXPECT_EQ(c.svec, v.data());
+  // Every call is kept, in order.
+  const std::int64_t kode4 = 4;
+  FLSH_FLASH(v.data(), &nsubst, &subpos, &subtype, &flopt, &kode4, &nphase, &kph, &maxit, &tol,
+             &s1, &s2, &s3, &kdiag, &kdiag2, &iopt1, &iopt2, rw.data(), iw.data(), &istat);
+  ASSERT_EQ(u3host::flash_log().size(), 2u);
+  EXPECT_EQ(u3host::flash_log()[0].kode, 2);
+  EXPECT_EQ(u3host::flash_log()[1].kode, 4);
+  EXPECT_EQ(u3host::flash_log()[1].svec, v.data());
   u3host::reset();
   EXPECT_EQ(u3host::flash_calls(), 0);
+  EXPECT_TRUE(u3host::flash_log().empty());
 }
 
 TEST_F(HostFlash, SubstreamPositionAndSinglePhaseOptions) {

@@ -412,14 +412,61 @@ TEST_F(MstrmNames, ComponentFlowForm) {
 }
 
 TEST_F(MstrmNames, FractionForm) {
-  build(2);
-  ASSERT_EQ(dout[0], 8);
-  name(dout);  // the outlet only: the inlet's positions stay as they were
-  const std::vector<std::string> want = {
-      "#", "#", "#", "#", "#", "#", "#",
-      "B1.PROD.STR.FLOW", "B1.PROD.STR.TEMP", "B1.PROD.STR.PRES", "B1.PROD.STR.ENTH",
-      "B1.PROD.STR.MVOL", "B1.PROD.STR.WATER", "B1.PROD.STR.ETHANOL", "#"};
-  EXPECT_EQ(read(15), want);
+  // Every fraction form has the same names.
+  for (std::int64_t form : {1, 2, 3}) {
+    SCOPED_TRACE("STRMFORM " + std::to_string(form));
+    vnames.assign(kNword * kN, kSentinel);
+    build(form);
+    ASSERT_EQ(dout[0], 8);
+    name(dout);  // the outlet only: the inlet's positions stay as they were
+    const std::vector<std::string> want = {
+        "#", "#", "#", "#", "#", "#", "#",
+        "B1.PROD.STR.FLOW", "B1.PROD.STR.TEMP", "B1.PROD.STR.PRES", "B1.PROD.STR.ENTH",
+        "B1.PROD.STR.MVOL", "B1.PROD.STR.WATER", "B1.PROD.STR.ETHANOL", "#"};
+    EXPECT_EQ(read(15), want);
+  }
+}
+
+// A descriptor from an earlier build names what the latest build registered
+// in its slot: the components of the new subset, as many as it has, not the
+// NZC the descriptor was built with.
+struct RebuildCase {
+  const char *what;
+  std::int64_t form;
+  Words later;  // the subset of the latest build
+  std::vector<std::string> want;
+};
+
+TEST_F(MstrmNames, DescriptorFromAnEarlierBuild) {
+  const std::vector<RebuildCase> cases = {
+      {"component-flow form, a longer subset", 0, {2, 3, 4},
+       {"B1.FEED.STR.MeOH.FLOW", "B1.FEED.STR.ETHANOL.FLOW", "B1.FEED.STR.N2.FLOW",
+        "B1.FEED.STR.FLOW", "B1.FEED.STR.ENTH", "B1.FEED.STR.PRES", "#", "#", "#"}},
+      {"component-flow form, a shorter subset", 0, {4},
+       {"B1.FEED.STR.N2.FLOW", "B1.FEED.STR.FLOW", "B1.FEED.STR.ENTH", "B1.FEED.STR.PRES", "#",
+        "#", "#", "#", "#"}},
+      {"fraction form, a longer subset", 1, {1, 2, 4},
+       {"B1.FEED.STR.FLOW", "B1.FEED.STR.TEMP", "B1.FEED.STR.PRES", "B1.FEED.STR.ENTH",
+        "B1.FEED.STR.MVOL", "B1.FEED.STR.WATER", "B1.FEED.STR.MeOH", "B1.FEED.STR.N2", "#"}},
+      {"fraction form, a shorter subset", 3, {3},
+       {"B1.FEED.STR.FLOW", "B1.FEED.STR.TEMP", "B1.FEED.STR.PRES", "B1.FEED.STR.ENTH",
+        "B1.FEED.STR.MVOL", "B1.FEED.STR.ETHANOL", "#", "#", "#"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    vnames.assign(kNword * kN, kSentinel);
+    build(c.form);  // over components 1 and 3
+    const Words earlier = din;
+    ASSERT_EQ(earlier[6], 2);
+    std::int64_t nmin = 1, nq = 0, ns = 1, sub = 1, ierr = 9;
+    std::int64_t nz = static_cast<std::int64_t>(c.later.size());
+    Words ids = id2("OTHER"), d(kDesc);
+    U3SDESC1(&nmin, &nq, &nq, &nq, &ns, &sub, &nz, c.later.data(), ids.data(), nullptr, nullptr,
+             nullptr, d.data(), nullptr, nullptr, nullptr, &ierr);
+    ASSERT_EQ(ierr, 0);
+    name(earlier);
+    EXPECT_EQ(read(9), c.want);
+  }
 }
 
 // Lower case in a component ID stays; the block and stream IDs go upper case.

@@ -296,6 +296,62 @@ TEST_F(Transfer, XIntoStreamVectorWithoutFlash) {
   }
 }
 
+// A subset with gaps, components 2 and 4 of four: each of the stream's
+// component variables belongs to the component at its place in the subset
+// list, not to the component of the same number.  Written back without a
+// flash, then read again.
+struct GapCase {
+  const char *what;
+  std::int64_t form;
+  Reals x;  // from KF on
+  std::vector<std::int64_t> components;  // offsets from KF of MEOH's and BENZENE's variables
+};
+
+TEST_F(Transfer, SubsetWithGaps) {
+  u3host::set_problem_components(
+      {{"WATER", "water"}, {"MEOH", "methanol"}, {"ETOH", "ethanol"}, {"BENZENE", "benzene"}});
+  // MEOH 0.5 and BENZENE 1.5 kmol/s, 2.0 in all: fractions 0.25 and 0.75.
+  // Mean molecular weight (0.5 * 32.04 + 1.5 * 78.1118) / 2.0 = 66.59385.
+  const double p = 1.5e5, h = -6.0e7, mw = 66.59385;
+  const std::vector<GapCase> cases = {
+      {"component-flow form", 0, {0.5, 1.5, 9.9, h, p}, {0, 1}},
+      {"fraction form 1", 1, {2.0, 330.0, p, h, 0.03, 0.25, 0.75}, {5, 6}},
+      {"fraction form 3", 3, {2.0, 330.0, p, h, 0.03, 0.25, 0.75}, {5, 6}},
+  };
+  // The substream from word 2 of the vector; NCOMP 4.
+  const std::int64_t subpos = 2, ncomp = 4, lsvec = 1 + ncomp + 9, nsubst = 1, flopt = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Words d = build(c.form, {2, 4});
+    const std::int64_t kode = 0, kf = d[0];
+    U3_MSTRM_SET_KODE(d.data(), &kode);
+    Reals x(30, kUntouched);
+    std::copy(c.x.begin(), c.x.end(), x.begin() + kf - 1);
+
+    Reals s(lsvec, kUntouched);
+    U3_MSTRM_X2PLX(d.data(), s.data(), &nsubst, &subpos, kConven.data(), x.data(), &flopt);
+    Reals want(lsvec, kUntouched);
+    V w{want};
+    w(2) = 0.0, w(3) = 0.5, w(4) = 0.0, w(5) = 1.5;  // the flows
+    w(6) = 2.0;                                      // their sum
+    w(8) = p;
+    w(9) = h / mw;
+    for (std::int64_t k = 1; k <= lsvec; ++k) EXPECT_DOUBLE_EQ(s[at(k)], want[at(k)]) << "word " << k;
+
+    // Read again: the flows land where they came from, with no warning.
+    V{s}(13) = 800.0, V{s}(14) = mw;  // density, molecular weight
+    u3host::clear_logs();
+    Reals back(30, kUntouched);
+    U3_MSTRM_PLX2X(d.data(), s.data(), &nsubst, &subpos, kConven.data(), back.data());
+    EXPECT_TRUE(u3host::gate_calls().empty());
+    for (std::size_t i = 0; i < 2; ++i) {
+      const std::size_t k = static_cast<std::size_t>(kf - 1 + c.components[i]);
+      EXPECT_DOUBLE_EQ(back[k], x[k]) << (i == 0 ? "MEOH" : "BENZENE");
+    }
+    EXPECT_EQ(U3_MSTRM_FT(d.data(), back.data()), 2.0);
+  }
+}
+
 // ---- the flash ----------------------------------------------------------------------
 
 struct FlashCase {
@@ -312,6 +368,11 @@ TEST_F(Transfer, FlashArgumentsByKode) {
       {"KODE 1, fraction form, one phase", 1, 1, 1, {p, 0.0, t_x}, 1},
       {"KODE 2", 1, 2, 0, {t_x, p, kMissr}, 2},
       {"KODE 4, liquid only", 1, 4, 2, {t_x, 0.0, p}, 1},
+      // The component-flow form carries no temperature: the stored one is
+      // specified.
+      {"KODE 2, component-flow form: the stored temperature", 0, 2, 0, {t_stored, p, kMissr}, 2},
+      {"KODE 4, component-flow form, vapour only: the stored temperature", 0, 4, 1,
+       {t_stored, 0.0, p}, 1},
   };
   const Reals flows = {0.5, 0.5, 0.0};
   const auto ref = u3host::flash_tp(flows, 345.0, p);
@@ -365,7 +426,7 @@ TEST_F(Transfer, FlashArgumentsByKode) {
       V w{s};
       const double hm = w(kN + kHm);
       const auto want = c.kode == 1 ? u3host::flash_ph(flows, p, hm, 0.0)
-                                    : u3host::flash_tp(flows, t_x, p);
+                                    : u3host::flash_tp(flows, c.form == 0 ? t_stored : t_x, p);
       EXPECT_NEAR(w(kN + kT), want.t, 1e-9 * want.t);
       EXPECT_EQ(w(kN + kP), p);
       EXPECT_NEAR(w(kN + kMw), want.mw, 1e-12 * want.mw);
@@ -1004,6 +1065,67 @@ TEST_F(BlockTransfer, RoundTripVariants) {
         }
       }
     }
+  }
+}
+
+// The caller's FLOPT reaches the flash of every material stream, inlets
+// included, in the order of the streams.
+TEST_F(BlockTransfer, FlashOptionReachesEveryFlash) {
+  struct Case {
+    std::int64_t form, flopt;
+  };
+  for (const Case c : {Case{0, 7}, Case{1, -2}}) {
+    SCOPED_TRACE("form " + std::to_string(c.form) + ", FLOPT " + std::to_string(c.flopt));
+    SetUp();
+    build(c.form);
+    Out o = sptx(1);
+    const std::size_t before = u3host::flash_log().size();
+    const std::int64_t nmin = kNmin, nqin = kNqin, nmout = kNmout, nqout = kNqout, nsubst = 1,
+                       subpos = 1;
+    U3SXTP(&nmin, &nqin, &nmout, &nqout, descmin.data(), descqin.data(), descmout.data(),
+           descqout.data(), &nsubst, &subpos, kConven.data(), &lsvec, &c.flopt, o.x.data(),
+           svmin.data(), qvin.data(), svmout.data(), qvout.data());
+    const auto &log = u3host::flash_log();
+    ASSERT_EQ(log.size(), before + 3);
+    const double *sv[3] = {svmin.data(), svmin.data() + lsvec, svmout.data()};
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(log[before + k].flopt, c.flopt) << "flash " << k + 1;
+      EXPECT_EQ(log[before + k].svec, sv[k]) << "flash " << k + 1;
+    }
+  }
+}
+
+// A stream class that is not the conventional one: no material stream is
+// written or flashed, each reports the class error; the information
+// streams are written back.
+TEST_F(BlockTransfer, StreamClassNotConventional) {
+  const auto conven_error = lines80({"ERROR in USER3 stream utilities:",
+                                     "Only material streams of the CONVEN stream class are allowed."});
+  for (const auto &[nsubst, subtype] : std::vector<std::pair<std::int64_t, Words>>{
+           {2, {1, 1}}, {1, {2}}, {1, {3}}}) {
+    SCOPED_TRACE("NSUBST " + std::to_string(nsubst) + ", SUBTYPE(1) " + std::to_string(subtype[0]));
+    SetUp();
+    build(0);
+    Out o = sptx(1);
+    o.x[at(descqin[0])] = 3.0e7;
+    o.x[at(descqout[0])] = -750.0;
+    const Reals svmin0 = svmin, svmout0 = svmout;
+    u3host::set_gate(u3host::Gate::all);
+    u3host::clear_logs();
+    const auto flashes = u3host::flash_calls();
+    const std::int64_t nmin = kNmin, nqin = kNqin, nmout = kNmout, nqout = kNqout, subpos = 1,
+                       flopt = 0;
+    U3SXTP(&nmin, &nqin, &nmout, &nqout, descmin.data(), descqin.data(), descmout.data(),
+           descqout.data(), &nsubst, &subpos, subtype.data(), &lsvec, &flopt, o.x.data(),
+           svmin.data(), qvin.data(), svmout.data(), qvout.data());
+    EXPECT_EQ(svmin, svmin0);
+    EXPECT_EQ(svmout, svmout0);
+    EXPECT_EQ(u3host::flash_calls(), flashes);
+    EXPECT_EQ(qvin[0], 3.0e7);
+    EXPECT_EQ(qvout[0], -750.0);
+    ASSERT_EQ(u3host::gate_calls().size(), 3u);
+    for (const auto &g : u3host::gate_calls()) expect_gate(g, 2, 1);
+    EXPECT_EQ(u3host::printed(), std::vector<std::vector<std::string>>(3, conven_error));
   }
 }
 

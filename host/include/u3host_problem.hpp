@@ -218,8 +218,10 @@ double dew_point(const std::vector<double> &flows, double p);
 // Forces the status that the next FLSH_FLASH calls report (-1: their own
 // status again).  The flash itself is done as usual.
 void force_flash_status(int status);
-// FLSH_FLASH calls since load or reset, and the arguments of the last one.
+// FLSH_FLASH calls since load or reset, and the arguments of the last one
+// and of each.
 struct FlashCall {
+  const double *svec = nullptr;         // argument 1, the stream vector
   std::int64_t kode = 0, nphase = 0, kph = 0, maxit = 0, flopt = 0;
   double tol = 0, spec[3] = {};
   std::int64_t kdiag = 0, kdiag2 = 0;   // arguments 14 and 15
@@ -230,6 +232,7 @@ struct FlashCall {
 };
 std::int64_t flash_calls();
 const FlashCall &last_flash();
+const std::vector<FlashCall> &flash_log();
 
 }  // namespace u3host
 

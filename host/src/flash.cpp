@@ -15,6 +15,7 @@ namespace {
 struct FlashLog {
   std::int64_t calls = 0;
   FlashCall last;
+  std::vector<FlashCall> all;
   int forced = -1;
 };
 
@@ -126,6 +127,8 @@ std::int64_t flash_calls() { return flog().calls; }
 
 const FlashCall &last_flash() { return flog().last; }
 
+const std::vector<FlashCall> &flash_log() { return flog().all; }
+
 }  // namespace u3host
 
 extern "C" {
@@ -156,6 +159,7 @@ void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
   ++log.calls;
   FlashCall &c = log.last;
   c = FlashCall{};
+  c.svec = svec;
   c.kode = value(kode);
   c.nphase = value(nphase);
   c.kph = value(kph);
@@ -213,6 +217,7 @@ void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
   if (log.forced >= 0) status = log.forced;
   c.istat = status;
   if (istat) *istat = status;
+  log.all.push_back(c);
 }
 
 int64_t FLSH_FLSTAT(const int64_t *, const int64_t *istat) { return istat ? *istat : 0; }
