@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "streams/stream_layout.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
@@ -231,13 +232,11 @@ int run(const Case &c) {
     p = std::min(p, U3_MSTRM_P(d, x.data()));
   }
   for (std::int64_t k = 0; k < nqin; ++k) hflow += U3_ISTRM_F(&dqin[static_cast<std::size_t>(16 * k)], x.data());
-  const bool fraction = dout[10] >= 1 && dout[10] <= 3;
+  // The product's component variables: flows, or fractions in the fraction form.
+  const u3::MstrmLayout out = u3::mstrm_layout(dout);
   for (std::int64_t i = 1; i <= nzsub; ++i) {
     const double f = fi[static_cast<std::size_t>(i - 1)];
-    if (fraction)
-      x[static_cast<std::size_t>(dout[0] + 4 + i - 1)] = ft > 0 ? f / ft : 0.0;
-    else
-      x[static_cast<std::size_t>(U3_MSTRM_KFI(dout, &i) - 1)] = f;
+    x[static_cast<std::size_t>(out.comp(i) - 1)] = !out.fraction ? f : ft > 0 ? f / ft : 0.0;
   }
   x[static_cast<std::size_t>(U3_MSTRM_KFT(dout) - 1)] = ft;
   x[static_cast<std::size_t>(U3_MSTRM_KH(dout) - 1)] = ft > 0 ? hflow / ft : 0.0;
@@ -265,9 +264,9 @@ int run(const Case &c) {
   const std::int64_t flopt = 0;
   U3SXTP(&nmin, &nqin, &nmout, &nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(), &nsubst, &subpos,
          &subtype, &lsvec, &flopt, x.data(), svmin.data(), qvin.data(), svmout.data(), qvout.data());
-  const double *sv = svmout.data();
+  const double *s = svmout.data() + (subpos - 1) + ncomp;  // the product's state
   std::printf("\nProduct %s after the flash: T %.2f K, P %.0f Pa, vapour fraction %.4f, density %.2f kg/m3, MW %.3f\n",
-              c.outlets[0].c_str(), sv[ncomp + 1], sv[ncomp + 2], sv[ncomp + 4], sv[ncomp + 7], sv[ncomp + 8]);
+              c.outlets[0].c_str(), s[DMS_SV_T], s[DMS_SV_P], s[DMS_SV_VFRAC], s[DMS_SV_RHO], s[DMS_SV_MW]);
 
   U3_MSIDX_MB_DESTROY();
   return 0;

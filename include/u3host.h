@@ -134,6 +134,26 @@ void U3VGPT(const int64_t *vattr, int64_t *code);
 
 /* ---- streams and blocks ---------------------------------------------------- */
 
+/* A material stream vector: its substream starts at word n = SUBPOS(1) and
+ * holds the NCOMP component molar flows at words n .. n + NCOMP - 1, in the
+ * order of the component list, then the stream's state, whose words are
+ * named here by their offset from word n + NCOMP.  The substream is
+ * NCOMP + DMS_SV_LEN words long. */
+enum {
+  DMS_SV_FT = 0,    /* total molar flow */
+  DMS_SV_T = 1,     /* temperature */
+  DMS_SV_P = 2,     /* pressure */
+  DMS_SV_HMASS = 3, /* mass enthalpy */
+  DMS_SV_VFRAC = 4, /* molar vapour fraction */
+  DMS_SV_LFRAC = 5, /* molar liquid fraction, 1 - DMS_SV_VFRAC after a flash */
+  DMS_SV_SMASS = 6, /* mass entropy; the stand-in does not compute it: the
+                     * missing value (word 1 of DMS_RGLOB) from the stream's
+                     * making on, which its flash leaves alone */
+  DMS_SV_RHO = 7,   /* mass density */
+  DMS_SV_MW = 8,    /* mean molecular weight */
+  DMS_SV_LEN = 9    /* words of the state: a substream is NCOMP + DMS_SV_LEN words */
+};
+
 /* A stream's number (the number of its bead) from its ID; 0 when unknown. */
 int64_t DMS_FISTRM(const int64_t id[2]);
 /* A block's number from its ID; 0 when unknown. */

@@ -50,13 +50,6 @@ void mstrm_create_desc(fint kf, const fint id[2], fint imsidx, fint desc[kDescWo
 // Words 1-5 of an information stream descriptor; words 6-16 are left alone.
 void istrm_create_desc(fint kf, const fint id[2], fint desc[kDescWords]);
 
-// Number of variables of a material stream: NZC + 5 in the fraction form
-// (1, 2, 3), NZC + 3 otherwise.
-fint mstrm_ny(const fint desc[kDescWords]);
-
-// An information stream has one variable.
-constexpr fint kIstrmNy = 1;
-
 }  // namespace u3
 
 #endif  // U3_STREAMS_DESCRIPTORS_HPP

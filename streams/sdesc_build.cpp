@@ -3,6 +3,7 @@
 
 #include "descriptors.hpp"
 #include "msidx.hpp"
+#include "stream_layout.hpp"
 
 namespace u3 {
 namespace {

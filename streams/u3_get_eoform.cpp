@@ -1,13 +1,14 @@
 // U3_GET_EOFORM: the EO stream form, 0..3, with 1 for any other stored value.
 #include "descriptors.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 namespace u3 {
 
 fint get_eoform() {
-  // Compared unsigned, so that a negative value is out of range too.
-  auto form = static_cast<std::uint64_t>(cword(U3_U3EOOPT, 3));
-  return form <= 3 ? static_cast<fint>(form) : 1;
+  // A negative value is out of range too.
+  const fint form = cword(U3_U3EOOPT, 3);
+  return is_stream_form(form) ? form : 1;
 }
 
 }  // namespace u3

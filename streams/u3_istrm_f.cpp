@@ -1,7 +1,7 @@
 // U3_ISTRM_F: the value of an information stream's variable, X(KF).
-#include "descriptors.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 extern "C" double U3_ISTRM_F(const int64_t desc[16], const double x[]) {
-  return u3::farray<const double>{x}(u3::dword(desc, u3::idesc::kKF));
+  return u3::farray<const double>{x}(u3::istrm_kf(desc));
 }

@@ -1,7 +1,7 @@
 // U3_ISTRM_FIX: marks an information stream's variable fixed.
-#include "descriptors.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 extern "C" void U3_ISTRM_FIX(const int64_t desc[16], int64_t vattr[]) {
-  U3FXV(&u3::farray<int64_t>{vattr}(u3::dword(desc, u3::idesc::kKF)));
+  U3FXV(&u3::farray<int64_t>{vattr}(u3::istrm_kf(desc)));
 }

@@ -1,7 +1,7 @@
 // U3_ISTRM_KF: the position in x of an information stream's variable.
-#include "descriptors.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 extern "C" int64_t U3_ISTRM_KF(const int64_t desc[16]) {
-  return u3::dword(desc, u3::idesc::kKF);
+  return u3::istrm_kf(desc);
 }

@@ -4,6 +4,7 @@
 #include "istrm.hpp"
 #include "equations/message.hpp"
 #include "equations/names.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 namespace u3 {
@@ -25,7 +26,7 @@ void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
     return;
   }
   const fint id[2] = {dword(desc, idesc::kID), dword(desc, idesc::kID + 1)};
-  const fint kf = dword(desc, idesc::kKF);
+  const fint kf = istrm_kf(desc);
   U3SVID(blkid, id, &kind, &nword, vnames + (kf - 1) * nword);
 }
 

@@ -1,12 +1,12 @@
 // U3_ISTRM_LB, _UB, _SBND, _SCL: a bound, step bound or scale of an
 // information stream's variable, into the caller's array at KF.
-#include "descriptors.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 namespace {
 
 void set_at_kf(const int64_t *desc, const double *v, double *a) {
-  u3::farray<double>{a}(u3::dword(desc, u3::idesc::kKF)) = *v;
+  u3::farray<double>{a}(u3::istrm_kf(desc)) = *v;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // ID in the descriptor also into the engine's storage of the stream.
 #include "descriptors.hpp"
 #include "istrm_store.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 namespace u3 {
@@ -9,7 +10,7 @@ namespace u3 {
 namespace {
 
 void istrm_x2plx(const fint *desc, double &value, const double *x) {
-  const double v = farray<const double>{x}(dword(desc, idesc::kKF));
+  const double v = farray<const double>{x}(istrm_kf(desc));
   value = v;
 
   const fint blkid[2] = {dword(desc, idesc::kBLKID), dword(desc, idesc::kBLKID + 1)};

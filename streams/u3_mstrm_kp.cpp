@@ -1,5 +1,5 @@
 // U3_MSTRM_KP: the position in x of a material stream's pressure.
-#include "mstrm.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 extern "C" int64_t U3_MSTRM_KP(const int64_t desc[16]) { return u3::mstrm_kp(desc); }

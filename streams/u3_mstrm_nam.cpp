@@ -16,8 +16,7 @@ void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
   const fint form = mstrm_form(desc);
   // Form 0 exactly is named in the component-flow layout; any form outside
   // 0..3 gets no names.
-  if (form < 0 || form > 3) return;
-  const bool fraction = form != 0;
+  if (!is_stream_form(form)) return;
 
   // The stream's component subset, copied out of the plex before any name
   // is built.
@@ -33,23 +32,24 @@ void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
   for (fint j = 0; j < nz; ++j) comps.push_back(IB(k + j));
 
   const fint id[2] = {dword(desc, mdesc::kID), dword(desc, mdesc::kID + 1)};
-  const fint kf = mstrm_kf(desc);
+  // The positions follow the subset list's count, not the descriptor's NZC.
+  const MstrmLayout l{mstrm_kf(desc), nz, is_fraction_form(form)};
   auto name = [&](fint pos, fint kind, bool fraction_name) {
     stream_var_name(blkid, id, kind, fraction_name, nword, vnames + (pos - 1) * nword);
   };
 
-  if (!fraction) {
-    for (fint j = 1; j <= nz; ++j) name(kf + j - 1, comps[j - 1], false);
-    name(kf + nz, svkind::flow, false);
-    name(kf + nz + 1, svkind::enthalpy, false);
-    name(kf + nz + 2, svkind::pressure, false);
+  if (!l.fraction) {
+    for (fint j = 1; j <= nz; ++j) name(l.comp(j), comps[j - 1], false);
+    name(l.ft(), svkind::flow, false);
+    name(l.h(), svkind::enthalpy, false);
+    name(l.p(), svkind::pressure, false);
   } else {
-    name(kf, svkind::flow, false);
-    name(kf + 1, svkind::temperature, false);
-    name(kf + 2, svkind::pressure, false);
-    name(kf + 3, svkind::enthalpy, false);
-    name(kf + 4, svkind::molar_volume, false);
-    for (fint i = 1; i <= nz; ++i) name(kf + 4 + i, comps[i - 1], true);
+    name(l.ft(), svkind::flow, false);
+    name(l.t(), svkind::temperature, false);
+    name(l.p(), svkind::pressure, false);
+    name(l.h(), svkind::enthalpy, false);
+    name(l.v(), svkind::molar_volume, false);
+    for (fint i = 1; i <= nz; ++i) name(l.comp(i), comps[i - 1], true);
   }
 }
 

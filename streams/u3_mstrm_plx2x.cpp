@@ -45,38 +45,37 @@ void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, doub
   }
 
   const fint n = subpos[0];
-  const double ft = svec(n + ncomp);
-  const double t = svec(n + ncomp + 1);
-  const double p = svec(n + ncomp + 2);
-  const double h = svec(n + ncomp + 3) * svec(n + ncomp + 8);
-  const double rho = svec(n + ncomp + 7);
-  const double v = rho != 0.0 ? svec(n + ncomp + 8) / rho : 0.0;
+  const fint s = n + ncomp;  // the state's words
+  const double ft = svec(s + DMS_SV_FT);
+  const double t = svec(s + DMS_SV_T);
+  const double p = svec(s + DMS_SV_P);
+  const double mw = svec(s + DMS_SV_MW);
+  const double h = svec(s + DMS_SV_HMASS) * mw;
+  const double rho = svec(s + DMS_SV_RHO);
+  const double v = rho != 0.0 ? mw / rho : 0.0;
 
-  const bool fraction = is_fraction_form(desc);
-  const fint kf = mstrm_kf(desc);
-  fint k = fraction ? kf + 4 : kf - 1;
+  // The subset's components take the component variables one after
+  // another in the order of the component list, and the layout's count is
+  // the number taken: the other variables follow them.
+  MstrmLayout l{mstrm_kf(desc), 0, is_fraction_form(desc)};
   for (fint c = 1; c <= ncomp; ++c) {
     const double f = svec(n + c - 1);
     if (map[static_cast<std::size_t>(c - 1)] > 0) {
-      ++k;
+      ++l.nzc;
       // The stored total flow, not the sum of the flows; an empty stream
       // gives its raw flows.
-      x(k) = fraction && ft != 0.0 ? f / ft : f;
+      x(l.comp(l.nzc)) = l.fraction && ft != 0.0 ? f / ft : f;
     } else if (f > kZeroFlow) {
       warn_outside_subset(desc, c);
     }
   }
 
-  if (fraction) {
-    x(kf) = ft;
-    x(kf + 1) = t;
-    x(kf + 2) = p;
-    x(kf + 3) = h;
-    x(kf + 4) = v;
-  } else {
-    x(k + 1) = ft;
-    x(k + 2) = h;
-    x(k + 3) = p;
+  x(l.ft()) = ft;
+  x(l.h()) = h;
+  x(l.p()) = p;
+  if (l.fraction) {
+    x(l.t()) = t;
+    x(l.v()) = v;
   }
 }
 

@@ -10,19 +10,20 @@ namespace {
 void put_type(fint *vattr, fint pos, fint code) { U3VPPT(&vattr[pos - 1], &code); }
 
 void mstrm_ptype(const fint *desc, fint *vattr) {
-  const fint kf = mstrm_kf(desc), nzc = mstrm_nzc(desc);
-  if (is_fraction_form(desc)) {
-    put_type(vattr, kf, vtype::molar_flow);
-    put_type(vattr, kf + 1, vtype::temperature);
-    put_type(vattr, kf + 2, vtype::pressure);
-    put_type(vattr, kf + 3, vtype::molar_enthalpy);
-    put_type(vattr, kf + 4, vtype::molar_volume);
-    for (fint k = kf + 5; k <= kf + nzc + 4; ++k) put_type(vattr, k, vtype::mole_fraction);
+  const MstrmLayout l = mstrm_layout(desc);
+  if (l.fraction) {
+    put_type(vattr, l.ft(), vtype::molar_flow);
+    put_type(vattr, l.t(), vtype::temperature);
+    put_type(vattr, l.p(), vtype::pressure);
+    put_type(vattr, l.h(), vtype::molar_enthalpy);
+    put_type(vattr, l.v(), vtype::molar_volume);
+    for (fint i = 1; i <= l.nzc; ++i) put_type(vattr, l.comp(i), vtype::mole_fraction);
     return;
   }
-  for (fint k = kf; k <= kf + nzc; ++k) put_type(vattr, k, vtype::molar_flow);
-  put_type(vattr, kf + nzc + 1, vtype::molar_enthalpy);
-  put_type(vattr, kf + nzc + 2, vtype::pressure);
+  for (fint i = 1; i <= l.nzc; ++i) put_type(vattr, l.comp(i), vtype::molar_flow);
+  put_type(vattr, l.ft(), vtype::molar_flow);
+  put_type(vattr, l.h(), vtype::molar_enthalpy);
+  put_type(vattr, l.p(), vtype::pressure);
 }
 
 }  // namespace

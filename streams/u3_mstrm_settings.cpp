@@ -1,6 +1,6 @@
 // U3_MSTRM_LB, _UB, _SBND, _SCL: bounds, step bounds and scales of a
 // material stream's variables, into the caller's arrays at their positions.
-#include "mstrm.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 namespace u3 {
@@ -12,14 +12,15 @@ namespace {
 // enthalpy H and the pressure P.
 void fill(const fint *desc, double f, double h, double p, double fixed, double *a) {
   const farray<double> v{a};
-  const fint kf = mstrm_kf(desc), nzc = mstrm_nzc(desc);
-  if (is_fraction_form(desc)) {
-    for (fint k = kf; k <= kf + nzc + 4; ++k) v(k) = fixed;
+  const MstrmLayout l = mstrm_layout(desc);
+  if (l.fraction) {
+    for (fint k = l.kf; k <= l.last(); ++k) v(k) = fixed;
     return;
   }
-  for (fint k = kf; k <= kf + nzc; ++k) v(k) = f;
-  v(kf + nzc + 1) = h;
-  v(kf + nzc + 2) = p;
+  for (fint i = 1; i <= l.nzc; ++i) v(l.comp(i)) = f;
+  v(l.ft()) = f;
+  v(l.h()) = h;
+  v(l.p()) = p;
 }
 
 }  // namespace

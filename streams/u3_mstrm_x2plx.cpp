@@ -110,35 +110,29 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   const farray<double> svec{svec_};
   const farray<const double> x{x_};
   const fint n = subpos[0];
-  const fint kf = mstrm_kf(desc), nzc = mstrm_nzc(desc);
-  const bool fraction = is_fraction_form(desc);
+  const fint s = n + ncomp;  // the state's words
+  const MstrmLayout l = mstrm_layout(desc);
 
-  double h, p, t;
-  if (fraction) {
-    h = x(kf + 3);
-    p = x(kf + 2);
-    t = x(kf + 1);
-  } else {
-    h = x(kf + nzc + 1);
-    p = x(kf + nzc + 2);
-    t = svec(n + ncomp + 1);  // the form carries no temperature
-  }
+  const double h = x(l.h());
+  const double p = x(l.p());
+  // The component-flow form carries no temperature: the stored one.
+  const double t = l.fraction ? x(l.t()) : svec(s + DMS_SV_T);
 
   const fint kmw = cword(DMS_IPOFF1, 306);
   double fsum = 0.0, msum = 0.0;
   for (fint c = 1; c <= ncomp; ++c) {
     const fint j = map[static_cast<std::size_t>(c - 1)];
     double f = 0.0;
-    if (j > 0) f = fraction ? x(kf) * x(kf + j + 4) : x(kf + j - 1);
+    if (j > 0) f = l.fraction ? x(l.ft()) * x(l.comp(j)) : x(l.comp(j));
     svec(n + c - 1) = f;
     fsum += f;
     msum += f * B(kmw + c);
   }
   // The total flow is the sum of the flows written, not x's total flow.
-  svec(n + ncomp) = fsum;
-  svec(n + ncomp + 2) = p;
+  svec(s + DMS_SV_FT) = fsum;
+  svec(s + DMS_SV_P) = p;
   const double mw = fsum > 0.0 ? msum / fsum : 1.0;
-  svec(n + ncomp + 3) = h / mw;
+  svec(s + DMS_SV_HMASS) = h / mw;
 
   if (dword(desc, mdesc::kKODE) <= 0) return;  // no flash: the temperature stays
   flash(desc, svec_, nsubst, subpos, subtype, flopt, t, p);

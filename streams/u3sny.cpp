@@ -1,5 +1,5 @@
 // U3SNY: the number of stream variables of a block's stream set.
-#include "descriptors.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 namespace u3 {

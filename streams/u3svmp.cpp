@@ -1,7 +1,6 @@
 // U3SVMP: the positions in x of every stream's flow, enthalpy and pressure
 // variables over a block's stream set.
-#include "descriptors.hpp"
-#include "mstrm.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 
 namespace u3 {
@@ -24,7 +23,7 @@ void map_material(fint n, const fint *descs, fint nzc, fint ldf, const MaterialM
 }
 
 void map_info(fint n, const fint *descs, fint *kf) {
-  for (fint k = 1; k <= n; ++k) kf[k - 1] = dword(descs + (k - 1) * kDescWords, idesc::kKF);
+  for (fint k = 1; k <= n; ++k) kf[k - 1] = istrm_kf(descs + (k - 1) * kDescWords);
 }
 
 }  // namespace

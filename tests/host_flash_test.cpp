@@ -18,8 +18,9 @@ constexpr double kR = 8314.462618;
 constexpr std::int64_t kN = 3;  // water, methanol, nitrogen
 
 // Words of the stream vector (0-based, substream at word 1).
-constexpr std::size_t kT = kN + 1, kP = kN + 2, kH = kN + 3, kVf = kN + 4, kLf = kN + 5,
-                      kS = kN + 6, kRho = kN + 7, kMw = kN + 8;
+constexpr std::size_t kFt = kN + DMS_SV_FT, kT = kN + DMS_SV_T, kP = kN + DMS_SV_P,
+                      kH = kN + DMS_SV_HMASS, kVf = kN + DMS_SV_VFRAC, kLf = kN + DMS_SV_LFRAC,
+                      kS = kN + DMS_SV_SMASS, kRho = kN + DMS_SV_RHO, kMw = kN + DMS_SV_MW;
 
 struct Spec {
   std::int64_t kode = 2;
@@ -54,7 +55,7 @@ std::vector<double> vec(const std::vector<double> &flows, double t, double p) {
   std::vector<double> v(static_cast<std::size_t>(u3host::lsvec()), -555.0);
   double total = 0;
   for (std::size_t c = 0; c < flows.size(); ++c) total += v[c] = flows[c];
-  v[kN] = total;
+  v[kFt] = total;
   v[kT] = t;
   v[kP] = p;
   return v;
@@ -107,7 +108,7 @@ TEST_F(HostFlash, PureWaterAtOneAtmosphereIsLiquidBelowAndVapourAboveItsBoilingP
 
   // The flash writes the state and leaves flows, total flow and entropy.
   for (std::size_t w : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) EXPECT_EQ(vap[w], kWater[w]);
-  EXPECT_EQ(vap[kN], 2.0);
+  EXPECT_EQ(vap[kFt], 2.0);
   EXPECT_EQ(vap[kS], -555.0);
   EXPECT_EQ(vap[kT], tb + 0.5);
   EXPECT_EQ(vap[kP], kAtm);

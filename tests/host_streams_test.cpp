@@ -137,6 +137,12 @@ TEST_F(HostStreams, ClasslessStreamHasAShortBeadAndCountsAsMaterial) {
   EXPECT_EQ(length(IB(lid + 1)), u3host::lsvec());
 }
 
+// The engine's numbering of a stream vector's state words, by offset from
+// the word after the component flows, on which every transfer relies.
+static_assert(DMS_SV_FT == 0 && DMS_SV_T == 1 && DMS_SV_P == 2 && DMS_SV_HMASS == 3 &&
+              DMS_SV_VFRAC == 4 && DMS_SV_LFRAC == 5 && DMS_SV_SMASS == 6 && DMS_SV_RHO == 7 &&
+              DMS_SV_MW == 8 && DMS_SV_LEN == 9);
+
 // The material stream vector: flows, total, T, P given, the rest by the flash.
 TEST_F(HostStreams, MaterialVectorHoldsTheStateCompletedByATpFlash) {
   const std::vector<double> flows = {1.0, 2.0};
@@ -145,16 +151,24 @@ TEST_F(HostStreams, MaterialVectorHoldsTheStateCompletedByATpFlash) {
   const std::int64_t n = DMS_NCOMP[0];
   ASSERT_EQ(n, 2);
   ASSERT_EQ(static_cast<std::int64_t>(v.size()), u3host::lsvec());
-  EXPECT_GE(u3host::lsvec(), n + 9);
+  EXPECT_GE(u3host::lsvec(), n + DMS_SV_LEN);
   const u3host::FlashResult f = u3host::flash_tp(flows, 340.0, 1.5e5);
   struct Word {
     std::int64_t w;  // 1-based, from the substream start
     double want;
   };
-  const Word words[] = {
-      {1, 1.0},        {2, 2.0},     {n + 1, 3.0},      {n + 2, 340.0},  {n + 3, 1.5e5},
-      {n + 4, f.h_mass}, {n + 5, f.vfrac}, {n + 6, 1 - f.vfrac}, {n + 7, 1.0e35}, {n + 8, f.rho},
-      {n + 9, (18.0153 + 2 * 32.04) / 3}};
+  const std::int64_t s = n + 1;  // the state
+  const Word words[] = {{1, 1.0},
+                        {2, 2.0},
+                        {s + DMS_SV_FT, 3.0},
+                        {s + DMS_SV_T, 340.0},
+                        {s + DMS_SV_P, 1.5e5},
+                        {s + DMS_SV_HMASS, f.h_mass},
+                        {s + DMS_SV_VFRAC, f.vfrac},
+                        {s + DMS_SV_LFRAC, 1 - f.vfrac},
+                        {s + DMS_SV_SMASS, 1.0e35},
+                        {s + DMS_SV_RHO, f.rho},
+                        {s + DMS_SV_MW, (18.0153 + 2 * 32.04) / 3}};
   for (const Word &w : words) EXPECT_DOUBLE_EQ(v[static_cast<std::size_t>(w.w - 1)], w.want) << "word " << w.w;
   EXPECT_EQ(f.vfrac, 0.0);  // 340 K at 1.5 bar: below the bubble point
 

@@ -1,6 +1,7 @@
 // Material stream accessors: class counts, positions and values in x in
 // both stream forms, descriptor words, names after a real build, default
 // bounds, per-stream bounds and scales, variable types and fixed flags.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 
 // The fraction positions are internal to the library (used by the balances),
 // reached here through their header.
-#include "streams/mstrm.hpp"
+#include "streams/stream_layout.hpp"
 
 namespace {
 
@@ -136,6 +137,48 @@ TEST_F(MstrmAccessors, PositionsAndValuesInBothForms) {
     std::int64_t two = 2;
     EXPECT_EQ(U3_MSTRM_KFI(d.data(), &two), 11);
     EXPECT_EQ(u3::mstrm_kzi(d.data(), 2), c.kzi2 ? c.kzi2 : 4242);
+  }
+}
+
+struct FormLayoutCase {
+  std::int64_t form;
+  std::int64_t ny;
+  std::int64_t comp2;   // the second component's variable
+  std::int64_t kt, kv;  // 0: MISSI
+};
+
+// Each form's count of variables, and the positions that only the layout
+// header gives (temperature and molar volume exist in the fraction form
+// only); the stream's variables take KF .. KF + NY - 1, each position once.
+TEST_F(MstrmAccessors, EveryFormTakesItsNyPositionsOnce) {
+  PPEXEC_USER[1] = 4242;  // MISSI
+  const std::vector<FormLayoutCase> cases = {
+      {0, 6, 11, 0, 0},    {1, 8, 16, 11, 14}, {2, 8, 16, 11, 14},
+      {3, 8, 16, 11, 14},  {4, 6, 11, 0, 0},   {-1, 6, 11, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE("STRMFORM " + std::to_string(c.form));
+    const Words d = descriptor(10, 3, c.form);
+    std::int64_t ny = -1;
+    U3_MSTRM_NY(d.data(), &ny);
+    EXPECT_EQ(ny, c.ny);
+    const u3::MstrmLayout l = u3::mstrm_layout(d.data());
+    EXPECT_EQ(l.ny(), c.ny);
+    EXPECT_EQ(l.last(), 9 + c.ny);
+    EXPECT_EQ(l.comp(2), c.comp2);
+    EXPECT_EQ(l.t(), c.kt ? c.kt : 4242);
+    EXPECT_EQ(l.v(), c.kv ? c.kv : 4242);
+
+    std::vector<std::int64_t> taken = {l.ft(), l.h(), l.p()};
+    for (std::int64_t i = 1; i <= 3; ++i) taken.push_back(l.comp(i));
+    if (l.fraction) {
+      taken.push_back(l.t());
+      taken.push_back(l.v());
+    }
+    std::sort(taken.begin(), taken.end());
+    std::vector<std::int64_t> all;
+    for (std::int64_t k = 10; k <= 9 + c.ny; ++k) all.push_back(k);
+    EXPECT_EQ(taken, all);
   }
 }
 

@@ -85,11 +85,12 @@ void engine_x2plx_2(void *a1, void *a2, void *a3, void *a4, void *a5, void *a6, 
 // starts at word kN, with words before and after it that no transfer touches.
 constexpr std::int64_t kN = 3;
 constexpr std::int64_t kNcomp = 3;
-constexpr std::int64_t kLsvec = kN - 1 + kNcomp + 9 + 2;
+constexpr std::int64_t kLsvec = kN - 1 + kNcomp + DMS_SV_LEN + 2;
 
 // Word offsets from n of the state words.
-constexpr std::int64_t kFt = kNcomp, kT = kNcomp + 1, kP = kNcomp + 2, kHm = kNcomp + 3,
-                       kRho = kNcomp + 7, kMw = kNcomp + 8;
+constexpr std::int64_t kFt = kNcomp + DMS_SV_FT, kT = kNcomp + DMS_SV_T, kP = kNcomp + DMS_SV_P,
+                       kHm = kNcomp + DMS_SV_HMASS, kRho = kNcomp + DMS_SV_RHO,
+                       kMw = kNcomp + DMS_SV_MW;
 
 class Transfer : public u3test::EngineTest {
  protected:
@@ -705,6 +706,8 @@ class BlockTransfer : public u3test::EngineTest {
   static constexpr std::int64_t kNmin = 2, kNqin = 1, kNmout = 1, kNqout = 1;
   static constexpr double kFscl = 2.0, kHscl = 1.0e6, kPscl = 1.0e5;
   static constexpr double kQ = 2.0e7;
+  // The word of a stream vector where its state starts (n = 1, four components).
+  static constexpr std::int64_t kS = 4 + 1;
 
   Words descmin = Words(kNmin * kDesc), descqin = Words(kDesc), descmout = Words(kDesc),
         descqout = Words(kDesc);
@@ -810,12 +813,13 @@ TEST_F(BlockTransfer, RoundTrip) {
     std::vector<VarWant> want;
     auto material = [&](Reals sv, double total) {
       const V s{sv};
-      const double h = s(4 + 4) * s(4 + 9), v = s(4 + 9) / s(4 + 8);
+      const double mw = s(kS + DMS_SV_MW);
+      const double h = s(kS + DMS_SV_HMASS) * mw, v = mw / s(kS + DMS_SV_RHO);
       if (!frac) {
         for (int i = 1; i <= 3; ++i) want.push_back({s(i), 11, flb, fub, fsb, kFscl});
         want.push_back({total, 11, flb, fub, fsb, kFscl});
         want.push_back({h, 6, hlb, hub, hsb, kHscl});
-        want.push_back({s(4 + 3), 20, plb, pub, psb, kPscl});
+        want.push_back({s(kS + DMS_SV_P), 20, plb, pub, psb, kPscl});
         return;
       }
       const VarWant free{0, 0, -1.0e20, 1.0e20, 2.0e20, 1.0};
@@ -826,8 +830,8 @@ TEST_F(BlockTransfer, RoundTrip) {
         want.push_back(w);
       };
       var(total, 11);
-      var(s(4 + 2), 22);
-      var(s(4 + 3), 20);
+      var(s(kS + DMS_SV_T), 22);
+      var(s(kS + DMS_SV_P), 20);
       var(h, 6);
       var(v, 43);
       for (int i = 1; i <= 3; ++i) var(s(i) / total, 85);
@@ -898,28 +902,29 @@ TEST_F(BlockTransfer, RoundTrip) {
       SCOPED_TRACE("inlet " + std::to_string(k));
       const Reals was = part(svmin0, k), now = part(svmin, k);
       for (int w = 0; w < 5; ++w) EXPECT_DOUBLE_EQ(now[at(1 + w)], was[at(1 + w)]) << "word " << w + 1;
-      EXPECT_DOUBLE_EQ(now[at(4 + 3)], was[at(4 + 3)]);  // P
-      EXPECT_NEAR(now[at(4 + 4)], was[at(4 + 4)], 1e-9 * std::fabs(was[at(4 + 4)]));
-      EXPECT_NEAR(now[at(4 + 2)], was[at(4 + 2)], 1e-3);  // T
-      EXPECT_NEAR(now[at(4 + 9)], was[at(4 + 9)], 1e-9 * was[at(4 + 9)]);
+      EXPECT_DOUBLE_EQ(now[at(kS + DMS_SV_P)], was[at(kS + DMS_SV_P)]);  // P
+      const double hm = was[at(kS + DMS_SV_HMASS)], mw = was[at(kS + DMS_SV_MW)];
+      EXPECT_NEAR(now[at(kS + DMS_SV_HMASS)], hm, 1e-9 * std::fabs(hm));
+      EXPECT_NEAR(now[at(kS + DMS_SV_T)], was[at(kS + DMS_SV_T)], 1e-3);  // T
+      EXPECT_NEAR(now[at(kS + DMS_SV_MW)], mw, 1e-9 * mw);
     }
 
     // The outlet: the mixed flows, and the temperature at which the
     // stand-in's thermodynamics gives the balance's enthalpy.
     const V out{svmout};
     for (std::int64_t i = 1; i <= 4; ++i) EXPECT_NEAR(out(i), fout[at(i)], 1e-15) << "flow " << i;
-    EXPECT_NEAR(out(5), ftot, 1e-14);
-    EXPECT_EQ(out(4 + 3), pout);
+    EXPECT_NEAR(out(kS + DMS_SV_FT), ftot, 1e-14);
+    EXPECT_EQ(out(kS + DMS_SV_P), pout);
     const double mw = (fout[0] * kMwWater + fout[1] * kMwMeoh + fout[2] * kMwEtoh) / ftot;
-    EXPECT_NEAR(out(4 + 4), hout / mw, 1e-9 * std::fabs(hout / mw));
-    const auto ref = u3host::flash_ph(fout, pout, out(4 + 4), 0.0);
+    EXPECT_NEAR(out(kS + DMS_SV_HMASS), hout / mw, 1e-9 * std::fabs(hout / mw));
+    const auto ref = u3host::flash_ph(fout, pout, out(kS + DMS_SV_HMASS), 0.0);
     EXPECT_EQ(ref.status, 0);
-    EXPECT_NEAR(out(4 + 2), ref.t, 1e-9 * ref.t);
+    EXPECT_NEAR(out(kS + DMS_SV_T), ref.t, 1e-9 * ref.t);
     EXPECT_GT(ref.vfrac, 0.0);  // the duty boils part of the mixture
     EXPECT_LT(ref.vfrac, 1.0);
-    EXPECT_NEAR(out(4 + 5), ref.vfrac, 1e-9);
+    EXPECT_NEAR(out(kS + DMS_SV_VFRAC), ref.vfrac, 1e-9);
     // The outlet state balances the energy.
-    EXPECT_NEAR(ftot * out(4 + 4) * out(4 + 9), hin, 1e-9 * std::fabs(hin));
+    EXPECT_NEAR(ftot * out(kS + DMS_SV_HMASS) * out(kS + DMS_SV_MW), hin, 1e-9 * std::fabs(hin));
   }
 }
 
@@ -971,7 +976,7 @@ TEST_F(BlockTransfer, RoundTripVariants) {
       U3_MSTRM_SET_KODE(descmout.data(), &c.outlet_kode);
       V feed1{svmin};
       feed1(4) = c.benzene;
-      feed1(5) += c.benzene;
+      feed1(kS + DMS_SV_FT) += c.benzene;
 
       const auto census0 = u3host::census();
       u3host::clear_logs();
@@ -985,8 +990,8 @@ TEST_F(BlockTransfer, RoundTripVariants) {
       }
 
       // The stored temperatures marked, so that only a flash can restore them.
-      for (std::int64_t k = 0; k < 2; ++k) svmin[at(k * lsvec + 4 + 2)] = kMarkT;
-      svmout[at(4 + 2)] = kMarkT;
+      for (std::int64_t k = 0; k < 2; ++k) svmin[at(k * lsvec + kS + DMS_SV_T)] = kMarkT;
+      svmout[at(kS + DMS_SV_T)] = kMarkT;
       const Reals svmin0 = svmin, svmout0 = svmout;
       o.x[at(descqin[0])] = 3.0e7;
       o.x[at(descqout[0])] = -750.0;
@@ -1048,20 +1053,20 @@ TEST_F(BlockTransfer, RoundTripVariants) {
         EXPECT_EQ(w(4), 0.0);
         Reals flows(4);
         for (std::int64_t i = 1; i <= 4; ++i) flows[at(i)] = w(i);
-        EXPECT_NEAR(w(5), flows[0] + flows[1] + flows[2], 1e-14);
+        EXPECT_NEAR(w(kS + DMS_SV_FT), flows[0] + flows[1] + flows[2], 1e-14);
         if (s == 2 && !outlet_flashed) {
-          EXPECT_EQ(w(4 + 2), kMarkT);
+          EXPECT_EQ(w(kS + DMS_SV_T), kMarkT);
           continue;
         }
         // The temperature from the stand-in's flash at the written P and H.
-        const auto ref = u3host::flash_ph(flows, w(4 + 3), w(4 + 4), 0.0);
+        const auto ref = u3host::flash_ph(flows, w(kS + DMS_SV_P), w(kS + DMS_SV_HMASS), 0.0);
         EXPECT_EQ(ref.status, 0);
-        EXPECT_NEAR(w(4 + 2), ref.t, 1e-9 * ref.t);
-        EXPECT_NEAR(w(4 + 9), ref.mw, 1e-12 * ref.mw);
+        EXPECT_NEAR(w(kS + DMS_SV_T), ref.t, 1e-9 * ref.t);
+        EXPECT_NEAR(w(kS + DMS_SV_MW), ref.mw, 1e-12 * ref.mw);
         // Without the uncarried flow each stream comes back at its own state.
         if (c.benzene == 0.0 || s != 0) {
           const double t0 = s == 0 ? 300.0 : s == 1 ? 320.0 : 350.0;
-          EXPECT_NEAR(w(4 + 2), t0, 1e-3);
+          EXPECT_NEAR(w(kS + DMS_SV_T), t0, 1e-3);
         }
       }
     }

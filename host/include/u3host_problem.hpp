@@ -120,8 +120,9 @@ struct MaterialState {
   double p = 101325.0;
 };
 
-// Stream vectors of material streams are LSVEC = NCOMP + 12 REAL words; the
-// substream starts at word 1.  Words (n = 1): 1..NCOMP component flows,
+// Stream vectors of material streams are LSVEC = NCOMP + DMS_SV_LEN + 3 =
+// NCOMP + 12 REAL words; the substream starts at word 1.  Words (n = 1):
+// 1..NCOMP component flows, then the state of u3host.h (DMS_SV_FT ...):
 // NCOMP+1 total flow, +2 T, +3 P, +4 mass enthalpy, +5 vapour fraction, +6
 // liquid fraction, +7 mass entropy (missing), +8 mass density, +9
 // molecular weight; the three words after it are spare (0).

@@ -62,6 +62,17 @@ FlashResult result(const detail::Thermo &th, int status) {
   return r;
 }
 
+// The state words after a flash into stream vector state S (from word
+// DMS_SV_FT on): the mass enthalpy when WITH_H, the phase fractions, the
+// density and the molecular weight.
+void write_state(const detail::Thermo &th, double *s, bool with_h) {
+  if (with_h) s[DMS_SV_HMASS] = th.mw() > 0 ? th.h_molar() / th.mw() : 0.0;
+  s[DMS_SV_VFRAC] = th.vfrac();
+  s[DMS_SV_LFRAC] = 1.0 - th.vfrac();
+  s[DMS_SV_RHO] = th.rho();
+  s[DMS_SV_MW] = th.mw();
+}
+
 }  // namespace
 
 namespace detail {
@@ -69,22 +80,19 @@ namespace detail {
 void reset_flash() { flog() = FlashLog{}; }
 
 void complete_material(double *sub, std::int64_t ncomp) {
+  double *s = sub + ncomp;  // the state
   double total = 0;
   for (std::int64_t c = 0; c < ncomp; ++c) total += sub[c];
-  sub[ncomp] = total;
-  for (std::int64_t w = ncomp + 3; w <= ncomp + 8; ++w) sub[w] = 0.0;
-  sub[ncomp + 6] = DMS_RGLOB[0];  // entropy: not computed
+  s[DMS_SV_FT] = total;
+  for (int w = DMS_SV_HMASS; w < DMS_SV_LEN; ++w) s[w] = 0.0;
+  s[DMS_SV_SMASS] = DMS_RGLOB[0];  // not computed
   auto comps = problem_component_data();
   if (comps.empty() || static_cast<std::int64_t>(comps.size()) != ncomp) return;
   Work w(comps.size());
   Thermo th(comps, w.r.data(), w.i.data());
   th.feed(sub);
-  if (th.tp(sub[ncomp + 1], sub[ncomp + 2]) == kBadSpec) return;
-  sub[ncomp + 3] = th.mw() > 0 ? th.h_molar() / th.mw() : 0.0;
-  sub[ncomp + 4] = th.vfrac();
-  sub[ncomp + 5] = 1.0 - th.vfrac();
-  sub[ncomp + 7] = th.rho();
-  sub[ncomp + 8] = th.mw();
+  if (th.tp(s[DMS_SV_T], s[DMS_SV_P]) == kBadSpec) return;
+  write_state(th, s, true);
 }
 
 }  // namespace detail
@@ -195,7 +203,8 @@ void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
     // then its molar enthalpy (a mean molecular weight of 1).
     bool flowing = false;
     for (int64_t k = 0; k < n; ++k) flowing = flowing || (sub[k] > 0 && sub[k] < 1.0e30);
-    const double h_spec = sub[n + 3] * (flowing ? th.mw() : 1.0);
+    double *s = sub + n;  // the state
+    const double h_spec = s[DMS_SV_HMASS] * (flowing ? th.mw() : 1.0);
     switch (c.kode) {
       case 1: status = th.ph(c.spec[0], h_spec); break;
       case 2: status = th.tp(c.spec[0], c.spec[1]); break;
@@ -203,15 +212,11 @@ void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
       default: break;
     }
     if (status != detail::kBadSpec) {
-      sub[n + 1] = th.t();
-      sub[n + 2] = th.p();
+      s[DMS_SV_T] = th.t();
+      s[DMS_SV_P] = th.p();
       // Given a stream without flow, the mass enthalpy is rewritten on the
       // basis of the molecular weight written with it.
-      if (c.kode == 2 || !flowing) sub[n + 3] = th.mw() > 0 ? th.h_molar() / th.mw() : 0.0;
-      sub[n + 4] = th.vfrac();
-      sub[n + 5] = 1.0 - th.vfrac();
-      sub[n + 7] = th.rho();
-      sub[n + 8] = th.mw();
+      write_state(th, s, c.kode == 2 || !flowing);
     }
   }
   if (log.forced >= 0) status = log.forced;

@@ -135,8 +135,8 @@ std::vector<double> material_vector(const std::vector<double> &flows, double t, 
                                 std::to_string(n) + " components");
   std::vector<double> v(static_cast<std::size_t>(lsvec()), 0.0);
   std::copy(flows.begin(), flows.end(), v.begin());
-  v[static_cast<std::size_t>(n + 1)] = t;
-  v[static_cast<std::size_t>(n + 2)] = p;
+  v[static_cast<std::size_t>(n + DMS_SV_T)] = t;
+  v[static_cast<std::size_t>(n + DMS_SV_P)] = p;
   detail::complete_material(v.data(), n);
   return v;
 }
@@ -181,7 +181,7 @@ void reset_problem_data() {
 }
 }  // namespace detail
 
-std::int64_t lsvec() { return DMS_NCOMP[0] + 9 + kSpareWords; }
+std::int64_t lsvec() { return DMS_NCOMP[0] + DMS_SV_LEN + kSpareWords; }
 
 std::int64_t add_material_stream(std::string_view id, const MaterialState &state) {
   const detail::Id8 key = new_stream_id(id);
