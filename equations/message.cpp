@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace u3 {
 
@@ -33,8 +32,8 @@ std::string text_line(std::string_view text) {
 }  // namespace
 
 bool emit(const GateArgs &gate, std::span<const std::string_view> lines) {
-  if (DMS_IRRCHK(gate.facility, &gate.level, &gate.code, &gate.kdiag, &gate.marker, &gate.sixth,
-                 &gate.seventh, &gate.eighth) == 0)
+  if (DMS_IRRCHK(gate.facility, &gate.level, &gate.number, &gate.kdiag, &gate.marker,
+                 &gate.sixth, &gate.seventh, &gate.eighth) == 0)
     return false;
   constexpr std::size_t kBufferLines = sizeof DMS_ERROUT / sizeof DMS_ERROUT[0];
   constexpr flen kWidth = sizeof DMS_ERROUT[0];

@@ -14,6 +14,10 @@
 // code of zero or above, "RTOE" "RR" for a negative one; the code line shows
 // the absolute value in five digits, or five asterisks when it does not fit.
 //
+// Every message of the library reaches the engine through emit(): the gate,
+// the buffer and the print, whatever form its lines take (the stream
+// utilities write theirs from column 1, without a code line).
+//
 // Caller text is copied as it stands: it is never interpreted as a format.
 // Not re-entrant: the engine has one message buffer.
 #ifndef U3_EQUATIONS_MESSAGE_HPP
@@ -46,7 +50,8 @@ inline constexpr std::size_t kMsgMaxLines = 9;   // text lines handed to the eng
 struct GateArgs {
   fint facility[2];  // the facility or module name, two packed words ("U3ER" "RR")
   fint level;        // the severity level: a lower one is graver
-  fint code;         // the message's own number under that name
+  fint number;       // the message's number under that name (the signalling
+                     // routines pass 1: their code goes in the code line)
   fint kdiag;        // the diagnostic level in force for the caller
   fint marker;       // word 8 of DMS_GLOBAL, or MISSI for the stream utilities
   // Passed as every caller in the library passes them; their meaning is

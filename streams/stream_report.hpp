@@ -19,10 +19,11 @@
 
 namespace u3 {
 
-// A message of the stream utilities with codes LEVEL and CODE: asked of
+// A message of the stream utilities with codes LEVEL and NUMBER: asked of
 // the gate, its LINES printed as given when it passes.
-inline void stream_message(fint level, fint code, std::initializer_list<std::string_view> lines) {
-  const GateArgs gate{{pack4("U3_M"), pack4("STRM")}, level, code, cword(PPEXEC_USER, 7),
+inline void stream_message(fint level, fint number,
+                           std::initializer_list<std::string_view> lines) {
+  const GateArgs gate{{pack4("U3_M"), pack4("STRM")}, level, number, cword(PPEXEC_USER, 7),
                       cword(PPEXEC_USER, 2)};
   emit(gate, lines);
 }
