@@ -6,20 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace u3 {
 
 namespace {
-
-// Handed to the engine by reference and kept for the length of one call.
-fint g_facility[2];
-fint g_nprepared;
-
-const fint kGateArg3 = 1;
-const fint kGateArg6 = 0;
-const fint kGateArg7 = 0;
-const fint kGateArg8 = 2;
 
 // The report unit: the low 32 bits of word 5 of DMS_GLOBAL.
 fint report_unit() {
@@ -39,12 +29,19 @@ std::string text_line(std::string_view text) {
   return std::string(kMsgIndent, ' ') + fixed(text, kMsgWidth);
 }
 
-void put_buffer_line(fint i, std::string_view line) {
-  std::memset(DMS_ERROUT[i - 1], ' ', kMsgLineLen);
-  std::memcpy(DMS_ERROUT[i - 1], line.data(), std::min(line.size(), kMsgLineLen));
-}
-
 }  // namespace
+
+bool emit(const GateArgs &gate, std::span<const std::string_view> lines) {
+  if (DMS_IRRCHK(gate.facility, &gate.level, &gate.number, &gate.kdiag, &gate.marker,
+                 &gate.sixth, &gate.seventh, &gate.eighth) == 0)
+    return false;
+  constexpr std::size_t kBufferLines = sizeof DMS_ERROUT / sizeof DMS_ERROUT[0];
+  constexpr flen kWidth = sizeof DMS_ERROUT[0];
+  const fint n = static_cast<fint>(std::min(lines.size(), kBufferLines));
+  for (fint i = 0; i < n; ++i) fassign(DMS_ERROUT[i], kWidth, lines[static_cast<std::size_t>(i)]);
+  DMS_ERRPRT(&n);
+  return true;
+}
 
 std::array<char, 5> code_digits(fint code) {
   // The magnitude in unsigned arithmetic: the most negative code has one too.
@@ -73,21 +70,19 @@ std::string code_line(bool information, std::string_view name, fint code) {
 
 void signal_level(fint level, fint kdiag, std::string_view name, fint code,
                   std::span<const std::string_view> lines) {
-  g_facility[0] = pack4(code >= 0 ? "U3ER" : "RTOE");
-  g_facility[1] = pack4("RR");
-  if (DMS_IRRCHK(g_facility, &level, &kGateArg3, &kdiag, &cword(DMS_GLOBAL, 8), &kGateArg6,
-                 &kGateArg7, &kGateArg8) == 0)
-    return;
+  const GateArgs gate{{pack4(code >= 0 ? "U3ER" : "RTOE"), pack4("RR")}, level, 1, kdiag,
+                      cword(DMS_GLOBAL, 8)};
 
-  fint n = static_cast<fint>(std::min(lines.size(), kMsgMaxLines));
-  for (fint i = 1; i <= n; ++i) put_buffer_line(i, text_line(lines[i - 1]));
-  if (level >= 0) {
-    ++n;
-    put_buffer_line(n, code_line(level >= static_cast<fint>(Severity::info), name, code));
-  }
-  g_nprepared = n;
-  DMS_ERRPRT(&g_nprepared);
-  report_blank_line();
+  // The text lines, then the code line unless the level is negative.
+  std::array<std::string, kMsgMaxLines + 1> prepared;
+  std::array<std::string_view, kMsgMaxLines + 1> view;
+  std::size_t n = std::min(lines.size(), kMsgMaxLines);
+  for (std::size_t i = 0; i < n; ++i) prepared[i] = text_line(lines[i]);
+  if (level >= 0)
+    prepared[n++] = code_line(level >= static_cast<fint>(Severity::info), name, code);
+  std::copy_n(prepared.begin(), n, view.begin());
+
+  if (emit(gate, std::span<const std::string_view>(view.data(), n))) report_blank_line();
 }
 
 void signal_level(fint level, fint kdiag, std::string_view name, fint code,

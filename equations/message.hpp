@@ -14,6 +14,10 @@
 // code of zero or above, "RTOE" "RR" for a negative one; the code line shows
 // the absolute value in five digits, or five asterisks when it does not fit.
 //
+// Every message of the library reaches the engine through emit(): the gate,
+// the buffer and the print, whatever form its lines take (the stream
+// utilities write theirs from column 1, without a code line).
+//
 // Caller text is copied as it stands: it is never interpreted as a format.
 // Not re-entrant: the engine has one message buffer.
 #ifndef U3_EQUATIONS_MESSAGE_HPP
@@ -40,6 +44,32 @@ inline constexpr std::size_t kMsgWidth = 74;     // characters of a text line th
 inline constexpr std::size_t kMsgIndent = 6;     // blanks before every printed line
 inline constexpr std::size_t kMsgLineLen = 80;   // a line of the engine's buffer
 inline constexpr std::size_t kMsgMaxLines = 9;   // text lines handed to the engine
+
+// What the engine's gate (DMS_IRRCHK) is asked with, in the order of its
+// eight arguments.
+struct GateArgs {
+  fint facility[2];  // the facility or module name, two packed words ("U3ER" "RR")
+  fint level;        // the severity level: a lower one is graver
+  fint number;       // the message's number under that name (the signalling
+                     // routines pass 1: their code goes in the code line)
+  fint kdiag;        // the diagnostic level in force for the caller
+  fint marker;       // word 8 of DMS_GLOBAL, or MISSI for the stream utilities
+  // Passed as every caller in the library passes them; their meaning is
+  // the engine's.
+  fint sixth = 0;
+  fint seventh = 0;
+  fint eighth = 2;
+};
+
+// Asks the gate; when it lets the message through, LINES go into the
+// engine's buffer DMS_ERROUT from column 1, each cut or blank-padded to its
+// 80 characters (at most the buffer's ten lines), and the engine prints
+// them (DMS_ERRPRT).  True when the message passed; a rejected one leaves
+// the buffer as it was.
+bool emit(const GateArgs &gate, std::span<const std::string_view> lines);
+inline bool emit(const GateArgs &gate, std::initializer_list<std::string_view> lines) {
+  return emit(gate, std::span<const std::string_view>(lines.begin(), lines.size()));
+}
 
 // A message at an explicit gate LEVEL: 0-3 error code line, 4 and above
 // information code line, negative no code line.  Lines beyond the ninth

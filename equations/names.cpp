@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "component_id.hpp"
+
 namespace u3 {
 
 void NameText::upcase(std::size_t n) {
@@ -27,9 +29,7 @@ bool is_component(fint k) { return k >= 1 && k <= cword(DMS_NCOMP, 1); }
 
 std::string component_id(fint k) {
   if (!is_component(k)) return {};
-  const fint o = cword(DMS_IPOFF4, 2);
-  const fint id[2] = {IB(o + 2 * k - 1), IB(o + 2 * k)};
-  return compact_id(id);
+  return compact_id(component_id_words(ComponentList::conventional, k).data());
 }
 
 bool is_unnamed(fint nword, const fint *name) {

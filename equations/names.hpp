@@ -98,9 +98,8 @@ std::string compact_id(const fint id[2]);
 // Whether K is the index of a component of the engine's list (1..NCOMP).
 bool is_component(fint k);
 
-// The compacted ID of component K (1-based) of the engine's list, read from
-// the plex at IB(o + 2K - 1), IB(o + 2K), o being word 2 of DMS_IPOFF4.
-// Empty when K is not a component index.
+// The compacted ID of conventional component K (1-based) of the engine's
+// list.  Empty when K is not a component index.
 std::string component_id(fint k);
 
 // True when every one of the NWORD words is eight blanks (also when

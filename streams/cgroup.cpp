@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bead.hpp"
 #include "equations/message.hpp"
 
 namespace u3 {
@@ -17,17 +18,13 @@ struct Table {
   bool conventional = true;
 };
 
-bool table_exists(fint ibead) { return ibead != 0 && DMS_LOCATI(&ibead) > 0; }
+bool table_exists(fint ibead) { return bead::locate(ibead) > 0; }
 
 // The index of the component of table entry E (1-based), 0 when the entry
 // lies outside the table or the engine does not find its component.
 fint component_of_entry(const Table &t, fint e) {
-  fint len = 0;
-  DMS_LENTHM(&t.ibead, &len);
-  if (e < 1 || 2 * e > len) return 0;
-  const fint loc = DMS_LOCATI(&t.ibead);
-  if (loc <= 0) return 0;
-  const fint id[2] = {IB(loc + 2 * e - 2), IB(loc + 2 * e - 1)};
+  if (e < 1 || !bead::has_word(t.ibead, 2 * e)) return 0;
+  const fint id[2] = {bead::word(t.ibead, 2 * e - 1), bead::word(t.ibead, 2 * e)};
   const fint iopt = 1;
   return t.conventional ? DMS_NSQCC(id, &iopt) : DMS_NSQNCC(id, &iopt);
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "bead.hpp"
 #include "u3util.h"
 
 namespace u3::msidx {
@@ -15,83 +16,54 @@ constexpr fint kNone = -1;
 
 fint &bead_number() { return cword(U3_MSIDX_MIDXBD, 1); }
 
-// Plex index of word 1 of an INTEGER bead, 0 when there is no such bead.
-fint locate(fint ibead) {
-  if (ibead <= 0) return 0;
-  fint loc = DMS_LOCATI(&ibead);
-  return loc > 0 ? loc : 0;
-}
+// Whether the bead number names a bead that can be the MSIDX bead: one
+// that exists and has all of its words.
+bool exists() { return bead::length(bead_number()) >= kBeadWords; }
 
-fint length(fint ibead) {
-  fint len = 0;
-  DMS_LENTHM(&ibead, &len);
-  return len;
-}
-
-// A new INTEGER bead of N words that outlives the call: its number, 0 when
-// the engine has no room.
-fint allocate_kept(fint n) {
-  const fint open = 1, close = 0;
-  fint ibead = 0, loc = 0;
-  DMS_SIMBEAD(&open);
-  DMS_ALLOCI(&n, &ibead, &loc);
-  DMS_SIMBEAD(&close);
-  return (ibead > 0 && loc > 0) ? ibead : 0;
-}
-
-void release(fint ibead) {
-  if (ibead > 0) DMS_FREEBD(&ibead);
-}
-
-// Plex index of word 1 of the MSIDX bead, located now; 0 when there is none.
-fint msidx_loc() { return bead_number() > 0 ? locate(bead_number()) : 0; }
+// Word N of the MSIDX bead, located now; 0 when there is no bead.
+fint msidx_word(fint n) { return bead::word(bead_number(), n); }
 
 // Bead number of SLOT's list (WHICH 0) or map (WHICH 1), 0 when the slot
 // does not resolve.
 fint slot_bead(fint slot, fint which) {
-  fint m = msidx_loc();
-  if (m == 0) return 0;
-  if (slot < 1 || slot > IB(m + kInUse - 1)) return 0;
-  fint table = IB(m + kSlotTable - 1);
-  fint t = locate(table);
-  if (t == 0 || 2 * slot > length(table)) return 0;
-  return IB(t + 2 * slot - 2 + which);
+  if (!exists()) return 0;
+  if (slot < 1 || slot > msidx_word(kInUse)) return 0;
+  const fint table = msidx_word(kSlotTable);
+  if (!bead::has_word(table, 2 * slot)) return 0;
+  return bead::word(table, 2 * slot - 1 + which);
 }
 
 // Plex index of word 2 of a slot's list (WHICH 0) or map (WHICH 1).
 fint slot_word2(fint slot, fint which) {
-  fint loc = locate(slot_bead(slot, which));
+  fint loc = bead::locate(slot_bead(slot, which));
   return loc > 0 ? loc + 1 : kNone;
 }
 
 }  // namespace
 
 void reset() {
-  fint m = msidx_loc();
-  if (m == 0) return;
-  fint in_use = IB(m + kInUse - 1);
-  fint table = IB(m + kSlotTable - 1);
+  if (!exists()) return;
+  const fint in_use = msidx_word(kInUse);
+  const fint table = msidx_word(kSlotTable);
   if (in_use > 0) {
     // Take the bead numbers first: nothing is located across a release.
     std::vector<fint> held;
-    if (fint t = locate(table); t > 0) {
-      fint words = std::min(2 * in_use, length(table));
-      for (fint w = 1; w <= words; ++w) {
-        if (IB(t + w - 1) != 0) held.push_back(IB(t + w - 1));
-        IB(t + w - 1) = 0;
-      }
+    const fint words = std::min(2 * in_use, bead::length(table));
+    for (fint w = 1; w <= words; ++w) {
+      if (fint b = bead::word(table, w); b != 0) held.push_back(b);
+      bead::set_word(table, w, 0);
     }
-    for (fint b : held) release(b);
+    for (fint b : held) bead::release(b);
   }
-  if (fint again = msidx_loc(); again > 0) IB(again + kInUse - 1) = 0;
+  bead::set_word(bead_number(), kInUse, 0);
 }
 
 void destroy() {
   if (bead_number() == 0) return;
   reset();
-  if (fint m = msidx_loc(); m > 0) {
-    release(IB(m + kSlotTable - 1));
-    release(bead_number());
+  if (exists()) {
+    bead::release(msidx_word(kSlotTable));
+    bead::release(bead_number());
   }
   bead_number() = 0;
 }
@@ -100,34 +72,41 @@ void create(const fint cgid[2]) {
   const fint group[2] = {cgid[0], cgid[1]};
   destroy();
 
-  fint ibead = allocate_kept(kBeadWords);
+  const fint ibead = bead::make_kept(kBeadWords);
   if (ibead == 0) return;
-  fint m = locate(ibead);
-  IB(m + kCgid - 1) = group[0];
-  IB(m + kCgid) = group[1];
-  IB(m + kCapacity - 1) = 1;
-  IB(m + kInUse - 1) = 0;
-  IB(m + kSlotTable - 1) = 0;
+  const fint words[kBeadWords] = {group[0], group[1], 1, 0, 0};
+  for (fint n = 1; n <= kBeadWords; ++n) bead::set_word(ibead, n, words[n - 1]);
 
-  fint table = allocate_kept(2);
+  const fint table = bead::make_kept(2);
   if (table == 0) {
-    release(ibead);
+    bead::release(ibead);
     return;
   }
-  fint t = locate(table);
-  IB(t) = 0;
-  IB(t + 1) = 0;
-  IB(locate(ibead) + kSlotTable - 1) = table;
+  bead::set_word(table, 1, 0);
+  bead::set_word(table, 2, 0);
+  bead::set_word(ibead, kSlotTable, table);
   bead_number() = ibead;
+}
+
+bool group(fint cgid[2]) {
+  if (!exists()) return false;
+  cgid[0] = msidx_word(kCgid);
+  cgid[1] = msidx_word(kCgid + 1);
+  return true;
+}
+
+void set_group(const fint cgid[2]) {
+  if (!exists()) return;
+  const fint g[2] = {cgid[0], cgid[1]};
+  bead::set_word(bead_number(), kCgid, g[0]);
+  bead::set_word(bead_number(), kCgid + 1, g[1]);
 }
 
 Registration register_subset(fint nz, const fint *list) {
   Registration r;
-  if (bead_number() <= 0) return r;
-  fint m = locate(bead_number());
-  if (m == 0) return r;
-  fint in_use = IB(m + kInUse - 1);
-  if (in_use >= IB(m + kCapacity - 1)) return r;
+  if (!exists()) return r;
+  const fint in_use = msidx_word(kInUse);
+  if (in_use >= msidx_word(kCapacity)) return r;
   r.slot = in_use + 1;
   if (nz <= 0) return r;
 
@@ -143,32 +122,32 @@ Registration register_subset(fint nz, const fint *list) {
   for (fint c : idx)
     if (c < 1 || c > ncomp) return r;
 
-  fint lbead = allocate_kept(nz + 1);
+  const fint lbead = bead::make_kept(nz + 1);
   if (lbead == 0) return r;
-  fint mbead = allocate_kept(ncomp + 1);
+  const fint mbead = bead::make_kept(ncomp + 1);
   if (mbead == 0) {
-    release(lbead);
+    bead::release(lbead);
     return r;
   }
 
-  fint l = locate(lbead);
+  // No allocation from here on: the two beads stay where they are located.
+  const fint l = bead::locate(lbead);
   IB(l) = nz;
   for (fint j = 1; j <= nz; ++j) IB(l + j) = idx[j - 1];
-  fint p = locate(mbead);
+  const fint p = bead::locate(mbead);
   IB(p) = ncomp;
   for (fint c = 1; c <= ncomp; ++c) IB(p + c) = -1;
   for (fint j = 1; j <= nz; ++j) IB(p + idx[j - 1]) = j;
 
-  m = locate(bead_number());
-  fint t = locate(IB(m + kSlotTable - 1));
-  if (t == 0 || 2 * r.slot > length(IB(m + kSlotTable - 1))) {
-    release(lbead);
-    release(mbead);
+  const fint table = msidx_word(kSlotTable);
+  if (!bead::has_word(table, 2 * r.slot)) {
+    bead::release(lbead);
+    bead::release(mbead);
     return r;
   }
-  IB(t + 2 * r.slot - 2) = lbead;
-  IB(t + 2 * r.slot - 1) = mbead;
-  IB(m + kInUse - 1) = r.slot;
+  bead::set_word(table, 2 * r.slot - 1, lbead);
+  bead::set_word(table, 2 * r.slot, mbead);
+  bead::set_word(bead_number(), kInUse, r.slot);
   r.ierr = 0;
   return r;
 }

@@ -14,7 +14,9 @@
 //     position (1..NZ) of c in the subset list, or -1.
 //
 // Only bead numbers are kept; every bead is located again at each use and
-// after every allocation.
+// after every allocation.  A number in U3_MSIDX_MIDXBD that names no bead,
+// or a bead shorter than the MSIDX bead's five words, counts as no MSIDX
+// bead: nothing is read or written through it.
 #ifndef U3_STREAMS_MSIDX_HPP
 #define U3_STREAMS_MSIDX_HPP
 
@@ -37,12 +39,19 @@ constexpr fint kBeadWords = 5;
 void create(const fint cgid[2]);
 
 // Releases the MSIDX bead with its slot table and every slot's beads, and
-// sets the bead number to 0.  Nothing when there is no bead.
+// sets the bead number to 0.  Without an MSIDX bead only the number is
+// set to 0.
 void destroy();
 
 // Releases the list and map beads of every slot in use; afterwards no slot
 // is in use.  The slot table and the MSIDX bead stay.
 void reset();
+
+// The component group kept in words 1-2: false, and CGID untouched, when
+// there is no MSIDX bead.
+bool group(fint cgid[2]);
+// Keeps CGID as the component group; nothing when there is no MSIDX bead.
+void set_group(const fint cgid[2]);
 
 struct Registration {
   fint slot = 0;   // the slot taken (or that would have been taken)

@@ -1,6 +1,7 @@
 // The descriptor build of a block's stream set, shared by the three entries.
 #include "sdesc_build.hpp"
 
+#include "bead.hpp"
 #include "descriptors.hpp"
 #include "msidx.hpp"
 #include "stream_layout.hpp"
@@ -12,15 +13,15 @@ namespace {
 // released before return.
 msidx::Registration register_all() {
   msidx::Registration r;
-  fint ncomp = cword(DMS_NCOMP, 1);
+  const fint ncomp = cword(DMS_NCOMP, 1);
   if (ncomp < 1) return r;
-  fint tmp = 0, loc = 0;
-  DMS_ALLOCI(&ncomp, &tmp, &loc);
-  if (tmp <= 0 || loc <= 0) return r;
+  const fint tmp = bead::make(ncomp);
+  if (tmp == 0) return r;
+  const fint loc = bead::locate(tmp);
   for (fint c = 1; c <= ncomp; ++c) IB(loc + c - 1) = c;
   // The list is read before registration allocates anything.
-  r = msidx::register_subset(ncomp, &IB(DMS_LOCATI(&tmp)));
-  DMS_FREEBD(&tmp);
+  r = msidx::register_subset(ncomp, &IB(loc));
+  bead::release(tmp);
   return r;
 }
 

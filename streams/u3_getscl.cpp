@@ -1,5 +1,6 @@
 // U3_GETSCL: the class of a stream (material, heat, work, other) from its
 // bead and the bead of its stream class.
+#include "bead.hpp"
 #include "istrm.hpp"
 #include "u3util.h"
 
@@ -11,28 +12,19 @@ constexpr fint kClassWord = 9;      // stream bead: number of the class bead
 constexpr fint kNameCounts = 8;     // class bead: > 0 when the name is looked at
 constexpr fint kClassName = 3;      // class bead: the name, packed
 
-fint length_of(fint ibead) {
-  fint len = 0;
-  DMS_LENTHM(&ibead, &len);
-  return len;
-}
-
 }  // namespace
 
 fint stream_class(fint istrm) {
   // A bead without the class word carries no class information.
-  if (length_of(istrm) < kClassWord) return sclass::material;
-  const fint loc = DMS_LOCATI(&istrm);
-  if (loc <= 0) return sclass::material;
-  const fint iclass = IB(loc + kClassWord - 1);
+  if (bead::length(istrm) < kClassWord) return sclass::material;
+  const fint iclass = bead::word(istrm, kClassWord);
 
   // A class word that names no bead, or a class bead too short to hold the
   // words read below, is no class information either.
-  if (length_of(iclass) < kNameCounts) return sclass::material;
-  const fint cloc = DMS_LOCATI(&iclass);
-  if (cloc <= 0 || IB(cloc + kNameCounts - 1) <= 0) return sclass::material;
+  if (bead::length(iclass) < kNameCounts || bead::word(iclass, kNameCounts) <= 0)
+    return sclass::material;
 
-  const fint name = IB(cloc + kClassName - 1);
+  const fint name = bead::word(iclass, kClassName);
   if (name == pack4("HEAT")) return sclass::heat;
   if (name == pack4("WORK")) return sclass::work;
   return sclass::other;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "component_id.hpp"
 #include "equations/message.hpp"
 #include "msidx.hpp"
 #include "mstrm.hpp"
@@ -18,16 +19,13 @@ constexpr double kZeroFlow = 1.0e-12;
 
 // The stream carries flow of component C, which is not in the subset.
 void warn_outside_subset(const fint *desc, fint c) {
-  if (!stream_gate(3, 1)) return;
-  char cid[8];
-  U3_GET_COMPID(&c, cid, 8);
-  const std::string comp(cid, 8);
+  const std::string comp = name8(component_id_words(ComponentList::conventional, c).data());
   const fint id[2] = {dword(desc, mdesc::kID), dword(desc, mdesc::kID + 1)};
   const std::string sid = name8(id);
   const std::string l2 = "      The molar flow of component " + comp + " in stream " + sid +
                          " is not zero,";
   const std::string l3 = "      but " + comp + " is not a non-zero component.";
-  print_stream_lines({"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):", l2, l3});
+  stream_message(3, 1, {"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):", l2, l3});
 }
 
 void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, double *x_) {

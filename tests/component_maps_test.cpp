@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bead.hpp"
 #include "fixture.hpp"
 #include "u3frame.hpp"
 #include "u3host_problem.hpp"
@@ -258,11 +259,19 @@ TEST_F(ComponentMaps, BlockGroupWithoutAValidBead) {
     const char *what;
     std::int64_t bead;
   };
-  const std::vector<Case> cases = {{"no MSIDX bead", 0}, {"a number no bead has", 4242}};
+  // Bead -1: a bead of two words, too short to be the MSIDX bead; nothing
+  // is read or written past its end (the guard words are checked).
+  const std::vector<Case> cases = {{"no MSIDX bead", 0},
+                                   {"a number no bead has", 4242},
+                                   {"a bead too short", -1}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
     U3_MSIDX_MIDXBD[0] = c.bead;
+    if (c.bead == -1) {
+      U3_MSIDX_MIDXBD[0] = u3::bead::make_kept(2);
+      ASSERT_GT(U3_MSIDX_MIDXBD[0], 0);
+    }
     Words idx(8, kSentinel);
     std::int64_t maxn = 8, nnzc = -9, ierr = -9;
     U3GIDX_BLK(&maxn, &nnzc, idx.data(), &ierr);

@@ -9,6 +9,7 @@
 // The slot lookups are internal to the library (not exported), so the tests
 // are built with their own copy; it works on the same plex and the same MSIDX bead
 // number as the library's.
+#include "bead.hpp"
 #include "streams/msidx.hpp"
 
 namespace {
@@ -653,6 +654,31 @@ TEST_F(Descriptors, FailedCreateLeavesNoBead) {
     Block b(1, 0, 0, 0);
     EXPECT_EQ(sdesc1(b, {1}), -1);
   }
+}
+
+// A number in U3_MSIDX_MIDXBD that names a bead shorter than the MSIDX bead
+// is no MSIDX bead: builds fail and nothing is read or written past the
+// bead's end (the guard words are checked at teardown).
+TEST_F(Descriptors, BeadTooShortForTheMsidxBeadIsNotUsed) {
+  components(3);
+  std::int64_t ibead = u3::bead::make_kept(2);
+  ASSERT_GT(ibead, 0);
+  u3::bead::set_word(ibead, 1, 7);
+  u3::bead::set_word(ibead, 2, 8);
+  U3_MSIDX_MIDXBD[0] = ibead;
+
+  Block b(1, 0, 1, 0);
+  const auto untouched = b.descriptors();
+  EXPECT_EQ(sdesc1(b, {1, 2}), -1);
+  sdesc(b);
+  EXPECT_EQ(b.descriptors(), untouched);
+  EXPECT_EQ(u3::msidx::count(1), -1);
+  U3_MSIDX_MB_DESTROY();
+  EXPECT_EQ(U3_MSIDX_MIDXBD[0], 0);
+  ASSERT_EQ(u3::bead::length(ibead), 2) << "a bead that is not the MSIDX bead is not released";
+  EXPECT_EQ(u3::bead::word(ibead, 1), 7);
+  EXPECT_EQ(u3::bead::word(ibead, 2), 8);
+  u3::bead::release(ibead);
 }
 
 }  // namespace

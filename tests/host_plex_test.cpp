@@ -16,16 +16,7 @@
 namespace {
 
 using u3host::Census;
-
-// Sets the stress mode for one test and restores it afterwards.
-class StressScope {
- public:
-  explicit StressScope(bool on) : was_(u3host::stress()) { u3host::set_stress(on); }
-  ~StressScope() { u3host::set_stress(was_); }
-
- private:
-  bool was_;
-};
+using u3test::StressScope;
 
 struct Bead {
   std::int64_t number = 0;

@@ -417,4 +417,51 @@ TEST_F(MessagesTest, HelperTakesPlainStrings) {
   EXPECT_EQ(written(), want);
 }
 
+// The one way to the engine: the gate's eight arguments in their order,
+// the lines from column 1 cut or padded to 80, at most the buffer's ten,
+// and nothing at all when the gate says no.
+TEST_F(MessagesTest, EmitterAsksTheGateFillsTheBufferAndPrints) {
+  const std::string wide(100, 'W');
+  struct Case {
+    const char *what;
+    std::vector<std::string_view> lines;
+    Lines want;
+  };
+  const std::vector<Case> cases = {
+      {"two lines, as given", {"AB", "  CD"}, {pad("AB", 80), pad("  CD", 80)}},
+      {"a long line is cut", {wide}, {std::string(80, 'W')}},
+      {"no line", {}, {}},
+  };
+  u3::GateArgs gate{{u3::pack4("ABCD"), u3::pack4("EFGH")}, 5, 6, 7, 8};
+  gate.sixth = 9;
+  gate.seventh = 10;
+  gate.eighth = 11;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    next_case();
+    EXPECT_TRUE(u3::emit(gate, c.lines));
+    ASSERT_EQ(u3host::gate_calls().size(), 1u);
+    const auto &g = u3host::gate_calls()[0];
+    EXPECT_EQ(g.name, "ABCDEFGH");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(g.args[i], 5 + i) << "gate argument " << i + 2;
+    EXPECT_EQ(printed_once(), c.want);
+    std::string shown;
+    for (const auto &l : c.want) shown += u3test::trim(l) + "\n";
+    EXPECT_EQ(written(), shown) << "no empty line of its own";
+  }
+
+  next_case();
+  std::vector<std::string_view> twelve(12, "L");
+  EXPECT_TRUE(u3::emit(u3::GateArgs{{0, 0}, 1, 1, 1, 1}, twelve));
+  EXPECT_EQ(printed_once(), Lines(10, pad("L", 80)));
+
+  next_case();
+  u3host::set_gate(u3host::Gate::none);
+  std::memset(DMS_ERROUT, 'X', sizeof DMS_ERROUT);
+  EXPECT_FALSE(u3::emit(gate, {"REJECTED"}));
+  EXPECT_EQ(u3host::gate_calls().size(), 1u);
+  EXPECT_TRUE(u3host::printed().empty());
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(errout(i), std::string(80, 'X'));
+}
+
 }  // namespace

@@ -38,6 +38,16 @@ class EngineTest : public ::testing::Test {
   bool set_up_ = false;
 };
 
+// Sets the stress mode for one test and restores it afterwards.
+class StressScope {
+ public:
+  explicit StressScope(bool on) : was_(u3host::stress()) { u3host::set_stress(on); }
+  ~StressScope() { u3host::set_stress(was_); }
+
+ private:
+  bool was_;
+};
+
 // NWORD packed words holding TEXT (four characters then four blanks each).
 std::vector<std::int64_t> packed(std::string_view text, std::size_t nword);
 // Two packed words of an 8-character ID.

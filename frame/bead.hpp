@@ -1,0 +1,78 @@
+// bead.hpp: INTEGER beads of the plex, reached from their bead numbers.
+//
+// A bead is known by its number; the plex index of its word 1 is asked of
+// the engine at every use, so that nothing here returns or holds an index
+// or an address across an allocation.  Word n (1-based) of a bead is
+// IB(locate(ibead) + n - 1), found at the moment it is read or written.
+#ifndef U3_FRAME_BEAD_HPP
+#define U3_FRAME_BEAD_HPP
+
+#include "u3frame.hpp"
+
+namespace u3::bead {
+
+// Plex index of word 1 of bead IBEAD, 0 when there is no such bead (also
+// for a number of 0 or below).  Valid only until the next allocation.
+inline fint locate(fint ibead) {
+  if (ibead <= 0) return 0;
+  const fint loc = DMS_LOCATI(&ibead);
+  return loc > 0 ? loc : 0;
+}
+
+// Length of bead IBEAD in words, 0 when there is no such bead.
+inline fint length(fint ibead) {
+  if (ibead <= 0) return 0;
+  fint len = 0;
+  DMS_LENTHM(&ibead, &len);
+  return len > 0 ? len : 0;
+}
+
+// Whether bead IBEAD exists and has a word N.
+inline bool has_word(fint ibead, fint n) { return n >= 1 && n <= length(ibead); }
+
+// Word N of bead IBEAD, located now; 0 when the bead has no word N.
+inline fint word(fint ibead, fint n) {
+  if (!has_word(ibead, n)) return 0;
+  const fint loc = locate(ibead);
+  return loc > 0 ? IB(loc + n - 1) : 0;
+}
+
+// Writes V into word N of bead IBEAD, located now; false, and nothing
+// written, when the bead has no word N.
+inline bool set_word(fint ibead, fint n, fint v) {
+  if (!has_word(ibead, n)) return false;
+  const fint loc = locate(ibead);
+  if (loc <= 0) return false;
+  IB(loc + n - 1) = v;
+  return true;
+}
+
+// A new INTEGER bead of N words that lives only as long as the engine's
+// current bracket: its number, 0 when the engine has no room.
+inline fint make(fint n) {
+  fint ibead = 0, loc = 0;
+  DMS_ALLOCI(&n, &ibead, &loc);
+  if (ibead > 0 && loc > 0) return ibead;
+  // A number without a place is of no use: it does not stay behind.
+  if (ibead > 0) DMS_FREEBD(&ibead);
+  return 0;
+}
+
+// A new INTEGER bead of N words made inside the simulation-bead brackets,
+// so that it outlives the call: its number, 0 when the engine has no room.
+inline fint make_kept(fint n) {
+  const fint open = 1, close = 0;
+  DMS_SIMBEAD(&open);
+  const fint ibead = make(n);
+  DMS_SIMBEAD(&close);
+  return ibead;
+}
+
+// Releases bead IBEAD; nothing for a number of 0 or below.
+inline void release(fint ibead) {
+  if (ibead > 0) DMS_FREEBD(&ibead);
+}
+
+}  // namespace u3::bead
+
+#endif  // U3_FRAME_BEAD_HPP

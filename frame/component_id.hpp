@@ -1,0 +1,33 @@
+// component_id.hpp: the ID of a component as the engine's ID tables hold it.
+//
+// The ID of conventional component k is the two packed words
+// IB(W2 + 2k - 1), IB(W2 + 2k), W2 being word 2 of DMS_IPOFF4; that of
+// component l of the second list IB(W4 + 2l - 1), IB(W4 + 2l), W4 being
+// word 4.  The lists have words 1 and 2 of DMS_NCOMP components.
+#ifndef U3_FRAME_COMPONENT_ID_HPP
+#define U3_FRAME_COMPONENT_ID_HPP
+
+#include <array>
+
+#include "u3frame.hpp"
+
+namespace u3 {
+
+enum class ComponentList { conventional, second };
+
+// The number of components of LIST.
+inline fint component_count(ComponentList list) {
+  return cword(DMS_NCOMP, list == ComponentList::conventional ? 1 : 2);
+}
+
+// The two packed words of the ID of component K (1-based) of LIST, read
+// now; two blank words when K is not one of the list's components.
+inline std::array<fint, 2> component_id_words(ComponentList list, fint k) {
+  if (k < 1 || k > component_count(list)) return {kBlankWord, kBlankWord};
+  const fint off = cword(DMS_IPOFF4, list == ComponentList::conventional ? 2 : 4);
+  return {IB(off + 2 * k - 1), IB(off + 2 * k)};
+}
+
+}  // namespace u3
+
+#endif  // U3_FRAME_COMPONENT_ID_HPP
