@@ -446,8 +446,8 @@ TEST_F(MessagesTest, EmitterAsksTheGateFillsTheBufferAndPrints) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(g.args[i], 5 + i) << "gate argument " << i + 2;
     EXPECT_EQ(printed_once(), c.want);
     std::string shown;
-    for (const auto &l : c.want) shown += u3test::trim(l) + "\n";
-    EXPECT_EQ(written(), shown) << "no empty line of its own";
+    for (const auto &l : c.want) shown += l + "\n";
+    EXPECT_EQ(written(), shown) << "full width, and no empty line of its own";
   }
 
   next_case();
