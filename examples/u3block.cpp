@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "streams/stream_layout.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
@@ -233,10 +232,15 @@ int run(const Case &c) {
   }
   for (std::int64_t k = 0; k < nqin; ++k) hflow += U3_ISTRM_F(&dqin[static_cast<std::size_t>(16 * k)], x.data());
   // The product's component variables: flows, or fractions in the fraction form.
-  const u3::MstrmLayout out = u3::mstrm_layout(dout);
+  // In the fraction form the i-th mole fraction follows the total flow,
+  // temperature, pressure, enthalpy and molar volume.
+  std::int64_t form = 0;
+  U3_MSTRM_STRMFORM(dout, &form);
+  const bool fraction = form >= 1 && form <= 3;
   for (std::int64_t i = 1; i <= nzsub; ++i) {
     const double f = fi[static_cast<std::size_t>(i - 1)];
-    x[static_cast<std::size_t>(out.comp(i) - 1)] = !out.fraction ? f : ft > 0 ? f / ft : 0.0;
+    const std::int64_t pos = fraction ? U3_MSTRM_KFT(dout) + 4 + i : U3_MSTRM_KFI(dout, &i);
+    x[static_cast<std::size_t>(pos - 1)] = !fraction ? f : ft > 0 ? f / ft : 0.0;
   }
   x[static_cast<std::size_t>(U3_MSTRM_KFT(dout) - 1)] = ft;
   x[static_cast<std::size_t>(U3_MSTRM_KH(dout) - 1)] = ft > 0 ? hflow / ft : 0.0;

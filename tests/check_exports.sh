@@ -1,29 +1,87 @@
 #!/bin/sh
-# Compares the library's dynamic symbol table with the list of its exports.
-#   $1 the library, $2 every name it exports when complete, $3 names not built yet.
-# Fails on an export outside the list, on a listed name that is missing
-# (unless it is still pending), on a pending name that is already exported,
-# and on any engine service that the library defines itself.
+# check_exports.sh: the library's symbols against the list of its exports.
+#
+#   check_exports.sh LIB ALL PENDING HEADER
+#       LIB the library, ALL every name it exports when complete, PENDING the
+#       names not built yet, HEADER the C header that declares the exports.
+#   check_exports.sh --lists DYNSYM SYMTAB ALL PENDING HEADER
+#       the same from nm-style text instead of a library: DYNSYM as
+#       `nm -D --defined-only LIB` prints it, SYMTAB as `nm --defined-only LIB`.
+#   check_exports.sh --defines-none BINARY ALL
+#   check_exports.sh --lists --defines-none SYMTAB ALL
+#       a program that loads the library (the test binary) defines none of
+#       its exports: such a definition would interpose on the shipped one.
+#
+# Fails, saying why, on an export outside the list, on a listed name that is
+# missing (unless it is still pending), on a pending name that is already
+# exported or is not in the list, on any engine service that the library
+# defines itself, on a name the header declares that is not in the list, and
+# on a listed name, built, that the header does not declare.  A pending name
+# may be declared or not: the Fortran interface leaves it out either way.
 set -eu
-lib=$1; all=$2; pending=$3
+top=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
-nm -D --defined-only "$lib" | awk '$2 ~ /^[TtDdBbRrVvWwiu]$/ {print $3}' \
-  | grep -v -E '^(_init|_fini|_edata|_end|__bss_start)$' | sort -u >"$tmp/have"
+
+lists=0
+if [ "${1:-}" = --lists ]; then lists=1; shift; fi
+
+# symbols FILE DEST [nm options]: the defined symbols of FILE, as nm prints
+# them, into DEST; with --lists FILE already holds that text.  An object nm
+# cannot read fails the check.
+symbols() {
+  src=$1; dest=$2; shift 2
+  if [ $lists -eq 1 ]; then cat "$src" >"$dest"; else nm "$@" --defined-only "$src" >"$dest"; fi
+}
+
+# The names of nm text, without the version that may follow "@".
+names() { awk 'NF >= 3 {print $3}' "$1" | sed 's/@.*//'; }
+
+# report HEADING NAMES: prints a failed rule with the names it concerns.
+status=0
+report() {
+  [ -z "$2" ] || { echo "$1:"; echo "$2"; status=1; }
+}
+
+if [ "${1:-}" = --defines-none ]; then
+  bin=$2; all=$3
+  symbols "$bin" "$tmp/raw"
+  names "$tmp/raw" | sort -u >"$tmp/defined"
+  sort -u "$all" >"$tmp/all"
+  report "exports of the library defined in $(basename "$bin")" "$(comm -12 "$tmp/defined" "$tmp/all")"
+  [ $status -ne 0 ] || echo "$(basename "$bin") defines none of the library's exports"
+  exit $status
+fi
+
+if [ $lists -eq 1 ]; then
+  dynsym=$1; symtab=$2; shift 2
+else
+  dynsym=$1; symtab=$1; shift
+fi
+all=$1; pending=$2; header=$3
+
+symbols "$dynsym" "$tmp/dynsym" -D
+awk '$2 ~ /^[TtDdBbRrVvWwiu]$/' "$tmp/dynsym" >"$tmp/exported"
+names "$tmp/exported" | grep -v -E '^(_init|_fini|_edata|_end|__bss_start)$' | sort -u >"$tmp/have"
 sort -u "$all" >"$tmp/all"
 if [ -f "$pending" ]; then sort -u "$pending" >"$tmp/pending"; else : >"$tmp/pending"; fi
 comm -23 "$tmp/all" "$tmp/pending" >"$tmp/want"
-status=0
-extra=$(comm -23 "$tmp/have" "$tmp/all")
-[ -z "$extra" ] || { echo "unexpected exports:"; echo "$extra"; status=1; }
-missing=$(comm -23 "$tmp/want" "$tmp/have")
-[ -z "$missing" ] || { echo "missing exports:"; echo "$missing"; status=1; }
-early=$(comm -12 "$tmp/pending" "$tmp/have")
-[ -z "$early" ] || { echo "exported but still listed as pending:"; echo "$early"; status=1; }
-unknown=$(comm -23 "$tmp/pending" "$tmp/all")
-[ -z "$unknown" ] || { echo "pending names that are not exports:"; echo "$unknown"; status=1; }
-engine=$(nm --defined-only "$lib" | awk '{print $3}' | sed 's/\..*//' | sort -u \
-  | grep -E '^(DMS_|RTO_[A-Z]|rto_|ib0$|IU_|SHS_|PDF|FLSH_|PPEXEC_|UU_|ZQHIER|SLATEC_|U3VPPT$|U3FXV$|U3VFXD$|U3VGPT$|U3_KPR$|U3_SUP2$|rtovarlst_vec|rtoeqnlst_vec|rtojac_|rtoprintf)' \
-  | grep -v -x -F -f "$tmp/all" || true)
-[ -z "$engine" ] || { echo "engine services defined inside the library:"; echo "$engine"; status=1; }
-[ $status -ne 0 ] || echo "exports match: $(wc -l <"$tmp/have") of $(wc -l <"$tmp/all")"
+python3 "$top/tools/gen_fortran.py" --names "$header" >"$tmp/declared.raw"
+grep -v '^$' "$tmp/declared.raw" | sort -u >"$tmp/declared"
+
+report "unexpected exports" "$(comm -23 "$tmp/have" "$tmp/all")"
+report "missing exports" "$(comm -23 "$tmp/want" "$tmp/have")"
+report "exported but still listed as pending" "$(comm -12 "$tmp/pending" "$tmp/have")"
+report "pending names that are not exports" "$(comm -23 "$tmp/pending" "$tmp/all")"
+
+symbols "$symtab" "$tmp/symtab"
+names "$tmp/symtab" | sed 's/\..*//' | sort -u >"$tmp/defined"
+report "engine services defined inside the library" "$(grep -E \
+  '^(DMS_|RTO_[A-Z]|rto_|ib0$|IU_|SHS_|PDF|FLSH_|PPEXEC_|UU_|ZQHIER|SLATEC_|U3VPPT$|U3FXV$|U3VFXD$|U3VGPT$|U3_KPR$|U3_SUP2$|rtovarlst_vec|rtoeqnlst_vec|rtojac_|rtoprintf)' \
+  "$tmp/defined" | grep -v -x -F -f "$tmp/all" || true)"
+
+h=$(basename "$header")
+report "declared in $h but not in the list of exports" "$(comm -23 "$tmp/declared" "$tmp/all")"
+report "exports (built) that $h does not declare" "$(comm -23 "$tmp/want" "$tmp/declared")"
+
+[ $status -ne 0 ] || echo "exports match: $(wc -l <"$tmp/have") of $(wc -l <"$tmp/all"), all declared in $h"
 exit $status

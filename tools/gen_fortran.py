@@ -2,6 +2,7 @@
 """Generate the Fortran interface of the library from its C header.
 
     gen_fortran.py include/u3util.h OUTDIR [PENDING]
+    gen_fortran.py --names include/u3util.h
 
 writes OUTDIR/u3util.f90, a module `u3util` with an explicit interface for
 every exported routine and the exported common blocks, and
@@ -21,6 +22,10 @@ Routines that take arguments by value (those whose names end in _c, and any
 with a parameter that is neither a pointer nor an array) get BIND(C)
 interfaces instead of entries.  Names listed in the file PENDING (routines
 not built yet) are left out.
+
+With --names, prints the name of every routine and common block that the
+header declares, one a line, pending ones included: the export check
+compares them with the list of exports.
 """
 import os
 import re
@@ -47,6 +52,10 @@ def parse(header):
             continue
         m = DECL.match(line)
         if not m:
+            # A declaration this reader does not understand would silently
+            # go missing from the interface.
+            if line.startswith('U3_API '):
+                sys.exit(f'cannot read declaration "{line}"')
             continue
         params = []
         args = m['args'].strip()
@@ -161,6 +170,10 @@ def entries(routines, header):
 
 
 def main():
+    if sys.argv[1] == '--names':
+        routines, data = parse(sys.argv[2])
+        print('\n'.join([r[0] for r in routines] + [d[0] for d in data]))
+        return
     header, outdir = sys.argv[1], sys.argv[2]
     routines, data = parse(header)
     if len(sys.argv) > 3 and os.path.exists(sys.argv[3]):

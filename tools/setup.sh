@@ -2,6 +2,7 @@
 # Installs what the build needs when it is missing (Debian packages, as root),
 # then configures and builds one tree.
 #   tools/setup.sh BUILD_DIR [cmake options...]
+# U3_JOBS in the environment: build jobs (default: one per processor).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; shift
@@ -28,6 +29,6 @@ if [ -n "$need" ]; then
   fi
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${U3_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$top" -B "$build" "$@" >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -4,10 +4,11 @@
 # UndefinedBehaviorSanitizer build, plain and with relocation stress (there
 # every old store is freed at once, so a kept address is caught on its first
 # use); then a clang++ build, so that both compilers see the code with
-# warnings as errors.
+# warnings as errors.  U3_JOBS in the environment: build and test jobs
+# (default: one per processor).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${U3_JOBS:-$(nproc 2>/dev/null || echo 2)}
 run() { ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600; }
 
 echo "== normal build"
