@@ -18,11 +18,13 @@ CC=clang CXX=clang++ U3_BUILD_TARGET=fuzz "$top/tools/setup.sh" "$build" -DU3_FU
 
 for t in $targets; do
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
-  ( cd "$build/artifacts/$t" &&
+  ( rc=0
+    cd "$build/artifacts/$t"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       "$build/tests/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t" >"$build/artifacts/$t/log" 2>&1
-    echo $? >"$build/artifacts/$t/rc" ) &
+      -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t" >"$build/artifacts/$t/log" 2>&1 ||
+      rc=$?
+    echo "$rc" >"$build/artifacts/$t/rc" ) &
 done
 wait
 
