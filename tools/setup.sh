@@ -3,6 +3,7 @@
 # then configures and builds one tree.
 #   tools/setup.sh BUILD_DIR [cmake options...]
 # U3_JOBS in the environment: build jobs (default: one per processor).
+# U3_BUILD_TARGET, when set, builds only that target.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; shift
@@ -13,7 +14,10 @@ installed() {
 }
 
 need=""
-for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev; do
+# The fuzz build also needs libFuzzer for clang.
+fuzz=""
+case " $* " in *" -DU3_FUZZ=ON "*) fuzz="libclang-rt-14-dev" ;; esac
+for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev $fuzz; do
   installed "$pkg" || need="$need $pkg"
 done
 if [ -n "$need" ]; then
@@ -31,4 +35,4 @@ fi
 
 jobs=${U3_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$top" -B "$build" "$@" >/dev/null
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" ${U3_BUILD_TARGET:+--target "$U3_BUILD_TARGET"}

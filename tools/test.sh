@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer build, plain and with relocation stress (there
 # every old store is freed at once, so a kept address is caught on its first
 # use); then a clang++ build, so that both compilers see the code with
-# warnings as errors.  U3_JOBS in the environment: build and test jobs
+# warnings as errors; last the libFuzzer targets, a minute each (tools/fuzz.sh
+# runs them longer).  U3_JOBS in the environment: build and test jobs
 # (default: one per processor).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,4 +29,7 @@ U3HOST_STRESS=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print
 echo "== clang++"
 CC=clang CXX=clang++ "$top/tools/setup.sh" "$top/build-clang" -DU3_BENCH=OFF
 run "$top/build-clang"
+
+echo "== libFuzzer targets"
+"$top/tools/fuzz.sh" 60
 echo "all tests passed"

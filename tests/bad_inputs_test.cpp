@@ -1,0 +1,1115 @@
+// Bad inputs for the built exports, one row of a table each: what is given,
+// and what the routine must do with it.  Every row runs in a child process
+// of its own, so that a crash or a sanitizer's abort fails that row and not
+// the whole test binary; every row ends with the engine's guard words
+// checked and a census that must equal the one before the row (after the
+// MSIDX bead is released): nothing left behind, nothing of the engine's
+// released.
+//
+// A row marked known_fault(N) checks behaviour that the library does not
+// have yet (fault N of the memory-safety issue); it is reported as skipped
+// until the mark is replaced by `holds`.  U3_RUN_KNOWN_FAULTS=1 in the
+// environment runs the marked rows as well, to see where each fault stands.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "u3host_problem.hpp"
+
+namespace {
+
+using u3test::id2;
+using Words = std::vector<std::int64_t>;
+using Reals = std::vector<double>;
+
+constexpr std::int64_t kDesc = 16;
+constexpr std::int64_t kMax = INT64_MAX;
+const Words kConven = {1};
+
+// ---- what a row sees -----------------------------------------------------------
+
+// The checks of one row, made in the child and sent back to the parent.
+class Probe {
+ public:
+  explicit Probe(int out_fd) : out_fd_(out_fd) {}
+
+  void check(bool ok, const std::string &what) {
+    if (!ok) failures_.push_back(what);
+  }
+  const std::vector<std::string> &failures() const { return failures_; }
+
+  // Standard output of the row so far (the "!! " lines of the library).
+  std::string out() const {
+    std::fflush(stdout);
+    std::string s;
+    char buf[4096];
+    for (off_t at = 0;;) {
+      const ssize_t n = pread(out_fd_, buf, sizeof buf, at);
+      if (n <= 0) break;
+      s.append(buf, static_cast<std::size_t>(n));
+      at += n;
+    }
+    return s;
+  }
+  // True when a line beginning "!! " was written since MARK (a length of out()).
+  bool inconsistency_since(std::size_t mark = 0) const {
+    const std::string s = out().substr(std::min(mark, out().size()));
+    return s.rfind("!! ", 0) == 0 || s.find("\n!! ") != std::string::npos;
+  }
+
+ private:
+  int out_fd_;
+  std::vector<std::string> failures_;
+};
+
+// N elements with sentinel words on both sides, so that a write before or
+// after them shows in every build mode, not only under the address sanitizer.
+template <class T>
+class Guarded {
+ public:
+  Guarded(std::size_t n, T fill) : fill_(fill), v_(n + 2 * kPad, sentinel()) {
+    std::fill(v_.begin() + kPad, v_.end() - kPad, fill);
+  }
+  explicit Guarded(const std::vector<T> &init) : Guarded(init.size(), T{}) {
+    std::copy(init.begin(), init.end(), data());
+  }
+  T *data() { return v_.data() + kPad; }
+  T &operator()(std::int64_t k) { return data()[k - 1]; }
+  std::vector<T> inner() const { return std::vector<T>(v_.begin() + kPad, v_.end() - kPad); }
+  bool guards_intact() const {
+    return std::all_of(v_.begin(), v_.begin() + kPad, [](T w) { return w == sentinel(); }) &&
+           std::all_of(v_.end() - kPad, v_.end(), [](T w) { return w == sentinel(); });
+  }
+  // Guards intact and every element still the fill value.
+  bool untouched() const {
+    return guards_intact() &&
+           std::all_of(v_.begin() + kPad, v_.end() - kPad, [this](T w) { return w == fill_; });
+  }
+
+ private:
+  static constexpr std::size_t kPad = 24;
+  static constexpr T sentinel() {
+    if constexpr (sizeof(T) == 1) return static_cast<T>('#');
+    else return static_cast<T>(-424242);
+  }
+  T fill_;
+  std::vector<T> v_;
+};
+
+// An INTEGER bead of the caller's holding WORDS: an argument that lies in
+// the plex, as the engine's own data do.  Its address is taken at each use.
+class PlexWords {
+ public:
+  explicit PlexWords(const Words &w) : n_(static_cast<std::int64_t>(w.size())) {
+    std::int64_t loc = 0;
+    DMS_ALLOCI(&n_, &bead_, &loc);
+    std::copy(w.begin(), w.end(), at());
+  }
+  ~PlexWords() { DMS_FREEBD(&bead_); }
+  PlexWords(const PlexWords &) = delete;
+  PlexWords &operator=(const PlexWords &) = delete;
+  std::int64_t *at() const { return ib0() + u3host::bead_index(bead_); }
+  Words words() const { return Words(at(), at() + n_); }
+
+ private:
+  std::int64_t n_, bead_ = 0;
+};
+
+// A stream's bead and data as they are now.
+struct StreamImage {
+  Words bead;
+  Reals data;
+  bool operator==(const StreamImage &) const = default;
+};
+StreamImage image(std::int64_t istrm) {
+  const std::int64_t loc = u3host::bead_index(istrm), len = u3host::bead_length(istrm);
+  StreamImage s;
+  if (loc > 0) s.bead.assign(ib0() + loc, ib0() + loc + len);
+  s.data = u3host::stream_data(istrm);
+  return s;
+}
+
+// The address of a stream's data in the engine's storage, now.
+double *stored(std::int64_t istrm) {
+  std::int64_t lid = 0, ldat = 0;
+  SHS_LOCATS(&istrm, &lid, &ldat);
+  return reinterpret_cast<double *>(ib0()) + ldat;
+}
+
+// ---- the problem every row starts from ---------------------------------------------
+
+// Water, methanol and ethanol; groups over them; inlet FEED, outlet PROD
+// and a heat stream Q1 of block B1.
+struct Problem {
+  std::int64_t feed = 0, prod = 0, q1 = 0;
+};
+Problem problem;
+
+void state_problem() {
+  u3host::set_problem_components({{"WATER", "water"}, {"MEOH", "methanol"}, {"ETOH", "ethanol"}});
+  u3host::add_group("G2", {2});
+  u3host::add_group("G123", {3, 1, 2});
+  u3host::add_group("GREP", {2, 2, 3});
+  u3host::add_group("GEMPTY", {0});
+  problem.feed = u3host::add_material_stream("FEED", {{0.3, 0.5, 0.2}, 330.0, 2.0e5});
+  problem.prod = u3host::add_material_stream("PROD", {{0.1, 0.6, 0.3}, 350.0, 1.5e5});
+  problem.q1 = u3host::add_info_stream("Q1", u3host::StreamClass::heat, 1500.0);
+  u3host::add_block("B1", {"FEED", "Q1"}, {"PROD"});
+  u3host::set_diag(5, 4);
+}
+
+// Descriptors of one build over SUBSET: NMIN inlets (FEED, then OTHERn) and
+// NMOUT outlets (PROD...), in FORM.
+struct Build {
+  Words min, mout;
+  std::int64_t ierr = -9;
+};
+Build build(const Words &subset, std::int64_t nmin = 1, std::int64_t nmout = 0,
+            std::int64_t form = 0) {
+  U3_SET_EOFORM(&form);
+  Build b;
+  Words idmin, idmout, none(2 * kDesc, 0);
+  for (std::int64_t k = 0; k < nmin; ++k) {
+    const Words id = id2(k == 0 ? "FEED" : "OTHER" + std::to_string(k));
+    idmin.insert(idmin.end(), id.begin(), id.end());
+  }
+  for (std::int64_t k = 0; k < nmout; ++k) {
+    const Words id = id2(k == 0 ? "PROD" : "OUT" + std::to_string(k));
+    idmout.insert(idmout.end(), id.begin(), id.end());
+  }
+  idmin.resize(std::max<std::size_t>(idmin.size(), 2));
+  idmout.resize(std::max<std::size_t>(idmout.size(), 2));
+  b.min.assign(static_cast<std::size_t>(std::max<std::int64_t>(nmin, 1) * kDesc), 0);
+  b.mout.assign(static_cast<std::size_t>(std::max<std::int64_t>(nmout, 1) * kDesc), 0);
+  const std::int64_t zero = 0, nsubst = 1, nz = static_cast<std::int64_t>(subset.size());
+  U3SDESC1(&nmin, &zero, &nmout, &zero, &nsubst, kConven.data(), &nz, subset.data(), idmin.data(),
+           none.data(), idmout.data(), none.data(), b.min.data(), none.data(), b.mout.data(),
+           none.data(), &b.ierr);
+  return b;
+}
+
+void plx2x(const std::int64_t *desc, const double *svec, std::int64_t subpos, double *x) {
+  const std::int64_t nsubst = 1;
+  U3_MSTRM_PLX2X(desc, svec, &nsubst, &subpos, kConven.data(), x);
+}
+void x2plx(const std::int64_t *desc, double *svec, std::int64_t subpos, const double *x) {
+  const std::int64_t nsubst = 1, flopt = 0;
+  U3_MSTRM_X2PLX(desc, svec, &nsubst, &subpos, kConven.data(), x, &flopt);
+}
+
+// FEED's variables in x from a build over all three components (form 0).
+Reals feed_x(const Words &desc) {
+  Reals x(6, 0.0);
+  plx2x(desc.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
+  return x;
+}
+
+// What a message printed, all its lines in one text.
+std::string printed_text() {
+  std::string s;
+  for (const auto &m : u3host::printed())
+    for (const auto &l : m) s += l + "\n";
+  return s;
+}
+
+// What a count that does not fit into an INTEGER gives: either marker, as
+// long as the library documents which.  A wrapped sum is neither.
+bool no_fit(std::int64_t v) { return v == kMax || v == -1; }
+
+// ---- the table ------------------------------------------------------------------------
+
+struct Row {
+  const char *id;     // the test's name
+  const char *input;  // what is given
+  const char *must;   // what the routine must do
+  int fault;          // the issue's fault number while the row does not hold yet
+  void (*body)(Probe &);
+};
+constexpr int holds = 0;
+constexpr int known_fault(int n) { return n; }
+
+// Rows whose input lies in the plex turn the relocation stress on, so that
+// they show the fault in every mode.
+void stress() { u3host::set_stress(true); }
+
+const std::vector<Row> &rows() {
+  static const std::vector<Row> table = {
+      // ---- 1. arguments that lie in the plex --------------------------------------------
+      {"X2PLX_StreamVectorInEngineStorage",
+       "U3_MSTRM_X2PLX whose SVEC is the stream's own data in the engine's storage, under stress",
+       "the stream's data end as with a copy outside the plex (flash included)", known_fault(1),
+       [](Probe &p) {
+         stress();
+         const Build b = build({1, 2, 3});
+         const Reals x = feed_x(b.min);
+         Reals want = u3host::stream_data(problem.feed);
+         x2plx(b.min.data(), want.data(), 1, x.data());
+         x2plx(b.min.data(), stored(problem.feed), 1, x.data());
+         p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
+       }},
+      {"SXTP_StreamVectorsInEngineStorage",
+       "U3SXTP whose SVMIN is the inlet's own data in the engine's storage, under stress",
+       "the stream's data end as with a copy outside the plex (flash included)", known_fault(1),
+       [](Probe &p) {
+         stress();
+         const Build b = build({1, 2, 3});
+         const Reals x = feed_x(b.min);
+         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
+         const std::int64_t lsvec = u3host::lsvec();
+         Words none(kDesc, 0);
+         Reals q(1, 0.0), want = u3host::stream_data(problem.feed);
+         U3SXTP(&one, &zero, &zero, &zero, b.min.data(), none.data(), none.data(), none.data(),
+                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), want.data(), q.data(),
+                q.data(), q.data());
+         U3SXTP(&one, &zero, &zero, &zero, b.min.data(), none.data(), none.data(), none.data(),
+                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), stored(problem.feed),
+                q.data(), q.data(), q.data());
+         p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
+       }},
+      {"CGID2IDX_GroupReadInPlaceFromMsidxBead",
+       "U3_CGID2IDX with CGID read in place from words 1-2 of the MSIDX bead (group G2), under stress",
+       "NNZC 1 and the list (2); the bead still names G2", known_fault(1),
+       [](Probe &p) {
+         U3_MSIDX_MB_CREATE(id2("G2").data());
+         stress();
+         std::int64_t nnzc = -9, lidx = 0;
+         U3_CGID2IDX(ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]), &nnzc, &lidx);
+         p.check(nnzc == 1, "NNZC " + std::to_string(nnzc));
+         p.check(lidx > 0 && ib0()[lidx] == 2, "the list is not (2)");
+         const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
+         p.check(Words(m, m + 2) == id2("G2"), "the MSIDX bead no longer names G2");
+         if (lidx > 0) RTO_IFREE(&lidx);
+       }},
+      {"SDESC1_IdsAndDescriptorsInPlexBeads",
+       "U3SDESC1 with the stream IDs and the descriptor array in beads of the plex, under stress",
+       "the descriptors of a build from arrays outside the plex", known_fault(1),
+       [](Probe &p) {
+         stress();
+         const Build want = build({1, 3}, 2, 0);
+         Words ids = id2("FEED"), other = id2("OTHER1");
+         ids.insert(ids.end(), other.begin(), other.end());
+         PlexWords pid(ids), pdesc(Words(2 * kDesc, 0));
+         const std::int64_t two = 2, zero = 0, nsubst = 1, nz = 2;
+         const Words sub = {1, 3};
+         Words none(kDesc, 0);
+         std::int64_t ierr = -9;
+         U3SDESC1(&two, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(), pid.at(),
+                  none.data(), none.data(), none.data(), pdesc.at(), none.data(), none.data(),
+                  none.data(), &ierr);
+         p.check(ierr == 0, "IERR " + std::to_string(ierr));
+         p.check(pdesc.words() == want.min, "descriptors differ");
+       }},
+      {"SDESC1_SubsetInPlexBead",
+       "U3SDESC1 with IZSUB in a bead of the plex, under stress",
+       "the descriptors of a build from a list outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         const Build want = build({1, 3});
+         const PlexWords sub({1, 3});
+         const std::int64_t one = 1, zero = 0, nsubst = 1, nz = 2;
+         const Words id = id2("FEED");
+         Words d(kDesc, 0), none(kDesc, 0);
+         std::int64_t ierr = -9;
+         U3SDESC1(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.at(), id.data(),
+                  none.data(), none.data(), none.data(), d.data(), none.data(), none.data(),
+                  none.data(), &ierr);
+         p.check(ierr == 0 && d == Words(want.min.begin(), want.min.begin() + kDesc),
+                 "descriptors differ");
+       }},
+      {"CREATE_DESC_IdAndDescriptorInPlexBeads",
+       "U3_MSTRM_CREATE_DESC with ID and DESC in beads of the plex, under stress",
+       "the descriptor of a call with arrays outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         build({1, 2, 3});
+         const std::int64_t kf = 5, nsubst = 1, slot = 1;
+         Words want(kDesc, 0);
+         U3_MSTRM_CREATE_DESC(&kf, &nsubst, kConven.data(), id2("FEED").data(), &slot, want.data());
+         const PlexWords id(id2("FEED"));
+         PlexWords d(Words(kDesc, 0));
+         U3_MSTRM_CREATE_DESC(&kf, &nsubst, kConven.data(), id.at(), &slot, d.at());
+         p.check(d.words() == want, "descriptor differs");
+       }},
+      {"MB_CREATE_GroupFromTheOldMsidxBead",
+       "U3_MSIDX_MB_CREATE given the words 1-2 of the MSIDX bead it replaces, under stress",
+       "the new bead keeps that group", holds,
+       [](Probe &p) {
+         U3_MSIDX_MB_CREATE(id2("G123").data());
+         stress();
+         U3_MSIDX_MB_CREATE(ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]));
+         const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
+         p.check(U3_MSIDX_MIDXBD[0] > 0 && Words(m, m + 2) == id2("G123"), "group lost");
+       }},
+
+      // ---- 2. a descriptor from an earlier build -------------------------------------------
+      {"PLX2X_OldDescriptorAfterBiggerBuild",
+       "U3_MSTRM_PLX2X with a descriptor of a build over 1 component, after a build over 3",
+       "writes its '!! ' line and leaves x (sized by the old NZC) untouched", known_fault(2),
+       [](Probe &p) {
+         const Build old = build({2});
+         build({1, 2, 3});
+         Guarded<double> x(4, -7.0);
+         plx2x(old.min.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(x.untouched(), "x written");
+       }},
+      {"PLX2X_OldDescriptorAfterSmallerBuild",
+       "U3_MSTRM_PLX2X with a descriptor of a build over 3 components, after a build over 1",
+       "writes its '!! ' line and leaves x untouched", known_fault(2),
+       [](Probe &p) {
+         const Build old = build({1, 2, 3});
+         build({2});
+         Guarded<double> x(6, -7.0);
+         plx2x(old.min.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(x.untouched(), "x written");
+       }},
+      {"X2PLX_OldDescriptorAfterBiggerBuild",
+       "U3_MSTRM_X2PLX, fraction form, with a descriptor of a build over 1 component, after a "
+       "build over 3",
+       "writes its '!! ' line, reads nothing past x and leaves the stream vector untouched",
+       known_fault(2),
+       [](Probe &p) {
+         const Build old = build({2}, 1, 0, 1);
+         build({1, 2, 3}, 1, 0, 1);
+         Guarded<double> x(6, 0.5);
+         Guarded<double> s(u3host::stream_data(problem.feed));
+         const Reals before = s.inner();
+         x2plx(old.min.data(), s.data(), 1, x.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+       }},
+      {"NAM_OldDescriptorAfterBiggerBuild",
+       "U3_MSTRM_NAM with a descriptor of a build over 1 component, after a build over 3",
+       "writes its '!! ' line and leaves the names (sized by the old NZC) untouched",
+       known_fault(2),
+       [](Probe &p) {
+         const Build old = build({2});
+         build({1, 2, 3});
+         const std::int64_t nword = 8;
+         Guarded<std::int64_t> names(4 * nword, 7);
+         U3_MSTRM_NAM(old.min.data(), id2("B1").data(), &nword, names.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(names.untouched(), "names written");
+       }},
+      {"SVL_OldDescriptorAfterBiggerBuild",
+       "U3SVL over a descriptor of a build over 1 component, after a build over 3",
+       "writes a '!! ' line and leaves the names (sized by the old NZC) untouched",
+       known_fault(2),
+       [](Probe &p) {
+         const Build old = build({2});
+         build({1, 2, 3});
+         const std::int64_t one = 1, zero = 0, nword = 8;
+         Words none(kDesc, 0);
+         Guarded<std::int64_t> names(4 * nword, 7);
+         U3SVL(&one, &zero, &zero, &zero, old.min.data(), none.data(), none.data(), none.data(),
+               id2("B1").data(), &nword, names.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(names.untouched(), "names written");
+       }},
+      {"PLX2X_SlotThatDoesNotResolve",
+       "U3_MSTRM_PLX2X with a descriptor naming slot 2 (only slot 1 exists)",
+       "writes its '!! ' line and leaves x untouched", holds,
+       [](Probe &p) {
+         Build b = build({1, 2, 3});
+         b.min[7] = 2;
+         Guarded<double> x(6, -7.0);
+         plx2x(b.min.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(x.untouched(), "x written");
+       }},
+      {"X2PLX_SlotZero",
+       "U3_MSTRM_X2PLX with a descriptor naming slot 0",
+       "writes its '!! ' line and leaves the stream vector untouched", holds,
+       [](Probe &p) {
+         Build b = build({1, 2, 3});
+         const Reals x = feed_x(b.min);
+         b.min[7] = 0;
+         Guarded<double> s(u3host::stream_data(problem.feed));
+         const Reals before = s.inner();
+         x2plx(b.min.data(), s.data(), 1, x.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+       }},
+      {"NAM_SlotThatDoesNotResolve",
+       "U3_MSTRM_NAM with a descriptor naming slot 7",
+       "writes its '!! ' line and leaves the names untouched", holds,
+       [](Probe &p) {
+         Build b = build({1, 2, 3});
+         b.min[7] = 7;
+         const std::int64_t nword = 8;
+         Guarded<std::int64_t> names(6 * nword, 7);
+         U3_MSTRM_NAM(b.min.data(), id2("B1").data(), &nword, names.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(names.untouched(), "names written");
+       }},
+
+      // ---- 3. repeated or unordered components ---------------------------------------------
+      {"GIDX_BLK_GroupWithRepeatedEntry",
+       "U3GIDX_BLK over group GREP, entries {2, 2, 3}",
+       "IERR 0, NNZC 2, the list (2, 3): each component once", known_fault(3),
+       [](Probe &p) {
+         U3_MSIDX_MB_CREATE(id2("GREP").data());
+         const std::int64_t maxn = 3;
+         std::int64_t nnzc = -9, ierr = -9;
+         Guarded<std::int64_t> idx(3, 0);
+         U3GIDX_BLK(&maxn, &nnzc, idx.data(), &ierr);
+         p.check(ierr == 0, "IERR " + std::to_string(ierr));
+         p.check(nnzc == 2 && idx(1) == 2 && idx(2) == 3, "NNZC " + std::to_string(nnzc));
+         p.check(idx.guards_intact(), "IDX overrun");
+       }},
+      {"SDESC1_RepeatedIndex",
+       "U3SDESC1 with IZSUB (2, 2, 3)",
+       "IERR -1 and no descriptor written", known_fault(3),
+       [](Probe &p) {
+         const Build b = build({2, 2, 3});
+         p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
+         p.check(b.min == Words(kDesc, 0), "descriptor written");
+       }},
+      {"SDESC1_UnsortedList",
+       "U3SDESC1 with IZSUB (3, 1)",
+       "IERR -1 and no descriptor written", known_fault(3),
+       [](Probe &p) {
+         const Build b = build({3, 1});
+         p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
+         p.check(b.min == Words(kDesc, 0), "descriptor written");
+       }},
+      {"SDESC1_IndexOutOfRange",
+       "U3SDESC1 with IZSUB (0, 2) and with (2, 4) over 3 components",
+       "IERR -1 and no descriptor written, each time", holds,
+       [](Probe &p) {
+         for (const Words &sub : {Words{0, 2}, Words{2, 4}}) {
+           const Build b = build(sub);
+           p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
+           p.check(b.min == Words(kDesc, 0), "descriptor written");
+         }
+       }},
+      {"SDESC1_NoComponent",
+       "U3SDESC1 with NZSUB 0 and with NZSUB -4",
+       "IERR -1 and no descriptor written, each time", holds,
+       [](Probe &p) {
+         for (std::int64_t nz : {0, -4}) {
+           const std::int64_t one = 1, zero = 0, nsubst = 1;
+           const Words sub = {1}, id = id2("FEED");
+           Words d(kDesc, 0), none(kDesc, 0);
+           std::int64_t ierr = -9;
+           U3SDESC1(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
+                    id.data(), none.data(), none.data(), none.data(), d.data(), none.data(),
+                    none.data(), none.data(), &ierr);
+           p.check(ierr == -1, "IERR " + std::to_string(ierr));
+           p.check(d == Words(kDesc, 0), "descriptor written");
+         }
+       }},
+      {"SDESC1_NoMsidxBead",
+       "U3SDESC1 without an MSIDX bead",
+       "IERR -1 and no descriptor written", holds,
+       [](Probe &p) {
+         U3_MSIDX_MB_DESTROY();
+         const Build b = build({1, 2});
+         p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
+         p.check(b.min == Words(kDesc, 0), "descriptor written");
+       }},
+      {"SDESC1_NotConventional",
+       "U3SDESC1 with two substreams",
+       "IERR -1, no descriptor written and the class message", holds,
+       [](Probe &p) {
+         const std::int64_t one = 1, zero = 0, nsubst = 2, nz = 1;
+         const Words sub = {1}, id = id2("FEED"), types = {1, 1};
+         Words d(kDesc, 0), none(kDesc, 0);
+         std::int64_t ierr = -9;
+         U3SDESC1(&one, &zero, &zero, &zero, &nsubst, types.data(), &nz, sub.data(), id.data(),
+                  none.data(), none.data(), none.data(), d.data(), none.data(), none.data(),
+                  none.data(), &ierr);
+         p.check(ierr == -1 && d == Words(kDesc, 0), "built");
+         p.check(printed_text().find("CONVEN stream class") != std::string::npos, "no message");
+       }},
+
+      // ---- 4. a stale MSIDX bead number ----------------------------------------------------
+      {"MB_CREATE_NumberNamesAStreamBead",
+       "U3_MSIDX_MB_CREATE while U3_MSIDX_MIDXBD names FEED's stream bead",
+       "FEED's bead and data untouched; a new MSIDX bead is made", known_fault(4),
+       [](Probe &p) {
+         const StreamImage before = image(problem.feed);
+         U3_MSIDX_MIDXBD[0] = problem.feed;
+         U3_MSIDX_MB_CREATE(id2("G123").data());
+         p.check(image(problem.feed) == before, "FEED changed or released");
+         p.check(U3_MSIDX_MIDXBD[0] != problem.feed &&
+                     u3host::bead_length(U3_MSIDX_MIDXBD[0]) == 5,
+                 "no new MSIDX bead");
+       }},
+      {"MB_DESTROY_NumberNamesAStreamBead",
+       "U3_MSIDX_MB_DESTROY while U3_MSIDX_MIDXBD names FEED's stream bead",
+       "FEED's bead and data untouched; the number is forgotten", known_fault(4),
+       [](Probe &p) {
+         const StreamImage before = image(problem.feed);
+         U3_MSIDX_MIDXBD[0] = problem.feed;
+         U3_MSIDX_MB_DESTROY();
+         p.check(image(problem.feed) == before, "FEED changed or released");
+         p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
+       }},
+      {"MB_DESTROY_NumberNamesARealBeadOfFiveWords",
+       "U3_MSIDX_MB_DESTROY while U3_MSIDX_MIDXBD names a REAL bead of 5 words of the caller's",
+       "that bead untouched and not released; the number is forgotten", known_fault(4),
+       [](Probe &p) {
+         const std::int64_t n = 5;
+         std::int64_t bead = 0, loc = 0;
+         DMS_ALLOCR(&n, &bead, &loc);
+         double *r = reinterpret_cast<double *>(ib0()) + loc;
+         for (int i = 0; i < 5; ++i) r[i] = 1.5 + i;
+         U3_MSIDX_MIDXBD[0] = bead;
+         U3_MSIDX_MB_DESTROY();
+         p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
+         const std::int64_t at = u3host::bead_index(bead);
+         p.check(at > 0, "the caller's bead was released");
+         if (at > 0) {
+           r = reinterpret_cast<double *>(ib0()) + at;
+           p.check(Reals(r, r + 5) == Reals({1.5, 2.5, 3.5, 4.5, 5.5}), "the bead was written");
+           DMS_FREEBD(&bead);
+         }
+       }},
+      {"SDESC1_NumberNamesAStreamBead",
+       "U3SDESC1 while U3_MSIDX_MIDXBD names FEED's stream bead",
+       "FEED's bead and data untouched, IERR -1, no descriptor written; the number is forgotten",
+       known_fault(4),
+       [](Probe &p) {
+         const StreamImage before = image(problem.feed);
+         U3_MSIDX_MB_DESTROY();
+         U3_MSIDX_MIDXBD[0] = problem.feed;
+         const Build b = build({1, 2});
+         p.check(image(problem.feed) == before, "FEED changed or released");
+         p.check(b.ierr == -1 && b.min == Words(kDesc, 0), "built");
+         p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
+       }},
+      {"GIDX_BLK_NumberNamesAStreamBead",
+       "U3GIDX_BLK while U3_MSIDX_MIDXBD names FEED's stream bead",
+       "FEED's bead and data untouched, IERR 2, NNZC 0", known_fault(4),
+       [](Probe &p) {
+         const StreamImage before = image(problem.feed);
+         U3_MSIDX_MB_DESTROY();
+         U3_MSIDX_MIDXBD[0] = problem.feed;
+         const std::int64_t maxn = 3;
+         std::int64_t nnzc = -9, ierr = -9;
+         Words idx(3, 0);
+         U3GIDX_BLK(&maxn, &nnzc, idx.data(), &ierr);
+         p.check(image(problem.feed) == before, "FEED changed or released");
+         p.check(ierr == 2 && nnzc == 0, "IERR " + std::to_string(ierr));
+         U3_MSIDX_MIDXBD[0] = 0;
+       }},
+      {"MB_CREATE_NumberOfAReleasedBead",
+       "U3_MSIDX_MB_CREATE while U3_MSIDX_MIDXBD names a bead already released",
+       "a new MSIDX bead is made, nothing else released", holds,
+       [](Probe &p) {
+         const std::int64_t n = 5;
+         std::int64_t bead = 0, loc = 0;
+         DMS_ALLOCI(&n, &bead, &loc);
+         DMS_FREEBD(&bead);
+         U3_MSIDX_MB_DESTROY();
+         U3_MSIDX_MIDXBD[0] = bead;
+         U3_MSIDX_MB_CREATE(id2("G123").data());
+         p.check(u3host::bead_length(U3_MSIDX_MIDXBD[0]) == 5, "no new MSIDX bead");
+       }},
+      {"GIDX_BLK_NoMsidxBead",
+       "U3GIDX_BLK without an MSIDX bead",
+       "IERR 2, NNZC 0, IDX untouched, the invalid-bead message", holds,
+       [](Probe &p) {
+         U3_MSIDX_MB_DESTROY();
+         const std::int64_t maxn = 3;
+         std::int64_t nnzc = -9, ierr = -9;
+         Guarded<std::int64_t> idx(3, 5);
+         U3GIDX_BLK(&maxn, &nnzc, idx.data(), &ierr);
+         p.check(ierr == 2 && nnzc == 0 && idx.untouched(), "IERR " + std::to_string(ierr));
+         p.check(printed_text().find("INVALID BEAD NUMBER") != std::string::npos, "no message");
+       }},
+      {"MB_DESTROY_Twice",
+       "U3_MSIDX_MB_DESTROY called twice",
+       "the second does nothing", holds,
+       [](Probe &p) {
+         build({1, 2});
+         U3_MSIDX_MB_DESTROY();
+         U3_MSIDX_MB_DESTROY();
+         p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
+       }},
+
+      // ---- 5. positions outside the stream vector or the caller's arrays -------------------
+      {"PLX2X_SubposZeroOrNegative",
+       "U3_MSTRM_PLX2X with SUBPOS(1) 0 and with -3",
+       "writes its '!! ' line and leaves x untouched, each time", known_fault(5),
+       [](Probe &p) {
+         const Build b = build({1, 2, 3});
+         for (std::int64_t subpos : {0, -3}) {
+           const std::size_t mark = p.out().size();
+           Guarded<double> x(6, -7.0);
+           Guarded<double> s(u3host::stream_data(problem.feed));
+           plx2x(b.min.data(), s.data(), subpos, x.data());
+           p.check(p.inconsistency_since(mark), "no '!! ' line");
+           p.check(x.untouched(), "x written");
+         }
+       }},
+      {"X2PLX_SubposZeroOrNegative",
+       "U3_MSTRM_X2PLX with SUBPOS(1) 0 and with -3",
+       "writes its '!! ' line and leaves the stream vector and the words before it untouched",
+       known_fault(5),
+       [](Probe &p) {
+         const Build b = build({1, 2, 3});
+         const Reals x = feed_x(b.min);
+         for (std::int64_t subpos : {0, -3}) {
+           const std::size_t mark = p.out().size();
+           Guarded<double> s(u3host::stream_data(problem.feed));
+           const Reals before = s.inner();
+           x2plx(b.min.data(), s.data(), subpos, x.data());
+           p.check(p.inconsistency_since(mark), "no '!! ' line");
+           p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+         }
+       }},
+      {"SVMP_LeadingDimensionTooSmall",
+       "U3SVMP with LDF 1 and with LDF -2, for streams of 3 components",
+       "writes its '!! ' line and leaves every output untouched, each time", known_fault(5),
+       [](Probe &p) {
+         const Build b = build({1, 2, 3}, 1, 1);
+         for (std::int64_t ldf : {1, -2}) {
+           const std::size_t mark = p.out().size();
+           const std::int64_t one = 1, zero = 0;
+           Words none(kDesc, 0);
+           Guarded<std::int64_t> kft(1, 0), kfi(3, 0), kh(1, 0), kp(1, 0), kq(1, 0);
+           Guarded<std::int64_t> kft2(1, 0), kfi2(3, 0), kh2(1, 0), kp2(1, 0), kq2(1, 0);
+           U3SVMP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(),
+                  none.data(), &ldf, kft.data(), kfi.data(), kh.data(), kp.data(), kq.data(),
+                  kft2.data(), kfi2.data(), kh2.data(), kp2.data(), kq2.data());
+           p.check(p.inconsistency_since(mark), "no '!! ' line for LDF " + std::to_string(ldf));
+           p.check(kfi.untouched() && kfi2.untouched() && kft.untouched() && kh.untouched() &&
+                       kp.untouched() && kft2.untouched(),
+                   "outputs written for LDF " + std::to_string(ldf));
+         }
+       }},
+      {"SVMP_LeadingDimensionLarger",
+       "U3SVMP with LDF 5 for streams of 3 components",
+       "the positions, column k starting at word 5(k-1)+1, the rest untouched", holds,
+       [](Probe &p) {
+         const Build b = build({1, 2, 3}, 1, 1);
+         const std::int64_t one = 1, zero = 0, ldf = 5;
+         Words none(kDesc, 0);
+         Guarded<std::int64_t> kft(1, 0), kfi(5, 0), kh(1, 0), kp(1, 0), kq(1, 0);
+         Guarded<std::int64_t> kft2(1, 0), kfi2(5, 0), kh2(1, 0), kp2(1, 0), kq2(1, 0);
+         U3SVMP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
+                &ldf, kft.data(), kfi.data(), kh.data(), kp.data(), kq.data(), kft2.data(),
+                kfi2.data(), kh2.data(), kp2.data(), kq2.data());
+         p.check(kfi.inner() == Words({1, 2, 3, 0, 0}) && kfi2.inner() == Words({7, 8, 9, 0, 0}),
+                 "component positions");
+         p.check(kft(1) == 4 && kh(1) == 5 && kp(1) == 6 && kft2(1) == 10, "state positions");
+         p.check(kq.untouched() && kq2.untouched() && kfi.guards_intact(), "outputs overrun");
+       }},
+
+      // ---- 6. counts that overflow -----------------------------------------------------------
+      {"SNF_CountsThatOverflow",
+       "U3SNF with NCBAL = the largest INTEGER, LOVBAL true, one stream; and with NMIN and NQIN "
+       "both the largest INTEGER",
+       "the no-fit marker for the first; 1 for the second (the set has streams)", known_fault(6),
+       [](Probe &p) {
+         const std::int64_t one = 1, zero = 0, big = kMax;
+         const u3_logical yes = -1, no = 0;
+         std::int64_t nf = 0;
+         U3SNF(&one, &zero, &zero, &zero, &big, &yes, &nf);
+         p.check(no_fit(nf), "NFSET " + std::to_string(nf));
+         U3SNF(&big, &big, &zero, &zero, &zero, &no, &nf);
+         p.check(nf == 1, "NFSET " + std::to_string(nf));
+       }},
+      {"SNNZ_CountsThatOverflow",
+       "U3SNNZ with NCBAL 2^62 and four material streams",
+       "the no-fit marker", known_fault(6),
+       [](Probe &p) {
+         const std::int64_t two = 2, zero = 0, ncbal = std::int64_t{1} << 62;
+         const u3_logical yes = -1;
+         std::int64_t nz = 0;
+         U3SNNZ(&two, &zero, &two, &zero, &ncbal, &yes, &nz);
+         p.check(no_fit(nz), "NZSET " + std::to_string(nz));
+       }},
+      {"SNY_CountsThatOverflow",
+       "U3SNY with NQIN the largest INTEGER and NQOUT 1",
+       "the no-fit marker", known_fault(6),
+       [](Probe &p) {
+         const std::int64_t zero = 0, one = 1, big = kMax;
+         Words none(kDesc, 0);
+         std::int64_t ny = 0;
+         U3SNY(&zero, &big, &zero, &one, none.data(), none.data(), none.data(), none.data(), &ny);
+         p.check(no_fit(ny), "NYSET " + std::to_string(ny));
+       }},
+      {"MSTRM_NY_CountThatOverflows",
+       "U3_MSTRM_NY of a descriptor whose NZC is the largest INTEGER less 1",
+       "the no-fit marker", known_fault(6),
+       [](Probe &p) {
+         Words d(kDesc, 0);
+         d[6] = kMax - 1;
+         std::int64_t ny = 0;
+         U3_MSTRM_NY(d.data(), &ny);
+         p.check(no_fit(ny), "NY " + std::to_string(ny));
+       }},
+      {"SETF_CountsThatOverflow",
+       "U3SETF with NEQ the largest INTEGER less 1, LOVBAL true, NCBAL 2; and with NMIN and NQIN "
+       "both the largest INTEGER, NEQ 0",
+       "the first writes nothing and gives NEQ unchanged or the no-fit marker; the second writes "
+       "the one energy scale at ESCL(1), NEQ 1",
+       known_fault(6),
+       [](Probe &p) {
+         const std::int64_t one = 1, zero = 0, two = 2, big = kMax;
+         const double fscl = 2.0, hscl = 1000.0, unused = 0.0;
+         const u3_logical yes = -1, no = 0;
+         Guarded<double> escl(4, 0.0);
+         std::int64_t neq = kMax - 1;
+         U3SETF(&one, &zero, &zero, &zero, &fscl, &hscl, &unused, &unused, &two, &yes, &neq,
+                escl.data());
+         p.check(escl.untouched(), "ESCL written");
+         p.check(neq == kMax - 1 || no_fit(neq), "NEQ " + std::to_string(neq));
+         neq = 0;
+         U3SETF(&big, &big, &zero, &zero, &fscl, &hscl, &unused, &unused, &zero, &no, &neq,
+                escl.data());
+         p.check(neq == 1 && escl(1) == 2000.0 && escl.guards_intact(), "energy scale");
+       }},
+      {"SEL_CountsThatOverflow",
+       "U3SEL with NEQ the largest INTEGER less 1, LOVBAL true, NCBAL 2",
+       "writes nothing and gives NEQ unchanged or the no-fit marker", known_fault(6),
+       [](Probe &p) {
+         const std::int64_t one = 1, zero = 0, two = 2, nword = 4;
+         const Words icbal = {1, 2};
+         const u3_logical yes = -1;
+         Guarded<std::int64_t> names(16, 7);
+         std::int64_t neq = kMax - 1;
+         U3SEL(&one, &zero, &zero, &zero, id2("B1").data(), &two, icbal.data(), &yes, &nword,
+               &neq, names.data());
+         p.check(names.untouched(), "names written");
+         p.check(neq == kMax - 1 || no_fit(neq), "NEQ " + std::to_string(neq));
+       }},
+
+      // ---- 7. failures reported as success ------------------------------------------------------
+      {"X2PLX_FlashWorkAreaRefused",
+       "U3_MSTRM_X2PLX when the engine refuses the flash's REAL work area, and when it refuses "
+       "the INTEGER one",
+       "the caller can tell: the unreliable-flash message or a '!! ' line, each time",
+       known_fault(7),
+       [](Probe &p) {
+         const Build b = build({1, 2, 3});
+         const Reals x = feed_x(b.min);
+         for (std::int64_t k : {1, 2}) {
+           u3host::clear_logs();
+           const std::size_t mark = p.out().size();
+           Reals s = u3host::stream_data(problem.feed);
+           u3host::fail_allocation_at(k);
+           x2plx(b.min.data(), s.data(), 1, x.data());
+           u3host::fail_allocation_at(0);
+           p.check(p.inconsistency_since(mark) ||
+                       printed_text().find("may not be reliable") != std::string::npos,
+                   "allocation " + std::to_string(k) + " refused: nothing says so");
+         }
+       }},
+      {"SDESC_RegistrationFails",
+       "U3SDESC without an MSIDX bead",
+       "writes a '!! ' line and no descriptor", known_fault(7),
+       [](Probe &p) {
+         U3_MSIDX_MB_DESTROY();
+         const std::int64_t one = 1, zero = 0, nsubst = 1;
+         const Words id = id2("FEED");
+         Words d(kDesc, 0), none(kDesc, 0);
+         U3SDESC(&one, &zero, &zero, &zero, &nsubst, kConven.data(), id.data(), none.data(),
+                 none.data(), none.data(), d.data(), none.data(), none.data(), none.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(d == Words(kDesc, 0), "descriptor written");
+       }},
+      {"X2PLX_BadKode",
+       "U3_MSTRM_X2PLX with KODE 3",
+       "the bad-code message and no flash", holds,
+       [](Probe &p) {
+         Build b = build({1, 2, 3});
+         const Reals x = feed_x(b.min);
+         b.min[5] = 3;
+         Reals s = u3host::stream_data(problem.feed);
+         const std::int64_t flashes = u3host::flash_calls();
+         x2plx(b.min.data(), s.data(), 1, x.data());
+         p.check(u3host::flash_calls() == flashes, "flashed");
+         p.check(printed_text().find("Bad KODE") != std::string::npos, "no message");
+       }},
+      {"X2PLX_NotConventional",
+       "U3_MSTRM_X2PLX with two substreams",
+       "the class message and the stream vector untouched", holds,
+       [](Probe &p) {
+         const Build b = build({1, 2, 3});
+         const Reals x = feed_x(b.min);
+         Guarded<double> s(u3host::stream_data(problem.feed));
+         const Reals before = s.inner();
+         const std::int64_t nsubst = 2, subpos = 1, flopt = 0;
+         const Words types = {1, 1};
+         U3_MSTRM_X2PLX(b.min.data(), s.data(), &nsubst, &subpos, types.data(), x.data(), &flopt);
+         p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+         p.check(printed_text().find("CONVEN stream class") != std::string::npos, "no message");
+       }},
+
+      // ---- 8. smaller ones ---------------------------------------------------------------------
+      {"SNY_NegativeCount",
+       "U3SNY with NQIN -2 and NQOUT 1, no material stream",
+       "NYSET 1: a negative count counts as 0", known_fault(8),
+       [](Probe &p) {
+         const std::int64_t zero = 0, one = 1, neg = -2;
+         Words none(kDesc, 0);
+         std::int64_t ny = -9;
+         U3SNY(&zero, &neg, &zero, &one, none.data(), none.data(), none.data(), none.data(), &ny);
+         p.check(ny == 1, "NYSET " + std::to_string(ny));
+       }},
+      {"ISTRM_X2P_MaterialStream",
+       "U3_ISTRM_X2P given FEED's number (a material stream)",
+       "FEED's data untouched", known_fault(8),
+       [](Probe &p) {
+         const StreamImage before = image(problem.feed);
+         const double v = 99.0;
+         U3_ISTRM_X2P(&problem.feed, &v);
+         p.check(image(problem.feed) == before, "FEED changed");
+       }},
+      {"ISTRM_X2P_UnknownStream",
+       "U3_ISTRM_X2P given a stream number the engine does not have",
+       "nothing written", holds,
+       [](Probe &p) {
+         const StreamImage before = image(problem.q1);
+         const std::int64_t none = 9999;
+         const double v = 99.0;
+         U3_ISTRM_X2P(&none, &v);
+         p.check(image(problem.q1) == before, "Q1 changed");
+       }},
+      {"CGID2IDX_EmptyGroup",
+       "U3_CGID2IDX on group GEMPTY (single entry 0), the caller releasing nothing for NNZC 0",
+       "NNZC 0, LIDX 0, no scratch area left", holds,
+       [](Probe &p) {
+         Words cgid = id2("GEMPTY");
+         std::int64_t nnzc = -9, lidx = -9;
+         U3_CGID2IDX(cgid.data(), &nnzc, &lidx);
+         p.check(nnzc == 0 && lidx == 0, "NNZC " + std::to_string(nnzc));
+       }},
+      {"CGID2IDX_UnknownGroup",
+       "U3_CGID2IDX on a group the engine does not have",
+       "CGID becomes MISSING, the list is every component", holds,
+       [](Probe &p) {
+         Words cgid = id2("NOSUCH");
+         std::int64_t nnzc = -9, lidx = 0;
+         U3_CGID2IDX(cgid.data(), &nnzc, &lidx);
+         p.check(cgid == id2("MISSING"), "CGID kept");
+         p.check(nnzc == 3 && lidx > 0 && ib0()[lidx] == 1 && ib0()[lidx + 2] == 3, "list");
+         if (lidx > 0) RTO_IFREE(&lidx);
+       }},
+      {"NZCIDX_SUB_RoomTooSmall",
+       "U3__NZCIDX_SUB of G123 with MAXN 2, and with MAXN -1",
+       "status 2 and IDX untouched, each time", holds,
+       [](Probe &p) {
+         for (std::int64_t maxn : {2, -1}) {
+           std::int64_t nnzc = -9, ierr = -9;
+           Guarded<std::int64_t> idx(2, 5);
+           U3__NZCIDX_SUB(id2("G123").data(), id2("MIXED").data(), &maxn, &nnzc, idx.data(),
+                          &ierr);
+           p.check(ierr == 2 && idx.untouched(), "MAXN " + std::to_string(maxn));
+         }
+       }},
+      {"GIDX_BLK_RoomTooSmall",
+       "U3GIDX_BLK of G123 with MAXN 2, and with MAXN 0",
+       "IERR 1, NNZC 0 and IDX untouched, each time", holds,
+       [](Probe &p) {
+         U3_MSIDX_MB_CREATE(id2("G123").data());
+         for (std::int64_t maxn : {2, 0}) {
+           std::int64_t nnzc = -9, ierr = -9;
+           Guarded<std::int64_t> idx(2, 5);
+           U3GIDX_BLK(&maxn, &nnzc, idx.data(), &ierr);
+           p.check(ierr == 1 && nnzc == 0 && idx.untouched(), "MAXN " + std::to_string(maxn));
+         }
+       }},
+
+      // ---- text, names and messages -----------------------------------------------------------
+      {"Vectors_NegativeCounts",
+       "U3IVCOPY, U3RVCOPY, U3IVINIT, U3RVINIT with N -1 and with N 0",
+       "nothing written", holds,
+       [](Probe &p) {
+         for (std::int64_t n : {-1, 0}) {
+           Guarded<std::int64_t> i(2, 3), isrc(2, 4);
+           Guarded<double> r(2, 3.0), rsrc(2, 4.0);
+           const std::int64_t iv = 9;
+           const double rv = 9.0;
+           U3IVCOPY(&n, isrc.data(), i.data());
+           U3RVCOPY(&n, rsrc.data(), r.data());
+           U3IVINIT(&n, &iv, i.data());
+           U3RVINIT(&n, &rv, r.data());
+           p.check(i.untouched() && r.untouched(), "written for N " + std::to_string(n));
+         }
+       }},
+      {"Text_NoRoom",
+       "U3S2I with NWORD -1; U3I2S with NWORD 3 into a text of 5 characters; U3PKCR with N -4; "
+       "U3TRIM_LOFC and U3TRIM_ROFC with NWORD 0; U3CLST of length 0",
+       "nothing written beyond what each is given", holds,
+       [](Probe &p) {
+         const std::int64_t neg = -1, three = 3, minus4 = -4, zero = 0;
+         Guarded<std::int64_t> w(2, 7);
+         U3S2I("ABCDEFGH", &neg, w.data(), 8);
+         p.check(w.untouched(), "U3S2I wrote");
+         Guarded<char> s(5, 'x');
+         const Words packed = u3test::packed("ABCDEFGHIJKL", 3);
+         U3I2S(&three, packed.data(), s.data(), 5);
+         p.check(s.guards_intact(), "U3I2S wrote past the text");
+         Guarded<char> t(6, 'y');
+         U3PKCR(&minus4, t.data(), 6);
+         p.check(t.untouched(), "U3PKCR wrote");
+         Guarded<std::int64_t> dst(2, 7);
+         U3TRIM_LOFC(".", &zero, packed.data(), dst.data(), 1);
+         U3TRIM_ROFC(".", &zero, packed.data(), dst.data(), 1);
+         p.check(dst.untouched(), "U3TRIM_*OFC wrote");
+         Guarded<char> c(1, 'z');
+         U3CLST(c.data(), 0);
+         p.check(c.untouched(), "U3CLST wrote");
+       }},
+      {"Names_NoRoomOrNoText",
+       "U3VNAM and U3ENAM with NWORD -5 and with a local name of length 0; RTO_CPYNAM with "
+       "NWORD 0",
+       "nothing written with no room; a name with an empty local part otherwise", holds,
+       [](Probe &p) {
+         const std::int64_t neg = -5, four = 4, zero = 0, one = 1;
+         Guarded<std::int64_t> v(4, 7);
+         U3VNAM(id2("B1").data(), "TOUT", &neg, v.data(), 4);
+         U3ENAM(id2("B1").data(), "BAL", &neg, v.data(), 3);
+         p.check(v.untouched(), "written with NWORD -5");
+         U3VNAM(id2("B1").data(), "", &four, v.data(), 0);
+         p.check(v.guards_intact(), "written past the name");
+         Guarded<std::int64_t> d(4, 7), s(4, 8);
+         RTO_CPYNAM(&one, &one, d.data(), s.data(), &zero);
+         p.check(d.untouched(), "RTO_CPYNAM wrote");
+       }},
+      {"Messages_TextIsNeverAFormat",
+       "U3ERROR_SIG_ERROR and u3error_sig_error_c whose name and lines hold '%s%n%x'",
+       "the text printed as it stands", holds,
+       [](Probe &p) {
+         const std::int64_t kdiag = 4, code = 7, nlines = 1;
+         const std::string line = u3test::pad("100%s%n%x done", 74);
+         U3ERROR_SIG_ERROR(&kdiag, "R%s%n", &code, &nlines, line.data(), 5, 74);
+         u3error_sig_error_c(4, "R%s%n", 8, "50%n%s\n%x%x");
+         const std::string t = printed_text();
+         p.check(t.find("100%s%n%x done") != std::string::npos, "line 1 changed");
+         p.check(t.find("50%n%s") != std::string::npos && t.find("%x%x") != std::string::npos,
+                 "C text changed");
+         p.check(t.find("R%s%n") != std::string::npos, "name changed");
+       }},
+      {"Messages_NegativeLineCount",
+       "U3ERROR_SIG_WARNING with NLINES -3",
+       "no text line read; at most the code line printed", holds,
+       [](Probe &p) {
+         const std::int64_t kdiag = 4, code = 7, nlines = -3;
+         U3ERROR_SIG_WARNING(&kdiag, "RTN", &code, &nlines, nullptr, 3, 74);
+         for (const auto &m : u3host::printed()) p.check(m.size() <= 1, "text lines printed");
+       }},
+      {"COMPINDEX_EmptyOrStrangeIds",
+       "U3_GET_COMPINDEX of a text of length 0 and of one holding NUL and control characters",
+       "-1", holds,
+       [](Probe &p) {
+         p.check(U3_GET_COMPINDEX("WATER", 0) == -1, "length 0");
+         const char odd[] = {'W', '\0', '\t', 'T', '\x7f'};
+         p.check(U3_GET_COMPINDEX(odd, 5) == -1, "odd text");
+       }},
+  };
+  return table;
+}
+
+// ---- running a row in a child process ---------------------------------------------------
+
+// Records separated by this byte on the pipe back to the parent.
+constexpr char kSep = '\x1e';
+
+[[noreturn]] void run_child(const Row &row, int report_fd) {
+  // The row's standard output is kept to be read back by the row.
+  char path[] = "/tmp/u3row.XXXXXX";
+  const int out = mkstemp(path);
+  if (out >= 0) {
+    unlink(path);
+    std::fflush(stdout);
+    dup2(out, STDOUT_FILENO);
+  }
+  alarm(120);
+  Probe p(out >= 0 ? out : STDOUT_FILENO);
+
+  u3host::reset();
+  std::memset(U3_U3EOOPT, 0, sizeof U3_U3EOOPT);
+  std::memset(U3_MSIDX_MIDXBD, 0, sizeof U3_MSIDX_MIDXBD);
+  u3host::set_report_unit(u3test::kReportUnit);
+  u3host::capture_unit(u3test::kReportUnit);
+  state_problem();
+  const u3host::Census before = u3host::census();
+  U3_MSIDX_MB_CREATE(id2("MISSING").data());
+
+  row.body(p);
+
+  u3host::fail_allocation_at(0);
+  U3_MSIDX_MB_DESTROY();
+  p.check(u3host::check_guards(), "guard words damaged");
+  for (const auto &f : u3host::guard_faults()) p.check(false, f);
+  const u3host::Census after = u3host::census();
+  p.check(after == before, "census before the row " + u3host::to_string(before) + ", after " +
+                               u3host::to_string(after));
+
+  std::string msg;
+  for (const auto &f : p.failures()) msg += f + kSep;
+  for (std::size_t at = 0; at < msg.size();) {
+    const ssize_t n = write(report_fd, msg.data() + at, msg.size() - at);
+    if (n <= 0) break;
+    at += static_cast<std::size_t>(n);
+  }
+  _exit(p.failures().empty() ? 0 : 3);
+}
+
+// A row is shown by its name.
+void PrintTo(const Row &row, std::ostream *os) { *os << row.id; }
+
+class BadInputs : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BadInputs, Row) {
+  const Row &row = GetParam();
+  RecordProperty("input", row.input);
+  RecordProperty("must", row.must);
+  const char *all = std::getenv("U3_RUN_KNOWN_FAULTS");
+  if (row.fault != holds && !(all && *all == '1'))
+    GTEST_SKIP() << "known fault " << row.fault << ": " << row.input;
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0) << std::strerror(errno);
+  if (pid == 0) {
+    close(fds[0]);
+    run_child(row, fds[1]);
+  }
+  close(fds[1]);
+  std::string got;
+  char buf[1024];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+  std::string why;
+  for (std::size_t at = 0, end; (end = got.find(kSep, at)) != std::string::npos; at = end + 1)
+    why += "\n  - " + got.substr(at, end - at);
+  if (WIFSIGNALED(status)) {
+    why += "\n  - the row crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+  } else if (const int code = WEXITSTATUS(status); code != 0 && code != 3) {
+    why += "\n  - the row ended with exit code " + std::to_string(code) +
+           " (a sanitizer's report is above)";
+  } else if (code == 3 && why.empty()) {
+    why += "\n  - failed without a record";
+  }
+  if (!why.empty()) ADD_FAILURE() << row.input << "\n  must: " << row.must << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInputs, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row> &i) { return std::string(i.param.id); });
+
+}  // namespace
