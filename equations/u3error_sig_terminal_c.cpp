@@ -1,4 +1,4 @@
-// u3error_sig_terminal_c: a terminal message from NUL-terminated text, as U3ERROR_SIG_TERMINAL gives it.
+// u3error_sig_terminal_c: a terminal message from NUL-terminated text, as U3ERROR_SIG_TERMINAL.
 #include "ctext.hpp"
 #include "u3util.h"
 
