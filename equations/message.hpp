@@ -111,11 +111,11 @@ void report_blank_line();
 void report_text_line(std::string_view text);
 
 // The first nine lines of a caller's CHARACTER array of NLINES elements of
-// LEN characters each; a negative count and a missing array are no lines.
+// LEN characters each; a negative count is no lines.
 class FortranLines {
  public:
   FortranLines(const char *lines, fint nlines, flen len) {
-    if (!lines || nlines <= 0) return;
+    if (nlines <= 0) return;
     n_ = static_cast<std::size_t>(std::min<fint>(nlines, kMsgMaxLines));
     for (std::size_t i = 0; i < n_; ++i) v_[i] = fstr_elem(lines, len, static_cast<fint>(i + 1));
   }

@@ -13,7 +13,7 @@ void NameText::upcase(std::size_t n) {
 }
 
 void NameText::pack(fint nword, fint *out) {
-  if (nword <= 0 || !out) return;
+  if (nword <= 0) return;
   IU_STR2I4(buf_.data(), out, &nword, static_cast<fint>(kNameText));
 }
 

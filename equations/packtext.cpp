@@ -30,6 +30,13 @@ struct Position {
   std::size_t ch;
 };
 
+// DST <- SRC, as many words as both have: their number.
+std::size_t copy_words(std::span<const fint> src, std::span<fint> dst) {
+  const std::size_t n = std::min(src.size(), dst.size());
+  if (n > 0) std::memmove(dst.data(), src.data(), n * sizeof(fint));
+  return n;
+}
+
 std::optional<Position> find_marker(char marker, Marker which, std::span<const fint> w) {
   const std::size_t n = w.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -46,9 +53,8 @@ std::optional<Position> find_marker(char marker, Marker which, std::span<const f
 }  // namespace
 
 void cut_after_marker(char marker, Marker which, std::span<const fint> src, std::span<fint> dst) {
-  const std::size_t n = std::min(src.size(), dst.size());
+  const std::size_t n = copy_words(src, dst);
   if (n == 0) return;
-  std::memmove(dst.data(), src.data(), n * sizeof(fint));
   auto at = find_marker(marker, which, dst.first(n));
   if (!at) return;
 
@@ -65,6 +71,15 @@ void cut_after_marker(char marker, Marker which, std::span<const fint> src, std:
     std::copy_n(b.begin(), j, out.begin() + (4 - j));
     dst[k] = pack4(chars4(out));
   }
+}
+
+void cut_after_marker(std::string_view ch, Marker which, std::span<const fint> src,
+                      std::span<fint> dst) {
+  if (ch.empty()) {
+    copy_words(src, dst);
+    return;
+  }
+  cut_after_marker(ch[0], which, src, dst);
 }
 
 }  // namespace u3

@@ -31,6 +31,11 @@ enum class Marker { first, last };
 // size; they may be the same array.
 void cut_after_marker(char marker, Marker which, std::span<const fint> src, std::span<fint> dst);
 
+// The same with the marker the first character of CH (U3TRIM_LOFC,
+// U3TRIM_ROFC): an empty CH occurs nowhere, and DST is the plain copy.
+void cut_after_marker(std::string_view ch, Marker which, std::span<const fint> src,
+                      std::span<fint> dst);
+
 }  // namespace u3
 
 #endif  // U3_EQUATIONS_PACKTEXT_HPP

@@ -1,4 +1,4 @@
-// rto_cpynam.cpp: copies name KSRC of one name list over name KDEST of another.
+// RTO_CPYNAM: name KSRC of one name list copied over name KDEST of another.
 #include <cstring>
 
 #include "names.hpp"
@@ -7,8 +7,7 @@
 // A name number below 1 would reach before the list: nothing is copied.
 extern "C" void RTO_CPYNAM(const int64_t *kdest, const int64_t *ksrc, int64_t dest[],
                            const int64_t src[], const int64_t *nword) {
-  if (!kdest || !ksrc || !dest || !src || !nword || *nword <= 0 || *kdest < 1 || *ksrc < 1)
-    return;
+  if (*nword <= 0 || *kdest < 1 || *ksrc < 1) return;
   const u3::fint n = *nword;
   // The two names may be the same words of one list.
   std::memmove(dest + (*kdest - 1) * n, src + (*ksrc - 1) * n,

@@ -1,5 +1,4 @@
-// u3_initkfp.cpp: binds the engine's USER3 run-time entry (word 1 of
-// UU_USER3RT) on the first call that finds it unknown.
+// U3_INITKFP: the engine's USER3 run-time entry bound in word 1 of UU_USER3RT, once.
 #include "u3frame.hpp"
 #include "u3util.h"
 
@@ -8,6 +7,7 @@ namespace {
 u3::fint g_findfun_status;
 }  // namespace
 
+// The first call that finds the word 0 asks the engine for the entry.
 extern "C" void U3_INITKFP(void) {
   u3::fint &entry = u3::cword(UU_USER3RT, 1);
   if (entry != 0) return;

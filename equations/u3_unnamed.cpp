@@ -1,9 +1,9 @@
-// u3_unnamed.cpp: whether a packed name is blank (every word eight blanks).
+// U3_UNNAMED: whether a packed name is blank (every word eight blanks).
 #include "names.hpp"
 #include "u3util.h"
 
-// Returns 1 rather than -1 for a blank name; callers test bit 0.
+// Returns 1 rather than -1 for a blank name; callers test bit 0.  A name of
+// no words is blank.
 extern "C" u3_logical U3_UNNAMED(const int64_t *nword, const int64_t pname[]) {
-  if (!nword || *nword <= 0 || !pname) return 1;
   return u3::is_unnamed(*nword, pname) ? 1 : 0;
 }

@@ -1,5 +1,4 @@
-// u3dnam.cpp: numbered default names for the blank model variable and
-// equation names of a block.
+// U3DNAM: numbered default names for a block's blank model variable and equation names.
 #include "names.hpp"
 #include "u3util.h"
 
@@ -21,7 +20,7 @@ void name_unnamed(const fint blkid[2], ModelItem item, fint nword, fint n, fint 
 
 extern "C" void U3DNAM(const int64_t blkid[2], const int64_t *nword, const int64_t *nvar,
                        const int64_t *neqn, int64_t vnames[], int64_t enames[]) {
-  if (!blkid || !nword || *nword <= 0) return;
-  if (nvar && vnames) u3::name_unnamed(blkid, u3::ModelItem::variable, *nword, *nvar, vnames);
-  if (neqn && enames) u3::name_unnamed(blkid, u3::ModelItem::equation, *nword, *neqn, enames);
+  if (*nword <= 0) return;
+  u3::name_unnamed(blkid, u3::ModelItem::variable, *nword, *nvar, vnames);
+  u3::name_unnamed(blkid, u3::ModelItem::equation, *nword, *neqn, enames);
 }

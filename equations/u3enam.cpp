@@ -1,9 +1,8 @@
-// u3enam.cpp: the name of a model equation, B.BLKEQN_L, upper-cased.
+// U3ENAM: the name of a model equation, B.BLKEQN_L, upper-cased.
 #include "names.hpp"
 #include "u3util.h"
 
 extern "C" void U3ENAM(const int64_t blkid[2], const char *lname, const int64_t *nword,
                        int64_t ename[], u3_len lname_len) {
-  if (!blkid || !nword || !ename) return;
   u3::model_name(blkid, u3::ModelItem::equation, u3::fstr(lname, lname_len), *nword, ename);
 }

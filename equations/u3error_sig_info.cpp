@@ -1,5 +1,6 @@
-// u3error_sig_info.cpp: information text straight to the report unit: an
-// empty line, then every text line indented by six blanks.
+// U3ERROR_SIG_INFO: information text straight to the report unit, after an empty line.
+//
+// Every text line is written indented by six blanks.
 #include "message.hpp"
 #include "u3util.h"
 
@@ -8,8 +9,7 @@
 extern "C" void U3ERROR_SIG_INFO(const int64_t *, const char *, const int64_t *,
                                  const int64_t *nlines, const char lines[], u3_len,
                                  u3_len lines_len) {
-  if (!nlines) return;
-  u3::fint n = lines ? *nlines : 0;
+  const u3::fint n = *nlines;
   u3::report_blank_line();
   for (u3::fint i = 1; i <= n; ++i) u3::report_text_line(u3::fstr_elem(lines, lines_len, i));
 }

@@ -1,11 +1,11 @@
-// u3ivcopy.cpp: IDST(1..N) <- ISRC(1..N) for INTEGER vectors.
+// U3IVCOPY: IDST(1..N) <- ISRC(1..N) for INTEGER vectors.
 #include <cstring>
 
 #include "u3frame.hpp"
 #include "u3util.h"
 
 extern "C" void U3IVCOPY(const int64_t *n, const int64_t isrc[], int64_t idst[]) {
-  if (!n || *n <= 0 || !isrc || !idst) return;
+  if (*n <= 0) return;
   // Overlapping vectors are copied as if through a temporary.
   std::memmove(idst, isrc, static_cast<std::size_t>(*n) * sizeof(int64_t));
 }

@@ -1,8 +1,7 @@
-// u3s2i.cpp: STR packed into NWORD 4-character words, blanks beyond its end.
+// U3S2I: STR packed into NWORD 4-character words, blanks beyond its end.
 #include "packtext.hpp"
 #include "u3util.h"
 
 extern "C" void U3S2I(const char *str, const int64_t *nword, int64_t iwords[], u3_len str_len) {
-  if (!nword || *nword <= 0 || !iwords) return;
-  u3::pack_text(u3::fstr(str, str_len), {iwords, static_cast<std::size_t>(*nword)});
+  u3::pack_text(u3::fstr(str, str_len), {iwords, u3::fcount(*nword)});
 }

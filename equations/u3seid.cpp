@@ -1,9 +1,8 @@
-// u3seid.cpp: the name of a stream-set equation, B.STREQN_ and the balance of KIND.
+// U3SEID: the name of a stream-set equation, B.STREQN_ and the balance of KIND.
 #include "names.hpp"
 #include "u3util.h"
 
 extern "C" void U3SEID(const int64_t blkid[2], const int64_t *kind, const int64_t *nword,
                        int64_t ename[]) {
-  if (!blkid || !kind || !nword || !ename) return;
   u3::stream_eqn_name(blkid, *kind, *nword, ename);
 }

@@ -1,5 +1,7 @@
-// u3sel.cpp: appends the names of a block's stream-set equations: the overall
-// mass balance, the component balances, then the energy balance.
+// U3SEL: the names of a block's stream-set equations appended to a list of names.
+//
+// In their order: the overall mass balance, the component balances, then the
+// energy balance.
 #include "names.hpp"
 #include "u3util.h"
 
@@ -13,10 +15,6 @@ void stream_set_names(fint nstreams, const fint blkid[2], std::span<const fint> 
   if (nstreams > 0) append_eqn_name(blkid, eqkind::energy, nword, neq, enames);
 }
 
-// The four counts summed as they are given, as U3SNF and U3SETF sum them, so
-// that the names appended are exactly the equations those count and scale.
-fint count_of(const int64_t *n) { return n ? *n : 0; }
-
 }  // namespace
 }  // namespace u3
 
@@ -24,10 +22,10 @@ extern "C" void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *n
                       const int64_t *nqout, const int64_t blkid[2], const int64_t *ncbal,
                       const int64_t icbal[], const u3_logical *lovbal, const int64_t *nword,
                       int64_t *neq, int64_t enames[]) {
-  if (!blkid || !nword || !neq || !enames) return;
-  const u3::fint nstreams =
-      u3::count_of(nmin) + u3::count_of(nqin) + u3::count_of(nmout) + u3::count_of(nqout);
-  const std::size_t nc = ncbal && icbal && *ncbal > 0 ? static_cast<std::size_t>(*ncbal) : 0;
+  // The four counts summed as they are given, as U3SNF and U3SETF sum them,
+  // so that the names appended are exactly the equations those count and scale.
+  const u3::fint nstreams = *nmin + *nqin + *nmout + *nqout;
+  const std::size_t nc = *ncbal > 0 ? static_cast<std::size_t>(*ncbal) : 0;
   u3::stream_set_names(nstreams, blkid, std::span<const u3::fint>(icbal, nc),
-                       lovbal && u3::is_true(*lovbal), *nword, *neq, enames);
+                       u3::is_true(*lovbal), *nword, *neq, enames);
 }

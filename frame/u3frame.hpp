@@ -36,12 +36,13 @@ inline flogical to_logical(bool b) { return b ? kTrue : kFalse; }
 // A hidden length, a negative one counting as 0.
 inline std::size_t clen(flen n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
+// A count of elements, one of 0 or below counting as none.
+inline std::size_t fcount(fint n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
 // ---- CHARACTER arguments ----------------------------------------------------
 
 // Read-only view of a blank-padded CHARACTER argument.
-inline std::string_view fstr(const char *p, flen n) {
-  return p ? std::string_view(p, clen(n)) : std::string_view();
-}
+inline std::string_view fstr(const char *p, flen n) { return std::string_view(p, clen(n)); }
 
 // The text without its trailing blanks.
 inline std::string_view rtrim(std::string_view s) {

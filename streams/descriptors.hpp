@@ -6,6 +6,8 @@
 #ifndef U3_STREAMS_DESCRIPTORS_HPP
 #define U3_STREAMS_DESCRIPTORS_HPP
 
+#include <array>
+
 #include "u3frame.hpp"
 
 namespace u3 {
@@ -35,6 +37,12 @@ constexpr fint kBLKID = 4;  // 4-5 block ID
 // Word N (1-based) of a descriptor.
 inline fint &dword(fint *desc, fint n) { return desc[n - 1]; }
 inline fint dword(const fint *desc, fint n) { return desc[n - 1]; }
+
+// Words N and N+1 of a descriptor (an ID), both read before the caller
+// writes either anywhere: the destination may be the descriptor itself.
+inline std::array<fint, 2> dpair(const fint *desc, fint n) {
+  return {dword(desc, n), dword(desc, n + 1)};
+}
 
 // The EO stream form: word 3 of U3_U3EOOPT when it lies in 0..3, else 1.
 fint get_eoform();

@@ -1,6 +1,8 @@
-// istrm.hpp: the class of a stream as the engine keeps it, and the kind
-// test of an information stream descriptor, for the information stream
-// accessors and the routines that tell heat from work.
+// istrm.hpp: the information stream accessors in the library's core: the
+// class of a stream as the engine keeps it, the kind test of an information
+// stream descriptor, and the routines behind the U3_ISTRM_ exports that the
+// stream-set operations call, each defined beside its export in the file
+// named after it.
 //
 // A stream's class lies in two engine beads: the stream's own bead, whose
 // word 9 is the number of its class bead, and the class bead, whose word 8
@@ -11,7 +13,7 @@
 
 #include <string_view>
 
-#include "u3frame.hpp"
+#include "stream_layout.hpp"
 
 namespace u3 {
 
@@ -39,6 +41,33 @@ fint istrm_kind(const fint *desc, std::string_view tag);
 
 // The text after the tag of the kind test's line.
 inline constexpr std::string_view kNoInfoClass = "unable to determine info stream class";
+
+// V into the caller's array A at the position of the stream's only variable:
+// the one rule of its bounds, step bound and scale.
+inline void put_at_kf(const fint *desc, double v, double *a) {
+  farray<double>{a}(istrm_kf(desc)) = v;
+}
+
+// Lower bound, upper bound, step bound and scale of the stream's variable
+// (U3_ISTRM_LB, _UB, _SBND, _SCL).
+void istrm_lb(const fint *desc, double v, double *lb);
+void istrm_ub(const fint *desc, double v, double *ub);
+void istrm_sbnd(const fint *desc, double v, double *sbnd);
+void istrm_scl(const fint *desc, double v, double *scl);
+
+// The variable type code of the stream's variable, 13 for a heat stream and
+// 19 for any other (U3_ISTRM_PTYPE); the variable marked fixed (U3_ISTRM_FIX).
+void istrm_ptype(const fint *desc, fint *vattr);
+void istrm_fix(const fint *desc, fint *vattr);
+
+// The stream's value into x at KF (U3_ISTRM_PLX2X); from x at KF into VALUE
+// and, for a stream of a block, into the engine's storage (U3_ISTRM_X2PLX).
+void istrm_plx2x(const fint *desc, double value, double *x);
+void istrm_x2plx(const fint *desc, double &value, const double *x);
+
+// The name of the stream's variable at KF in VNAMES, NWORD words a name
+// (U3_ISTRM_NAM).
+void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
 
 }  // namespace u3
 

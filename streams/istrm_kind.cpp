@@ -7,8 +7,7 @@
 namespace u3 {
 
 fint istrm_kind(const fint *desc, std::string_view tag) {
-  const fint id[2] = {dword(desc, idesc::kID), dword(desc, idesc::kID + 1)};
-  const fint istrm = DMS_FISTRM(id);
+  const fint istrm = DMS_FISTRM(dpair(desc, idesc::kID).data());
   if (istrm <= 0) {
     inconsistency({tag, kNoInfoClass});
     return sclass::unknown;

@@ -1,5 +1,5 @@
-// The MSIDX bead: creation, release, reset, registration of component
-// subsets and the slot lookups.
+// msidx.cpp: the MSIDX bead: creation, release, reset, registration of
+// component subsets and the slot lookups.
 #include "msidx.hpp"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
-// mstrm.hpp: the values of a material stream's variables in x and their
-// variable type codes, for the stream accessors, the stream-set operations
-// and the balances built on them.  Where the variables lie is the stream
-// layout's (stream_layout.hpp).
+// mstrm.hpp: the material stream accessors in the library's core: the
+// values of a stream's variables in x, their variable type codes, the rule
+// of their bounds and scales, and the routines behind the U3_MSTRM_ exports
+// that the stream-set operations and the balances call.  Each of those is
+// defined beside its export, in the file named after it.  Where the
+// variables lie is the stream layout's (stream_layout.hpp).
 //
 // Nothing here checks I against NZC or a position against the length of x:
 // the caller keeps both in range.
@@ -40,6 +42,66 @@ inline double mstrm_fi(const fint *desc, const double *x, fint i) {
 // type 3.  A substream of any other type adds nothing and is reported as
 // an inconsistency on standard output.
 fint class_ncf(fint nsubst, const fint *subtype);
+
+// ---- bounds, step bounds and scales ---------------------------------------
+
+// One setting of every variable of a material stream into the caller's
+// array A at their positions.  In the fraction form every one of the NZC + 5
+// variables gets FRACTION_FORM; in the component-flow form the component and
+// total flows get F, the enthalpy H and the pressure P.
+inline void put_settings(const fint *desc, double f, double h, double p, double fraction_form,
+                         double *a) {
+  const farray<double> v{a};
+  const MstrmLayout l = mstrm_layout(desc);
+  if (l.fraction) {
+    for (fint k = l.kf; k <= l.last(); ++k) v(k) = fraction_form;
+    return;
+  }
+  for (fint i = 1; i <= l.nzc; ++i) v(l.comp(i)) = f;
+  v(l.ft()) = f;
+  v(l.h()) = h;
+  v(l.p()) = p;
+}
+
+// Lower bounds, upper bounds, step bounds and scales (U3_MSTRM_LB, _UB,
+// _SBND, _SCL): the flow, enthalpy and pressure values given, and in the
+// fraction form -1e20, 1e20, 2e20 and 1 for every variable.
+void mstrm_lb(const fint *desc, double flb, double hlb, double plb, double *lb);
+void mstrm_ub(const fint *desc, double fub, double hub, double pub, double *ub);
+void mstrm_sbnd(const fint *desc, double fsb, double hsb, double psb, double *sbnd);
+void mstrm_scl(const fint *desc, double fscl, double hscl, double pscl, double *scl);
+
+// Default bounds and step bounds of the flow, enthalpy and pressure variables
+// (U3_MSTRM_DEFBOUNDS), from the total flows and pressures of the N material
+// streams of DESCS in x, or from the scales when N is 0.
+struct DefaultBounds {
+  double flb, hlb, plb, fub, hub, pub, fsb, hsb, psb;
+};
+DefaultBounds mstrm_defbounds(fint n, const fint *descs, const double *x, double fscl,
+                              double hscl, double pscl);
+
+// ---- variable attribute words ---------------------------------------------
+
+// The variable type codes of the stream's variables (U3_MSTRM_PTYPE).
+void mstrm_ptype(const fint *desc, fint *vattr);
+// Every variable of the stream marked fixed (U3_MSTRM_FIX).
+void mstrm_fix(const fint *desc, fint *vattr);
+
+// ---- transfers and names ----------------------------------------------------
+
+// The stream's vector SVEC into its variables in x (U3_MSTRM_PLX2X); SUBPOS
+// as the engine gives it.
+void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x);
+
+// The stream's variables in x back into SVEC, completed by the engine's flash
+// (U3_MSTRM_X2PLX).  NSUBST, SUBPOS, SUBTYPE and FLOPT are the caller's
+// arguments, handed on to the engine as they are.
+void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
+                 const fint *subtype, const double *x, const fint *flopt);
+
+// The names of the stream's variables at their positions in VNAMES, NWORD
+// words a name (U3_MSTRM_NAM).
+void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
 
 }  // namespace u3
 

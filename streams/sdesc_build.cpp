@@ -1,4 +1,4 @@
-// The descriptor build of a block's stream set, shared by the three entries.
+// sdesc_build.cpp: the descriptor build of a block's stream set, shared by the three entries.
 #include "sdesc_build.hpp"
 
 #include "bead.hpp"

@@ -1,5 +1,4 @@
-// U3__NZCIDX_SUB: a component group as the ascending list of its
-// components' indices in the caller's array, with a status code.
+// U3__NZCIDX_SUB: a component group as the ascending list of its components' indices, and a status.
 #include "cgroup.hpp"
 #include "u3util.h"
 

@@ -1,5 +1,6 @@
-// U3_CGID2IDX1: a component group of a given substream as the ascending
-// list of its components' indices, left in a plex scratch area for the caller.
+// U3_CGID2IDX1: a group of a given substream as the ascending list of its components, in the plex.
+//
+// The list is left in a plex scratch area for the caller.
 #include "cgroup.hpp"
 #include "u3util.h"
 

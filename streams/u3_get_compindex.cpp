@@ -1,5 +1,6 @@
-// U3_GET_COMPINDEX: the index of a component from its ID, in any case;
-// conventional components first, then the second list.
+// U3_GET_COMPINDEX: the index of a component from its ID, in any case.
+//
+// The conventional components are searched first, then the second list.
 #include "component_id.hpp"
 #include "u3util.h"
 #include "u3frame.hpp"

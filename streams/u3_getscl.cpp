@@ -1,5 +1,4 @@
-// U3_GETSCL: the class of a stream (material, heat, work, other) from its
-// bead and the bead of its stream class.
+// U3_GETSCL: the class of a stream (material, heat, work, other) from its bead and its class bead.
 #include "bead.hpp"
 #include "istrm.hpp"
 #include "u3util.h"

@@ -1,7 +1,14 @@
-// U3_ISTRM_FIX: marks an information stream's variable fixed.
-#include "stream_layout.hpp"
+// U3_ISTRM_FIX: an information stream's variable marked fixed in its attribute word.
+#include "istrm.hpp"
 #include "u3util.h"
 
+namespace u3 {
+
+// Through the EO framework, which owns the attribute word's layout.
+void istrm_fix(const fint *desc, fint *vattr) { U3FXV(&farray<fint>{vattr}(istrm_kf(desc))); }
+
+}  // namespace u3
+
 extern "C" void U3_ISTRM_FIX(const int64_t desc[16], int64_t vattr[]) {
-  U3FXV(&u3::farray<int64_t>{vattr}(u3::istrm_kf(desc)));
+  u3::istrm_fix(desc, vattr);
 }

@@ -3,6 +3,7 @@
 #include "u3util.h"
 
 extern "C" void U3_ISTRM_ID(const int64_t desc[16], int64_t id[2]) {
-  id[0] = u3::dword(desc, u3::idesc::kID);
-  id[1] = u3::dword(desc, u3::idesc::kID + 1);
+  const auto w = u3::dpair(desc, u3::idesc::kID);
+  id[0] = w[0];
+  id[1] = w[1];
 }

@@ -1,10 +1,8 @@
-// U3_ISTRM_NAM: the name of an information stream's variable (its heat
-// duty or its work), at KF in the caller's list of names.
+// U3_ISTRM_NAM: the name of an information stream's variable (its heat or work) at KF in a list.
 #include "descriptors.hpp"
-#include "istrm.hpp"
 #include "equations/message.hpp"
 #include "equations/names.hpp"
-#include "stream_layout.hpp"
+#include "istrm.hpp"
 #include "u3util.h"
 
 namespace u3 {
@@ -12,6 +10,8 @@ namespace u3 {
 namespace {
 
 constexpr std::string_view kTag = "!! u3_istrm_nam: ";
+
+}  // namespace
 
 void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) {
   const fint cls = istrm_kind(desc, kTag);
@@ -25,12 +25,10 @@ void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
     if (cls != sclass::unknown) inconsistency({kTag, kNoInfoClass});
     return;
   }
-  const fint id[2] = {dword(desc, idesc::kID), dword(desc, idesc::kID + 1)};
+  const auto id = dpair(desc, idesc::kID);
   const fint kf = istrm_kf(desc);
-  U3SVID(blkid, id, &kind, &nword, vnames + (kf - 1) * nword);
+  stream_var_name(blkid, id.data(), kind, false, nword, vnames + (kf - 1) * nword);
 }
-
-}  // namespace
 
 }  // namespace u3
 

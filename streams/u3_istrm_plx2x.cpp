@@ -1,7 +1,15 @@
 // U3_ISTRM_PLX2X: an information stream's value into x at KF.
-#include "stream_layout.hpp"
+#include "istrm.hpp"
 #include "u3util.h"
 
+namespace u3 {
+
+void istrm_plx2x(const fint *desc, double value, double *x) {
+  farray<double>{x}(istrm_kf(desc)) = value;
+}
+
+}  // namespace u3
+
 extern "C" void U3_ISTRM_PLX2X(const int64_t desc[16], const double *value, double x[]) {
-  u3::farray<double>{x}(u3::istrm_kf(desc)) = *value;
+  u3::istrm_plx2x(desc, *value, x);
 }

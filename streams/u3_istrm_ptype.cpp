@@ -1,12 +1,17 @@
-// U3_ISTRM_PTYPE: the variable type code of an information stream's
-// variable: 13 for a heat stream, 19 for any other.
+// U3_ISTRM_PTYPE: the type code of an information stream's variable: 13 for heat, 19 for any other.
 #include "istrm.hpp"
-#include "stream_layout.hpp"
 #include "u3util.h"
 
+namespace u3 {
+
+void istrm_ptype(const fint *desc, fint *vattr) {
+  const fint code =
+      istrm_kind(desc, "!! u3_istrm_is_heat: ") == sclass::heat ? kHeatTypeCode : kInfoTypeCode;
+  U3VPPT(&farray<fint>{vattr}(istrm_kf(desc)), &code);
+}
+
+}  // namespace u3
+
 extern "C" void U3_ISTRM_PTYPE(const int64_t desc[16], int64_t vattr[]) {
-  const u3::fint code = u3::istrm_kind(desc, "!! u3_istrm_is_heat: ") == u3::sclass::heat
-                            ? u3::kHeatTypeCode
-                            : u3::kInfoTypeCode;
-  U3VPPT(&u3::farray<int64_t>{vattr}(u3::istrm_kf(desc)), &code);
+  u3::istrm_ptype(desc, vattr);
 }

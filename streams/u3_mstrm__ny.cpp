@@ -1,5 +1,6 @@
-// U3_MSTRM__NY: the number of variables of a material stream class in the
-// component-flow form, its component flows and three more.
+// U3_MSTRM__NY: the number of variables of a material stream class in the component-flow form.
+//
+// Its component flows and three more.
 #include "mstrm.hpp"
 #include "u3util.h"
 

@@ -1,5 +1,7 @@
-// U3_MSTRM_DEFBOUNDS: default bounds and step bounds of the flow, enthalpy
-// and pressure variables, from the inlet streams' total flow and pressure.
+// U3_MSTRM_DEFBOUNDS: default bounds and step bounds of the flow, enthalpy and pressure variables.
+//
+// They follow the inlet streams' total flow and highest pressure in x, or
+// the scales when there is no inlet material stream.
 #include <algorithm>
 
 #include "mstrm.hpp"
@@ -7,15 +9,9 @@
 
 namespace u3 {
 
-namespace {
-
-struct Bounds {
-  double flb, hlb, plb, fub, hub, pub, fsb, hsb, psb;
-};
-
-Bounds mstrm_defbounds(fint n, const fint *descs, const double *x, double fscl, double hscl,
-                       double pscl) {
-  Bounds b{};
+DefaultBounds mstrm_defbounds(fint n, const fint *descs, const double *x, double fscl,
+                              double hscl, double pscl) {
+  DefaultBounds b{};
   b.flb = 0.0;
   b.hlb = -1000.0 * hscl;
   b.plb = 100.0 / pscl;  // divided by the pressure scale, not multiplied
@@ -41,8 +37,6 @@ Bounds mstrm_defbounds(fint n, const fint *descs, const double *x, double fscl, 
   return b;
 }
 
-}  // namespace
-
 }  // namespace u3
 
 extern "C" void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], const double x[],
@@ -50,7 +44,7 @@ extern "C" void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], cons
                                    double *flb, double *hlb, double *plb, double *fub,
                                    double *hub, double *pub, double *fsb, double *hsb,
                                    double *psb) {
-  const u3::Bounds b = u3::mstrm_defbounds(*n, descs, x, *fscl, *hscl, *pscl);
+  const u3::DefaultBounds b = u3::mstrm_defbounds(*n, descs, x, *fscl, *hscl, *pscl);
   *flb = b.flb;
   *hlb = b.hlb;
   *plb = b.plb;

@@ -1,9 +1,17 @@
-// U3_MSTRM_FIX: marks every variable of a material stream fixed in its
-// attribute word, through the EO framework.
-#include "stream_layout.hpp"
+// U3_MSTRM_FIX: every variable of a material stream marked fixed in its attribute word.
+#include "mstrm.hpp"
 #include "u3util.h"
 
+namespace u3 {
+
+// Through the EO framework, which owns the attribute word's layout.
+void mstrm_fix(const fint *desc, fint *vattr) {
+  const MstrmLayout l = mstrm_layout(desc);
+  for (fint k = l.kf; k <= l.last(); ++k) U3FXV(&vattr[k - 1]);
+}
+
+}  // namespace u3
+
 extern "C" void U3_MSTRM_FIX(const int64_t desc[16], int64_t vattr[]) {
-  const u3::MstrmLayout l = u3::mstrm_layout(desc);
-  for (int64_t k = l.kf; k <= l.last(); ++k) U3FXV(&vattr[k - 1]);
+  u3::mstrm_fix(desc, vattr);
 }

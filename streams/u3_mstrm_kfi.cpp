@@ -1,5 +1,4 @@
-// U3_MSTRM_KFI: the position in x of the I-th component flow of a material
-// stream, KF + I - 1 whatever the form.
+// U3_MSTRM_KFI: the position in x of a material stream's I-th component flow, KF + I - 1 always.
 #include "stream_layout.hpp"
 #include "u3util.h"
 

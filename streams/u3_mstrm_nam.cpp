@@ -1,5 +1,4 @@
-// U3_MSTRM_NAM: the names of a material stream's variables, at their
-// positions in the caller's list of names.
+// U3_MSTRM_NAM: the names of a material stream's variables, at their positions in a list of names.
 #include <vector>
 
 #include "equations/message.hpp"
@@ -9,8 +8,6 @@
 #include "u3util.h"
 
 namespace u3 {
-
-namespace {
 
 void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) {
   const fint form = mstrm_form(desc);
@@ -31,11 +28,11 @@ void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
   comps.reserve(nz > 0 ? static_cast<std::size_t>(nz) : 0);
   for (fint j = 0; j < nz; ++j) comps.push_back(IB(k + j));
 
-  const fint id[2] = {dword(desc, mdesc::kID), dword(desc, mdesc::kID + 1)};
+  const auto id = dpair(desc, mdesc::kID);
   // The positions follow the subset list's count, not the descriptor's NZC.
   const MstrmLayout l{mstrm_kf(desc), nz, is_fraction_form(form)};
   auto name = [&](fint pos, fint kind, bool fraction_name) {
-    stream_var_name(blkid, id, kind, fraction_name, nword, vnames + (pos - 1) * nword);
+    stream_var_name(blkid, id.data(), kind, fraction_name, nword, vnames + (pos - 1) * nword);
   };
 
   if (!l.fraction) {
@@ -52,8 +49,6 @@ void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
     for (fint i = 1; i <= nz; ++i) name(l.comp(i), comps[i - 1], true);
   }
 }
-
-}  // namespace
 
 }  // namespace u3
 

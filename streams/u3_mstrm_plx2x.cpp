@@ -1,4 +1,4 @@
-// U3_MSTRM_PLX2X: a material stream's vector into its variables in x.
+// U3_MSTRM_PLX2X: a material stream's vector in the engine's storage into its variables in x.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,13 +20,14 @@ constexpr double kZeroFlow = 1.0e-12;
 // The stream carries flow of component C, which is not in the subset.
 void warn_outside_subset(const fint *desc, fint c) {
   const std::string comp = name8(component_id_words(ComponentList::conventional, c).data());
-  const fint id[2] = {dword(desc, mdesc::kID), dword(desc, mdesc::kID + 1)};
-  const std::string sid = name8(id);
+  const std::string sid = name8(dpair(desc, mdesc::kID).data());
   const std::string l2 = "      The molar flow of component " + comp + " in stream " + sid +
                          " is not zero,";
   const std::string l3 = "      but " + comp + " is not a non-zero component.";
   stream_message(3, 1, {"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):", l2, l3});
 }
+
+}  // namespace
 
 void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, double *x_) {
   const farray<const double> svec{svec_};
@@ -76,8 +77,6 @@ void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, doub
     x(l.v()) = v;
   }
 }
-
-}  // namespace
 
 }  // namespace u3
 

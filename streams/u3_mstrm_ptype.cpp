@@ -1,5 +1,6 @@
-// U3_MSTRM_PTYPE: the variable type codes of a material stream's variables,
-// put into their attribute words through the EO framework.
+// U3_MSTRM_PTYPE: a material stream's variable type codes, into their attribute words.
+//
+// The codes go in through the EO framework, which owns the word's layout.
 #include "mstrm.hpp"
 #include "u3util.h"
 
@@ -8,6 +9,8 @@ namespace u3 {
 namespace {
 
 void put_type(fint *vattr, fint pos, fint code) { U3VPPT(&vattr[pos - 1], &code); }
+
+}  // namespace
 
 void mstrm_ptype(const fint *desc, fint *vattr) {
   const MstrmLayout l = mstrm_layout(desc);
@@ -25,8 +28,6 @@ void mstrm_ptype(const fint *desc, fint *vattr) {
   put_type(vattr, l.h(), vtype::molar_enthalpy);
   put_type(vattr, l.p(), vtype::pressure);
 }
-
-}  // namespace
 
 }  // namespace u3
 

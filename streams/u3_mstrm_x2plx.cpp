@@ -1,5 +1,7 @@
-// U3_MSTRM_X2PLX: a material stream's variables in x back into its vector,
-// completed by the engine's flash as the descriptor's KODE says.
+// U3_MSTRM_X2PLX: a material stream's variables in x back into its vector, with its flash.
+//
+// The flash is the engine's, as the descriptor's KODE says; a stream of a
+// block (a block ID in the descriptor) goes to the engine's own transfer.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -91,6 +93,8 @@ void flash(const fint *desc, double *svec, const fint *nsubst, const fint *subpo
   outcome_message(FLSH_FLSTAT(&iopt, &status));
 }
 
+}  // namespace
+
 void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint *subpos,
                  const fint *subtype, const double *x_, const fint *flopt) {
   if (dword(desc, mdesc::kBLKID) != 0 || dword(desc, mdesc::kBLKID + 1) != 0) {
@@ -137,8 +141,6 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   if (dword(desc, mdesc::kKODE) <= 0) return;  // no flash: the temperature stays
   flash(desc, svec_, nsubst, subpos, subtype, flopt, t, p);
 }
-
-}  // namespace
 
 }  // namespace u3
 

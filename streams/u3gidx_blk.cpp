@@ -1,5 +1,4 @@
-// U3GIDX_BLK: the block's component group, kept in the MSIDX bead, as the
-// ascending list of its components' indices.
+// U3GIDX_BLK: the block's component group, kept in the MSIDX bead, as an ascending list of indices.
 #include "cgroup.hpp"
 #include "equations/message.hpp"
 #include "msidx.hpp"

@@ -1,5 +1,6 @@
-// U3PKCR: removes the blanks from the first N characters of a text, moving
-// the other characters to the front in their order.
+// U3PKCR: the blanks removed from the first N characters of a text, the others moved to the front.
+//
+// The characters that stay keep their order.
 #include "u3frame.hpp"
 #include "u3util.h"
 

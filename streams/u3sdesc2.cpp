@@ -1,5 +1,4 @@
-// U3SDESC2: the stream descriptors of a block over a given component subset,
-// each carrying the block ID.
+// U3SDESC2: the stream descriptors of a block over a given component subset, with the block ID.
 #include "sdesc_build.hpp"
 #include "u3util.h"
 

@@ -1,5 +1,4 @@
-// U3SETF: the scale factors of the stream-set equations, appended to the
-// caller's equation scales after position NEQ.
+// U3SETF: the scale factors of the stream-set equations, appended after position NEQ.
 #include "u3frame.hpp"
 #include "u3util.h"
 

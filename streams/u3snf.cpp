@@ -1,6 +1,7 @@
-// U3SNF: the number of stream-set equations: the overall mass balance when
-// asked for, the component balances and, for a set with any stream, the
-// energy balance.
+// U3SNF: the number of stream-set equations.
+//
+// The overall mass balance when asked for, the component balances and, for
+// a set with any stream, the energy balance.
 #include <algorithm>
 
 #include "u3frame.hpp"

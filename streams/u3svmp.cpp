@@ -1,5 +1,4 @@
-// U3SVMP: the positions in x of every stream's flow, enthalpy and pressure
-// variables over a block's stream set.
+// U3SVMP: the positions in x of the flow, enthalpy and pressure variables of a block's streams.
 #include "stream_layout.hpp"
 #include "u3util.h"
 

@@ -1,6 +1,8 @@
-// U3SXTP: a block's streams from x back into their stream vectors and
-// values, each material stream completed by its flash; inlets included.
-#include "descriptors.hpp"
+// U3SXTP: a block's streams from x back into the engine's storage, each material stream flashed.
+//
+// Inlet streams are written back as well as outlet streams.
+#include "istrm.hpp"
+#include "mstrm.hpp"
 #include "u3util.h"
 
 namespace u3 {
@@ -11,11 +13,11 @@ void material_from_x(fint n, const fint *descs, double *sv, fint lsvec, const fi
                      const fint *subpos, const fint *subtype, const double *x,
                      const fint *flopt) {
   for (fint k = 0; k < n; ++k)
-    U3_MSTRM_X2PLX(descs + k * kDescWords, sv + k * lsvec, nsubst, subpos, subtype, x, flopt);
+    mstrm_x2plx(descs + k * kDescWords, sv + k * lsvec, nsubst, subpos, subtype, x, flopt);
 }
 
 void information_from_x(fint n, const fint *descs, double *qv, const double *x) {
-  for (fint k = 0; k < n; ++k) U3_ISTRM_X2PLX(descs + k * kDescWords, qv + k, x);
+  for (fint k = 0; k < n; ++k) istrm_x2plx(descs + k * kDescWords, qv[k], x);
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+// u3error_sig_severe_c: a severe message from NUL-terminated text, as U3ERROR_SIG_SEVERE gives it.
+#include "ctext.hpp"
+#include "u3util.h"
+
+extern "C" void u3error_sig_severe_c(int32_t kdiag, const char *name, int32_t code,
+                                     const char *text) {
+  u3::signal_c(u3::Severity::severe, kdiag, name, code, text);
+}

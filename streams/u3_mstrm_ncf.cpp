@@ -1,0 +1,7 @@
+// U3_MSTRM_NCF: the number of components when the material stream descriptor was built.
+#include "descriptors.hpp"
+#include "u3util.h"
+
+extern "C" void U3_MSTRM_NCF(const int64_t desc[16], int64_t *ncf) {
+  *ncf = u3::dword(desc, u3::mdesc::kNCF);
+}

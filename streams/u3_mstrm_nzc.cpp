@@ -1,0 +1,7 @@
+// U3_MSTRM_NZC: the number of components of a material stream's component subset.
+#include "descriptors.hpp"
+#include "u3util.h"
+
+extern "C" void U3_MSTRM_NZC(const int64_t desc[16], int64_t *nzc) {
+  *nzc = u3::dword(desc, u3::mdesc::kNZC);
+}

@@ -1,0 +1,16 @@
+// U3_MSTRM_UB: the upper bounds of a material stream's variables, at their positions.
+#include "mstrm.hpp"
+#include "u3util.h"
+
+namespace u3 {
+
+void mstrm_ub(const fint *desc, double fub, double hub, double pub, double *ub) {
+  put_settings(desc, fub, hub, pub, 1.0e20, ub);
+}
+
+}  // namespace u3
+
+extern "C" void U3_MSTRM_UB(const int64_t desc[16], const double *fub, const double *hub,
+                            const double *pub, double ub[]) {
+  u3::mstrm_ub(desc, *fub, *hub, *pub, ub);
+}
