@@ -320,7 +320,7 @@ TEST_F(Transfer, SubsetWithGaps) {
       {"fraction form 3", 3, {2.0, 330.0, p, h, 0.03, 0.25, 0.75}, {5, 6}},
   };
   // The substream from word 2 of the vector; NCOMP 4.
-  const std::int64_t subpos = 2, ncomp = 4, lsvec = 1 + ncomp + 9, nsubst = 1, flopt = 0;
+  const std::int64_t subpos = 2, ncomp = 4, lsvec = subpos - 1 + ncomp + DMS_SV_LEN, nsubst = 1, flopt = 0;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     Words d = build(c.form, {2, 4});
