@@ -17,7 +17,7 @@ struct Settings {
 };
 
 struct Arrays {
-  double *lb, *ub, *sbnd, *scl;
+  double *x, *lb, *ub, *sbnd, *scl;
   fint *vattr;
 };
 
@@ -56,6 +56,23 @@ void information_into_x(fint n, const fint *descs, const double *qv, double *x) 
   for (fint k = 0; k < n; ++k) istrm_plx2x(descs + k * kDescWords, qv[k], x);
 }
 
+// The block's streams into x, then the settings of every stream variable.
+void sptx(const fint n[4], const fint *const desc[4], const double *const values[4],
+          const fint *subpos, fint lsvec, const Settings &scales, const Arrays &a, bool fix_inlets) {
+  material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x);
+  information_into_x(n[1], desc[1], values[1], a.x);
+  material_into_x(n[2], desc[2], values[2], lsvec, subpos, a.x);
+  information_into_x(n[3], desc[3], values[3], a.x);
+
+  // The defaults follow the inlet streams just put into x.
+  const Settings s{mstrm_defbounds(n[0], desc[0], a.x, scales.fscl, scales.hscl, scales.pscl),
+                   scales.fscl, scales.hscl, scales.pscl};
+  material_settings(n[0], desc[0], s, a, fix_inlets);
+  information_settings(n[1], desc[1], s, a, fix_inlets);
+  material_settings(n[2], desc[2], s, a, false);
+  information_settings(n[3], desc[3], s, a, false);
+}
+
 }  // namespace
 
 }  // namespace u3
@@ -69,19 +86,9 @@ extern "C" void U3SPTX(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t *lsvec, const double *fscl, const double *hscl,
                        const double *pscl, const double *, const int64_t *nofix, double x[],
                        double lb[], double ub[], double sbnd[], int64_t vattr[], double scl[]) {
-  using namespace u3;
-  material_into_x(*nmin, descmin, svmin, *lsvec, subpos, x);
-  information_into_x(*nqin, descqin, qvin, x);
-  material_into_x(*nmout, descmout, svmout, *lsvec, subpos, x);
-  information_into_x(*nqout, descqout, qvout, x);
-
-  // The defaults follow the inlet streams just put into x.
-  const Settings s{mstrm_defbounds(*nmin, descmin, x, *fscl, *hscl, *pscl), *fscl, *hscl, *pscl};
-
-  const Arrays a{lb, ub, sbnd, scl, vattr};
-  const bool fix_inlets = *nofix == 0;
-  material_settings(*nmin, descmin, s, a, fix_inlets);
-  information_settings(*nqin, descqin, s, a, fix_inlets);
-  material_settings(*nmout, descmout, s, a, false);
-  information_settings(*nqout, descqout, s, a, false);
+  const int64_t n[4] = {*nmin, *nqin, *nmout, *nqout};
+  const int64_t *const desc[4] = {descmin, descqin, descmout, descqout};
+  const double *const values[4] = {svmin, qvin, svmout, qvout};
+  u3::sptx(n, desc, values, subpos, *lsvec, u3::Settings{{}, *fscl, *hscl, *pscl},
+           u3::Arrays{x, lb, ub, sbnd, scl, vattr}, *nofix == 0);
 }
