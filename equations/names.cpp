@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "component_id.hpp"
+#include "count.hpp"
 
 namespace u3 {
 
@@ -120,8 +121,15 @@ void stream_eqn_name(const fint blkid[2], fint kind, fint nword, fint *ename) {
 
 void append_eqn_name(const fint blkid[2], fint kind, fint nword, fint &neq, fint *enames) {
   if (neq < 0) return;
-  if (nword > 0) stream_eqn_name(blkid, kind, nword, enames + neq * nword);
-  ++neq;
+  // The name's words end at word (NEQ + 1) * NWORD.
+  const fint next = count_add(neq, 1);
+  const fint end = nword > 0 ? count_mul(next, nword) : 0;
+  if (next == kNoFit || end == kNoFit) {
+    neq = kNoFit;
+    return;
+  }
+  if (nword > 0) stream_eqn_name(blkid, kind, nword, enames + (end - nword));
+  neq = next;
 }
 
 void append_mass_balance_names(const fint blkid[2], std::span<const fint> icbal, bool overall,

@@ -132,6 +132,8 @@ void stream_eqn_name(const fint blkid[2], fint kind, fint nword, fint *ename);
 // Appends the name of stream-set equation KIND to the list ENAMES of NWORD
 // words per name: it goes to position NEQ + 1 and NEQ is advanced.  A
 // negative NEQ, which would place the name before the list, appends nothing.
+// When the name's position (NEQ + 1, or its last word) does not fit into an
+// INTEGER, nothing is written and NEQ becomes the largest INTEGER.
 void append_eqn_name(const fint blkid[2], fint kind, fint nword, fint &neq, fint *enames);
 
 // Appends the names of the mass balances: the overall balance when OVERALL,

@@ -40,7 +40,9 @@ U3_API extern int64_t U3_MSIDX_MIDXBD[2];
 
 /* Build all descriptors of a block over all components. */
 U3_API void U3SDESC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[], const int64_t idmin[], const int64_t idqin[], const int64_t idmout[], const int64_t idqout[], int64_t descmin[], int64_t descqin[], int64_t descmout[], int64_t descqout[]);
-/* Build all descriptors of a block over a given ascending component subset. */
+/* Build all descriptors of a block over a given ascending component subset.
+ * IERR -1, and no descriptor written, also when the positions of the
+ * block's variables would pass the largest INTEGER. */
 U3_API void U3SDESC1(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[], const int64_t *nzsub, const int64_t izsub[], const int64_t idmin[], const int64_t idqin[], const int64_t idmout[], const int64_t idqout[], int64_t descmin[], int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *ierr);
 /* As U3SDESC1, storing BLKID in every descriptor. */
 U3_API void U3SDESC2(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[], const int64_t *nzsub, const int64_t izsub[], const int64_t idmin[], const int64_t idqin[], const int64_t idmout[], const int64_t idqout[], const int64_t blkid[2], int64_t descmin[], int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *ierr);
@@ -48,7 +50,7 @@ U3_API void U3SDESC2(const int64_t *nmin, const int64_t *nqin, const int64_t *nm
 U3_API void U3_MSTRM_CREATE_DESC(const int64_t *kf, const int64_t *nsubst, const int64_t subtype[], const int64_t id[2], const int64_t *imsidx, int64_t desc[16]);
 /* Fill one information stream descriptor (words 1-5). */
 U3_API void U3_ISTRM_CREATE_DESC(const int64_t *kf, const int64_t id[2], int64_t desc[16]);
-/* Number of variables of a material stream. */
+/* Number of variables of a material stream (the largest INTEGER when it does not fit). */
 U3_API void U3_MSTRM_NY(const int64_t desc[16], int64_t *ny);
 /* Number of variables of an information stream: 1. */
 U3_API void U3_ISTRM_NY(int64_t *ny);
@@ -141,13 +143,21 @@ U3_API void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *nmou
 
 /* ---- stream-set aggregates -------------------------------------------------- */
 
-/* Number of stream variables of the set. */
+/* A count that does not fit into an INTEGER is given as the largest INTEGER
+ * (INT64_MAX), never wrapped: an array sized with it cannot be allocated.
+ * A negative stream count counts as 0 in U3SNY and U3SNNZ, as in the build.
+ * U3SNF, U3SETF and U3SEL test NMIN + NQIN + NMOUT + NQOUT > 0 on the exact
+ * sum.  U3SETF and U3SEL write nothing and set NEQ to the largest INTEGER
+ * when the last position they would write does not fit, and append nothing
+ * for a negative NEQ. */
+
+/* Number of stream variables of the set (the largest INTEGER when it does not fit). */
 U3_API void U3SNY(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], int64_t *nyset);
-/* Number of stream-set equations. */
+/* Number of stream-set equations (the largest INTEGER when it does not fit). */
 U3_API void U3SNF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nfset);
-/* Number of Jacobian entries of the stream-set equations. */
+/* Number of Jacobian entries of the stream-set equations (the largest INTEGER when it does not fit). */
 U3_API void U3SNNZ(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nzset);
-/* Append the scale factors of the stream-set equations. */
+/* Append the scale factors of the stream-set equations (see the counts above for NEQ). */
 U3_API void U3SETF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const double *fscl, const double *hscl, const double *notused1, const double *notused2, const int64_t *ncbal, const u3_logical *lovbal, int64_t *neq, double escl[]);
 /* Positions in X of every stream's flows, enthalpy and pressure. */
 U3_API void U3SVMP(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *ldf, int64_t kftmin[], int64_t kfimin[], int64_t khmin[], int64_t kpmin[], int64_t kfqin[], int64_t kftmout[], int64_t kfimout[], int64_t khmout[], int64_t kpmout[], int64_t kfqout[]);
@@ -208,7 +218,8 @@ U3_API void U3SVID(const int64_t blkid[2], const int64_t id[2], const int64_t *k
 U3_API void U3SEID(const int64_t blkid[2], const int64_t *kind, const int64_t *nword, int64_t ename[]);
 /* Copy name KSRC of SRC over name KDEST of DEST. */
 U3_API void RTO_CPYNAM(const int64_t *kdest, const int64_t *ksrc, int64_t dest[], const int64_t src[], const int64_t *nword);
-/* Append the names of the stream-set equations. */
+/* Append the names of the stream-set equations; NEQ the largest INTEGER when the
+ * last name's position does not fit, nothing for a negative NEQ. */
 U3_API void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t blkid[2], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, const int64_t *nword, int64_t *neq, int64_t enames[]);
 
 /* ---- vector and string utilities ------------------------------------------- */

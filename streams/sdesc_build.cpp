@@ -2,6 +2,7 @@
 #include "sdesc_build.hpp"
 
 #include "bead.hpp"
+#include "count.hpp"
 #include "descriptors.hpp"
 #include "msidx.hpp"
 #include "stream_layout.hpp"
@@ -30,7 +31,7 @@ fint material_group(fint n, const fint *ids, fint *descs, fint slot, fint kf) {
   for (fint k = 1; k <= n; ++k) {
     fint *d = descs + (k - 1) * kDescWords;
     mstrm_create_desc(kf, ids + 2 * (k - 1), slot, d);
-    kf += mstrm_ny(d);
+    kf = count_add(kf, mstrm_ny(d));
   }
   return kf;
 }
@@ -38,7 +39,7 @@ fint material_group(fint n, const fint *ids, fint *descs, fint slot, fint kf) {
 fint information_group(fint n, const fint *ids, fint *descs, fint kf) {
   for (fint k = 1; k <= n; ++k) {
     istrm_create_desc(kf, ids + 2 * (k - 1), descs + (k - 1) * kDescWords);
-    kf += kIstrmNy;
+    kf = count_add(kf, kIstrmNy);
   }
   return kf;
 }
@@ -51,6 +52,19 @@ void store_blkid(fint n, fint *descs, fint word, const fint blk[2]) {
   }
 }
 
+// Whether the running position after the last stream, the number of the
+// set's variables plus 1, fits into an INTEGER, every material stream having
+// the variables of a descriptor of SLOT.
+bool positions_fit(const StreamSet &s, fint slot) {
+  fint probe[kDescWords] = {};
+  const fint noid[2] = {0, 0};
+  mstrm_create_desc(1, noid, slot, probe);
+  const fint mny = mstrm_ny(probe);
+  const fint ny = count_add(count_add(count_mul(nonneg(s.nmin), mny), nonneg(s.nqin)),
+                            count_add(count_mul(nonneg(s.nmout), mny), nonneg(s.nqout)));
+  return count_add(ny, 1) != kNoFit;
+}
+
 }  // namespace
 
 fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Subset &subset,
@@ -61,6 +75,7 @@ fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Sub
   msidx::Registration r =
       subset.all ? register_all() : msidx::register_subset(subset.nz, subset.list);
   if (r.ierr != 0) return -1;
+  if (!positions_fit(s, r.slot)) return -1;
 
   fint kf = 1;
   kf = material_group(s.nmin, s.idmin, s.descmin, r.slot, kf);

@@ -24,7 +24,9 @@ struct Subset {
 // Tests the stream class, registers the subset in the MSIDX bead and
 // numbers the streams from 1: inlet material, inlet information, outlet
 // material, outlet information.  With BLKID (not null) the block ID goes
-// into every descriptor.  Returns 0, or -1 with no descriptor written.
+// into every descriptor.  Returns 0, or -1 with no descriptor written; -1
+// also when the positions of the set's variables would not fit into an
+// INTEGER, so that no descriptor gets a wrapped KF.
 fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Subset &subset,
                  const fint *blkid);
 

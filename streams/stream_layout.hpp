@@ -16,6 +16,7 @@
 #ifndef U3_STREAMS_STREAM_LAYOUT_HPP
 #define U3_STREAMS_STREAM_LAYOUT_HPP
 
+#include "count.hpp"
 #include "descriptors.hpp"
 
 namespace u3 {
@@ -37,8 +38,8 @@ struct MstrmLayout {
   fint nzc;
   bool fraction;
 
-  // Number of variables.
-  fint ny() const { return fraction ? nzc + 5 : nzc + 3; }
+  // Number of variables; kNoFit when it does not fit.
+  fint ny() const { return count_add(nzc, fraction ? 5 : 3); }
   // Position of the last variable (the first is KF).
   fint last() const { return kf + ny() - 1; }
   // Position of the I-th component's variable: its flow in the
@@ -65,7 +66,7 @@ inline MstrmLayout mstrm_layout(const fint *desc) {
 }
 
 // Number of variables of a material stream: NZC + 5 in the fraction form,
-// NZC + 3 otherwise.
+// NZC + 3 otherwise (kNoFit when that does not fit).
 inline fint mstrm_ny(const fint *desc) { return mstrm_layout(desc).ny(); }
 
 // Position of the I-th component flow in the component-flow form, KF + I - 1,

@@ -224,9 +224,10 @@ std::string printed_text() {
   return s;
 }
 
-// What a count that does not fit into an INTEGER gives: either marker, as
-// long as the library documents which.  A wrapped sum is neither.
-bool no_fit(std::int64_t v) { return v == kMax || v == -1; }
+// What a count that does not fit into an INTEGER gives: the largest INTEGER,
+// so that a caller sizing an array with it has the allocation refused.  A
+// wrapped sum is not it.
+bool no_fit(std::int64_t v) { return v == kMax; }
 
 // ---- the table ------------------------------------------------------------------------
 
@@ -715,7 +716,7 @@ const std::vector<Row> &rows() {
       {"SNF_CountsThatOverflow",
        "U3SNF with NCBAL = the largest INTEGER, LOVBAL true, one stream; and with NMIN and NQIN "
        "both the largest INTEGER",
-       "the no-fit marker for the first; 1 for the second (the set has streams)", known_fault(6),
+       "the no-fit marker for the first; 1 for the second (the set has streams)", holds,
        [](Probe &p) {
          const std::int64_t one = 1, zero = 0, big = kMax;
          const u3_logical yes = -1, no = 0;
@@ -727,7 +728,7 @@ const std::vector<Row> &rows() {
        }},
       {"SNNZ_CountsThatOverflow",
        "U3SNNZ with NCBAL 2^62 and four material streams",
-       "the no-fit marker", known_fault(6),
+       "the no-fit marker", holds,
        [](Probe &p) {
          const std::int64_t two = 2, zero = 0, ncbal = std::int64_t{1} << 62;
          const u3_logical yes = -1;
@@ -737,7 +738,7 @@ const std::vector<Row> &rows() {
        }},
       {"SNY_CountsThatOverflow",
        "U3SNY with NQIN the largest INTEGER and NQOUT 1",
-       "the no-fit marker", known_fault(6),
+       "the no-fit marker", holds,
        [](Probe &p) {
          const std::int64_t zero = 0, one = 1, big = kMax;
          Words none(kDesc, 0);
@@ -747,7 +748,7 @@ const std::vector<Row> &rows() {
        }},
       {"MSTRM_NY_CountThatOverflows",
        "U3_MSTRM_NY of a descriptor whose NZC is the largest INTEGER less 1",
-       "the no-fit marker", known_fault(6),
+       "the no-fit marker", holds,
        [](Probe &p) {
          Words d(kDesc, 0);
          d[6] = kMax - 1;
@@ -758,9 +759,9 @@ const std::vector<Row> &rows() {
       {"SETF_CountsThatOverflow",
        "U3SETF with NEQ the largest INTEGER less 1, LOVBAL true, NCBAL 2; and with NMIN and NQIN "
        "both the largest INTEGER, NEQ 0",
-       "the first writes nothing and gives NEQ unchanged or the no-fit marker; the second writes "
+       "the first writes nothing and gives the no-fit marker; the second writes "
        "the one energy scale at ESCL(1), NEQ 1",
-       known_fault(6),
+       holds,
        [](Probe &p) {
          const std::int64_t one = 1, zero = 0, two = 2, big = kMax;
          const double fscl = 2.0, hscl = 1000.0, unused = 0.0;
@@ -770,7 +771,7 @@ const std::vector<Row> &rows() {
          U3SETF(&one, &zero, &zero, &zero, &fscl, &hscl, &unused, &unused, &two, &yes, &neq,
                 escl.data());
          p.check(escl.untouched(), "ESCL written");
-         p.check(neq == kMax - 1 || no_fit(neq), "NEQ " + std::to_string(neq));
+         p.check(no_fit(neq), "NEQ " + std::to_string(neq));
          neq = 0;
          U3SETF(&big, &big, &zero, &zero, &fscl, &hscl, &unused, &unused, &zero, &no, &neq,
                 escl.data());
@@ -778,7 +779,7 @@ const std::vector<Row> &rows() {
        }},
       {"SEL_CountsThatOverflow",
        "U3SEL with NEQ the largest INTEGER less 1, LOVBAL true, NCBAL 2",
-       "writes nothing and gives NEQ unchanged or the no-fit marker", known_fault(6),
+       "writes nothing and gives the no-fit marker", holds,
        [](Probe &p) {
          const std::int64_t one = 1, zero = 0, two = 2, nword = 4;
          const Words icbal = {1, 2};
@@ -788,7 +789,86 @@ const std::vector<Row> &rows() {
          U3SEL(&one, &zero, &zero, &zero, id2("B1").data(), &two, icbal.data(), &yes, &nword,
                &neq, names.data());
          p.check(names.untouched(), "names written");
-         p.check(neq == kMax - 1 || no_fit(neq), "NEQ " + std::to_string(neq));
+         p.check(no_fit(neq), "NEQ " + std::to_string(neq));
+       }},
+
+      {"SEL_NamePositionThatOverflows",
+       "U3SEL with NEQ 2^61 and NWORD 8 (the name's words would lie past the largest INTEGER), "
+       "one stream",
+       "writes nothing and gives the no-fit marker", holds,
+       [](Probe &p) {
+         const std::int64_t one = 1, zero = 0, nword = 8;
+         const Words icbal = {1};
+         const u3_logical no = 0;
+         Guarded<std::int64_t> names(16, 7);
+         std::int64_t neq = std::int64_t{1} << 61;
+         U3SEL(&one, &zero, &zero, &zero, id2("B1").data(), &zero, icbal.data(), &no, &nword,
+               &neq, names.data());
+         p.check(names.untouched(), "names written");
+         p.check(no_fit(neq), "NEQ " + std::to_string(neq));
+       }},
+      {"SETF_NegativeNeq",
+       "U3SETF with NEQ -3, LOVBAL true, NCBAL 2, one stream",
+       "writes nothing before ESCL and leaves NEQ -3, as U3SEL appends no name there", holds,
+       [](Probe &p) {
+         const std::int64_t one = 1, zero = 0, two = 2;
+         const double fscl = 2.0, hscl = 1000.0, unused = 0.0;
+         const u3_logical yes = -1;
+         Guarded<double> escl(4, 0.0);
+         std::int64_t neq = -3;
+         U3SETF(&one, &zero, &zero, &zero, &fscl, &hscl, &unused, &unused, &two, &yes, &neq,
+                escl.data());
+         p.check(escl.untouched(), "ESCL written");
+         p.check(neq == -3, "NEQ " + std::to_string(neq));
+       }},
+      {"StreamSetCounts_SumPastTheLargest",
+       "U3SNF, U3SEL and U3SETF with the counts (largest, largest, -largest, -largest) and "
+       "(largest, 1, -largest, 0), NCBAL 0, LOVBAL false",
+       "the counts summed exactly: no energy balance for the first, one for the second; the "
+       "three agree",
+       holds,
+       [](Probe &p) {
+         struct Case {
+           std::int64_t n[4], nf;
+         } cases[] = {{{kMax, kMax, -kMax, -kMax}, 0}, {{kMax, 1, -kMax, 0}, 1}};
+         const std::int64_t zero = 0, nword = 4;
+         const double fscl = 2.0, hscl = 1000.0, unused = 0.0;
+         const u3_logical no = 0;
+         for (const Case &c : cases) {
+           std::int64_t nf = -9, neq = 0, nscl = 0;
+           U3SNF(&c.n[0], &c.n[1], &c.n[2], &c.n[3], &zero, &no, &nf);
+           Guarded<std::int64_t> names(8, 7);
+           U3SEL(&c.n[0], &c.n[1], &c.n[2], &c.n[3], id2("B1").data(), &zero, nullptr, &no,
+                 &nword, &neq, names.data());
+           Guarded<double> escl(2, 0.0);
+           U3SETF(&c.n[0], &c.n[1], &c.n[2], &c.n[3], &fscl, &hscl, &unused, &unused, &zero, &no,
+                  &nscl, escl.data());
+           p.check(nf == c.nf && neq == c.nf && nscl == c.nf,
+                   "NFSET " + std::to_string(nf) + ", names " + std::to_string(neq) +
+                       ", scales " + std::to_string(nscl));
+           p.check(names.guards_intact() && escl.guards_intact(), "written past the lists");
+         }
+       }},
+      {"SNNZ_NegativeCounts",
+       "U3SNNZ with NMIN -3, NQIN -2, NMOUT 1, NQOUT 1, NCBAL 2, LOVBAL true",
+       "a negative count counts as 0: 1 + 2 + 2 + 1 = 6", holds,
+       [](Probe &p) {
+         const std::int64_t nmin = -3, nqin = -2, one = 1, two = 2;
+         const u3_logical yes = -1;
+         std::int64_t nz = -9;
+         U3SNNZ(&nmin, &nqin, &one, &one, &two, &yes, &nz);
+         p.check(nz == 6, "NZSET " + std::to_string(nz));
+       }},
+      {"SNY_DescriptorsThatOverflow",
+       "U3SNY with two inlet material descriptors whose NZC is 2^62 each",
+       "the no-fit marker", holds,
+       [](Probe &p) {
+         const std::int64_t zero = 0, two = 2;
+         Words d(2 * kDesc, 0), none(kDesc, 0);
+         d[6] = d[kDesc + 6] = std::int64_t{1} << 62;
+         std::int64_t ny = 0;
+         U3SNY(&two, &zero, &zero, &zero, d.data(), none.data(), none.data(), none.data(), &ny);
+         p.check(no_fit(ny), "NYSET " + std::to_string(ny));
        }},
 
       // ---- 7. failures reported as success ------------------------------------------------------
@@ -856,7 +936,7 @@ const std::vector<Row> &rows() {
       // ---- 8. smaller ones ---------------------------------------------------------------------
       {"SNY_NegativeCount",
        "U3SNY with NQIN -2 and NQOUT 1, no material stream",
-       "NYSET 1: a negative count counts as 0", known_fault(8),
+       "NYSET 1: a negative count counts as 0", holds,
        [](Probe &p) {
          const std::int64_t zero = 0, one = 1, neg = -2;
          Words none(kDesc, 0);
