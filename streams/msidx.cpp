@@ -78,7 +78,11 @@ void reset() {
     std::vector<fint> held;
     const fint words = std::min(2 * in_use, bead::length(table));
     for (fint w = 1; w <= words; ++w) {
-      if (fint b = bead::word(table, w); is_slot_bead(b)) held.push_back(b);
+      // Each bead once, and never the slot table or the MSIDX bead itself.
+      const fint b = bead::word(table, w);
+      if (is_slot_bead(b) && b != table && b != bead_number() &&
+          std::find(held.begin(), held.end(), b) == held.end())
+        held.push_back(b);
       bead::set_word(table, w, 0);
     }
     for (fint b : held) bead::release(b);

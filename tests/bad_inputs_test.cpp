@@ -681,6 +681,20 @@ const std::vector<Row> &rows() {
          p.check(image(problem.feed) == before, "FEED changed or released");
          p.check(second.ierr == 0, "second build IERR " + std::to_string(second.ierr));
        }},
+      {"SDESC1_SlotTableWordsNameOneBeadTwice",
+       "a second U3SDESC1 after both words of slot 1 were made to name slot 1's list bead",
+       "the list bead released once; the build succeeds", holds,
+       [](Probe &p) {
+         const Build first = build({1, 2, 3});
+         p.check(first.ierr == 0, "first build IERR " + std::to_string(first.ierr));
+         const std::int64_t table = ib0()[u3host::bead_index(U3_MSIDX_MIDXBD[0]) + 4];
+         const std::int64_t at = u3host::bead_index(table);
+         std::int64_t map = ib0()[at + 1];
+         DMS_FREEBD(&map);
+         ib0()[u3host::bead_index(table) + 1] = ib0()[u3host::bead_index(table)];
+         const Build second = build({1, 3});
+         p.check(second.ierr == 0, "second build IERR " + std::to_string(second.ierr));
+       }},
       {"MB_CREATE_NumberOfAReleasedBead",
        "U3_MSIDX_MB_CREATE while U3_MSIDX_MIDXBD names a bead already released",
        "a new MSIDX bead is made, nothing else released", holds,
