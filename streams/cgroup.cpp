@@ -2,6 +2,7 @@
 // its components' indices, and the same list in a plex scratch area.
 #include "cgroup.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "bead.hpp"
@@ -97,7 +98,11 @@ GroupList convert_group(const fint cgid[2], const fint ssname[2], fint room) {
     const fint ascending = 1;
     fint unused = 0;
     SLATEC_ISORT(r.list.data(), &unused, &count, &ascending);
+    // A component named twice is one component of the subset: a list that
+    // holds it twice would give its streams one variable too many.
+    r.list.erase(std::unique(r.list.begin(), r.list.end()), r.list.end());
   }
+  r.entries = static_cast<fint>(r.list.size());
   r.status = GroupStatus::ok;
   return r;
 }
@@ -127,6 +132,14 @@ ScratchList group_scratch_list(fint cgid[2], const fint ssname[2]) {
     }
     n = static_cast<fint>(g.list.size());
     for (fint i = 0; i < n; ++i) IB(loc + i) = g.list[static_cast<std::size_t>(i)];
+  }
+
+  // A group without entries gives no list, as the empty group does: the
+  // area goes back, so that a caller who releases nothing for NNZC 0 is
+  // left with nothing to release.
+  if (n == 0) {
+    release(loc);
+    return {};
   }
 
   if (n < ncomp) {

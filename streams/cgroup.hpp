@@ -5,7 +5,8 @@
 // name; its entries are signed indices into the engine's component tables
 // (DMS_PPCTBL): e > 0 entry e of the conventional table, e < 0 entry -e of
 // the second list's table.  Each entry's ID is looked up for the
-// component's index (DMS_NSQCC, DMS_NSQNCC) and the indices are sorted.
+// component's index (DMS_NSQCC, DMS_NSQNCC) and the indices are sorted,
+// each component once.
 // The group ID MISSING means no group: all components.
 #ifndef U3_STREAMS_CGROUP_HPP
 #define U3_STREAMS_CGROUP_HPP
@@ -37,8 +38,9 @@ inline void set_missing(fint cgid[2]) {
 
 struct GroupList {
   GroupStatus status = GroupStatus::unknown;
-  fint entries = 0;        // the group's number of entries, as the lookup gives it
-  std::vector<fint> list;  // the indices converted (all of them, sorted, when ok)
+  fint entries = 0;        // the group's number of entries, as the lookup gives it;
+                           // when ok, the list's length
+  std::vector<fint> list;  // the indices converted (when ok: sorted, each component once)
 };
 
 // Converts group CGID of substream SSNAME, with room for ROOM entries.
@@ -54,8 +56,8 @@ bool group_exists(const fint cgid[2], const fint ssname[2]);
 //
 // Takes an area of NCOMP words, fills it and shrinks it to the list's
 // length.  On success returns the area's index (the caller releases it)
-// and the list's length; on any failure releases what it took and returns
-// index 0.
+// and the list's length; on any failure, and for an empty list, releases
+// what it took and returns index 0 and length 0.
 struct ScratchList {
   fint loc = 0;
   fint n = 0;

@@ -16,9 +16,36 @@ constexpr fint kNone = -1;
 
 fint &bead_number() { return cword(U3_MSIDX_MIDXBD, 1); }
 
-// Whether the bead number names a bead that can be the MSIDX bead: one
-// that exists and has all of its words.
-bool exists() { return bead::length(bead_number()) >= kBeadWords; }
+// Whether IBEAD has the shape of an MSIDX bead: exactly five words, a
+// capacity of at least one slot, no more slots in use than that, and in
+// word 5 a slot table of exactly two words per slot.  The engine does not
+// tell an INTEGER bead from a REAL one (either locate answers for both
+// kinds), so the shape is what is checked.
+bool is_msidx_bead(fint ibead) {
+  if (bead::length(ibead) != kBeadWords) return false;
+  const fint capacity = bead::word(ibead, kCapacity), in_use = bead::word(ibead, kInUse);
+  if (capacity < 1 || in_use < 0 || in_use > capacity) return false;
+  const fint table = bead::word(ibead, kSlotTable);
+  if (table == ibead) return false;
+  const fint len = bead::length(table);
+  return len % 2 == 0 && len / 2 == capacity;
+}
+
+// Whether IBEAD has the shape of a subset list or a position map: its
+// word 1 counts the words after it, and there is at least one.
+bool is_slot_bead(fint ibead) {
+  const fint len = bead::length(ibead);
+  return len >= 2 && bead::word(ibead, 1) == len - 1;
+}
+
+// Whether there is an MSIDX bead.  A number that names no bead of the
+// MSIDX bead's shape (a bead released, or one of the engine's left from an
+// earlier run) is forgotten: set to 0, its bead is never read or written.
+bool exists() {
+  fint &ibead = bead_number();
+  if (ibead != 0 && !is_msidx_bead(ibead)) ibead = 0;
+  return ibead != 0;
+}
 
 // Word N of the MSIDX bead, located now; 0 when there is no bead.
 fint msidx_word(fint n) { return bead::word(bead_number(), n); }
@@ -30,7 +57,8 @@ fint slot_bead(fint slot, fint which) {
   if (slot < 1 || slot > msidx_word(kInUse)) return 0;
   const fint table = msidx_word(kSlotTable);
   if (!bead::has_word(table, 2 * slot)) return 0;
-  return bead::word(table, 2 * slot - 1 + which);
+  const fint b = bead::word(table, 2 * slot - 1 + which);
+  return is_slot_bead(b) ? b : 0;
 }
 
 // Plex index of word 2 of a slot's list (WHICH 0) or map (WHICH 1).
@@ -50,7 +78,11 @@ void reset() {
     std::vector<fint> held;
     const fint words = std::min(2 * in_use, bead::length(table));
     for (fint w = 1; w <= words; ++w) {
-      if (fint b = bead::word(table, w); b != 0) held.push_back(b);
+      // Each bead once, and never the slot table or the MSIDX bead itself.
+      const fint b = bead::word(table, w);
+      if (is_slot_bead(b) && b != table && b != bead_number() &&
+          std::find(held.begin(), held.end(), b) == held.end())
+        held.push_back(b);
       bead::set_word(table, w, 0);
     }
     for (fint b : held) bead::release(b);
@@ -111,7 +143,8 @@ Registration register_subset(fint nz, const fint *list) {
   if (nz <= 0) return r;
 
   // The whole list is read before anything moves; an index outside the
-  // components would land outside the position map.
+  // components would land outside the position map, and one repeated or
+  // out of order would part the map from the streams' variables.
   const fint ncomp = cword(DMS_NCOMP, 1);
   std::vector<fint> idx;
   try {
@@ -119,8 +152,10 @@ Registration register_subset(fint nz, const fint *list) {
   } catch (const std::exception &) {
     return r;
   }
-  for (fint c : idx)
-    if (c < 1 || c > ncomp) return r;
+  for (std::size_t j = 0; j < idx.size(); ++j) {
+    if (idx[j] < 1 || idx[j] > ncomp) return r;
+    if (j > 0 && idx[j] <= idx[j - 1]) return r;
+  }
 
   const fint lbead = bead::make_kept(nz + 1);
   if (lbead == 0) return r;

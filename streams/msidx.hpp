@@ -14,9 +14,12 @@
 //     position (1..NZ) of c in the subset list, or -1.
 //
 // Only bead numbers are kept; every bead is located again at each use and
-// after every allocation.  A number in U3_MSIDX_MIDXBD that names no bead,
-// or a bead shorter than the MSIDX bead's five words, counts as no MSIDX
-// bead: nothing is read or written through it.
+// after every allocation.  A number in U3_MSIDX_MIDXBD that names no bead
+// of the MSIDX bead's shape (five words, a capacity of one slot or more, no
+// more in use, a slot table of two words per slot) counts as no MSIDX bead:
+// it is set to 0 and nothing is read or written through it.  A slot-table
+// word that names no bead of a list's or a map's shape (word 1 the count of
+// the words after it) counts as no bead: it is neither read nor released.
 #ifndef U3_STREAMS_MSIDX_HPP
 #define U3_STREAMS_MSIDX_HPP
 
@@ -61,10 +64,10 @@ struct Registration {
 // Registers the NZ component indices of LIST in the next free slot: makes
 // its subset list and its position map.  Fails (ierr -1, nothing taken,
 // nothing left allocated) when there is no MSIDX bead, no free slot, NZ is
-// below 1, an index lies outside 1..NCOMP, or an allocation fails.  LIST is
-// read in full before anything is allocated, so it may lie in the plex.
-// Repeated indices and unsorted lists are the caller's concern: the map
-// then points at the last occurrence.
+// below 1, an index lies outside 1..NCOMP, the list is not strictly
+// ascending (an index repeated or out of order), or an allocation fails.
+// LIST is read in full before anything is allocated, so it may lie in the
+// plex.
 Registration register_subset(fint nz, const fint *list);
 
 // Slot lookups.  A slot resolves when the MSIDX bead, its slot table and

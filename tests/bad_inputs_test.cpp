@@ -163,6 +163,7 @@ void state_problem() {
   u3host::add_group("G123", {3, 1, 2});
   u3host::add_group("GREP", {2, 2, 3});
   u3host::add_group("GEMPTY", {0});
+  u3host::add_group("GNONE", {});
   problem.feed = u3host::add_material_stream("FEED", {{0.3, 0.5, 0.2}, 330.0, 2.0e5});
   problem.prod = u3host::add_material_stream("PROD", {{0.1, 0.6, 0.3}, 350.0, 1.5e5});
   problem.q1 = u3host::add_info_stream("Q1", u3host::StreamClass::heat, 1500.0);
@@ -460,7 +461,7 @@ const std::vector<Row> &rows() {
       // ---- 3. repeated or unordered components ---------------------------------------------
       {"GIDX_BLK_GroupWithRepeatedEntry",
        "U3GIDX_BLK over group GREP, entries {2, 2, 3}",
-       "IERR 0, NNZC 2, the list (2, 3): each component once", known_fault(3),
+       "IERR 0, NNZC 2, the list (2, 3): each component once", holds,
        [](Probe &p) {
          U3_MSIDX_MB_CREATE(id2("GREP").data());
          const std::int64_t maxn = 3;
@@ -471,9 +472,28 @@ const std::vector<Row> &rows() {
          p.check(nnzc == 2 && idx(1) == 2 && idx(2) == 3, "NNZC " + std::to_string(nnzc));
          p.check(idx.guards_intact(), "IDX overrun");
        }},
+      {"CGID2IDX_GroupWithRepeatedEntry",
+       "U3_CGID2IDX and U3__NZCIDX_SUB (MAXN 3) over group GREP, entries {2, 2, 3}",
+       "NNZC 2 and the list (2, 3) each time; IDX(3) untouched", holds,
+       [](Probe &p) {
+         Words cgid = id2("GREP");
+         std::int64_t nnzc = -9, lidx = 0;
+         U3_CGID2IDX(cgid.data(), &nnzc, &lidx);
+         p.check(nnzc == 2 && lidx > 0 && ib0()[lidx] == 2 && ib0()[lidx + 1] == 3,
+                 "U3_CGID2IDX NNZC " + std::to_string(nnzc));
+         if (lidx > 0) RTO_IFREE(&lidx);
+         const std::int64_t maxn = 3;
+         std::int64_t ierr = -9;
+         nnzc = -9;
+         Guarded<std::int64_t> idx(3, 5);
+         U3__NZCIDX_SUB(id2("GREP").data(), id2("MIXED").data(), &maxn, &nnzc, idx.data(), &ierr);
+         p.check(ierr == 0 && nnzc == 2, "U3__NZCIDX_SUB IERR " + std::to_string(ierr) +
+                                             ", NNZC " + std::to_string(nnzc));
+         p.check(idx(1) == 2 && idx(2) == 3 && idx(3) == 5 && idx.guards_intact(), "IDX");
+       }},
       {"SDESC1_RepeatedIndex",
        "U3SDESC1 with IZSUB (2, 2, 3)",
-       "IERR -1 and no descriptor written", known_fault(3),
+       "IERR -1 and no descriptor written", holds,
        [](Probe &p) {
          const Build b = build({2, 2, 3});
          p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
@@ -481,7 +501,7 @@ const std::vector<Row> &rows() {
        }},
       {"SDESC1_UnsortedList",
        "U3SDESC1 with IZSUB (3, 1)",
-       "IERR -1 and no descriptor written", known_fault(3),
+       "IERR -1 and no descriptor written", holds,
        [](Probe &p) {
          const Build b = build({3, 1});
          p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
@@ -540,9 +560,10 @@ const std::vector<Row> &rows() {
       // ---- 4. a stale MSIDX bead number ----------------------------------------------------
       {"MB_CREATE_NumberNamesAStreamBead",
        "U3_MSIDX_MB_CREATE while U3_MSIDX_MIDXBD names FEED's stream bead",
-       "FEED's bead and data untouched; a new MSIDX bead is made", known_fault(4),
+       "FEED's bead and data untouched; a new MSIDX bead is made", holds,
        [](Probe &p) {
          const StreamImage before = image(problem.feed);
+         U3_MSIDX_MB_DESTROY();
          U3_MSIDX_MIDXBD[0] = problem.feed;
          U3_MSIDX_MB_CREATE(id2("G123").data());
          p.check(image(problem.feed) == before, "FEED changed or released");
@@ -552,9 +573,10 @@ const std::vector<Row> &rows() {
        }},
       {"MB_DESTROY_NumberNamesAStreamBead",
        "U3_MSIDX_MB_DESTROY while U3_MSIDX_MIDXBD names FEED's stream bead",
-       "FEED's bead and data untouched; the number is forgotten", known_fault(4),
+       "FEED's bead and data untouched; the number is forgotten", holds,
        [](Probe &p) {
          const StreamImage before = image(problem.feed);
+         U3_MSIDX_MB_DESTROY();
          U3_MSIDX_MIDXBD[0] = problem.feed;
          U3_MSIDX_MB_DESTROY();
          p.check(image(problem.feed) == before, "FEED changed or released");
@@ -562,13 +584,14 @@ const std::vector<Row> &rows() {
        }},
       {"MB_DESTROY_NumberNamesARealBeadOfFiveWords",
        "U3_MSIDX_MB_DESTROY while U3_MSIDX_MIDXBD names a REAL bead of 5 words of the caller's",
-       "that bead untouched and not released; the number is forgotten", known_fault(4),
+       "that bead untouched and not released; the number is forgotten", holds,
        [](Probe &p) {
          const std::int64_t n = 5;
          std::int64_t bead = 0, loc = 0;
          DMS_ALLOCR(&n, &bead, &loc);
          double *r = reinterpret_cast<double *>(ib0()) + loc;
          for (int i = 0; i < 5; ++i) r[i] = 1.5 + i;
+         U3_MSIDX_MB_DESTROY();
          U3_MSIDX_MIDXBD[0] = bead;
          U3_MSIDX_MB_DESTROY();
          p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
@@ -583,7 +606,7 @@ const std::vector<Row> &rows() {
       {"SDESC1_NumberNamesAStreamBead",
        "U3SDESC1 while U3_MSIDX_MIDXBD names FEED's stream bead",
        "FEED's bead and data untouched, IERR -1, no descriptor written; the number is forgotten",
-       known_fault(4),
+       holds,
        [](Probe &p) {
          const StreamImage before = image(problem.feed);
          U3_MSIDX_MB_DESTROY();
@@ -595,7 +618,7 @@ const std::vector<Row> &rows() {
        }},
       {"GIDX_BLK_NumberNamesAStreamBead",
        "U3GIDX_BLK while U3_MSIDX_MIDXBD names FEED's stream bead",
-       "FEED's bead and data untouched, IERR 2, NNZC 0", known_fault(4),
+       "FEED's bead and data untouched, IERR 2, NNZC 0", holds,
        [](Probe &p) {
          const StreamImage before = image(problem.feed);
          U3_MSIDX_MB_DESTROY();
@@ -607,6 +630,71 @@ const std::vector<Row> &rows() {
          p.check(image(problem.feed) == before, "FEED changed or released");
          p.check(ierr == 2 && nnzc == 0, "IERR " + std::to_string(ierr));
          U3_MSIDX_MIDXBD[0] = 0;
+       }},
+      {"MB_DESTROY_NumberNamesAnIntegerBeadOfFiveWords",
+       "U3_MSIDX_MB_DESTROY while U3_MSIDX_MIDXBD names an INTEGER bead of 5 words of the "
+       "caller's, (7, 8, 9, 10, 11): more slots in use than slots, word 5 no slot table",
+       "that bead untouched and not released; the number is forgotten", holds,
+       [](Probe &p) {
+         const std::int64_t n = 5;
+         const Words words = {7, 8, 9, 10, 11};
+         std::int64_t bead = 0, loc = 0;
+         DMS_ALLOCI(&n, &bead, &loc);
+         std::copy(words.begin(), words.end(), ib0() + loc);
+         U3_MSIDX_MB_DESTROY();
+         U3_MSIDX_MIDXBD[0] = bead;
+         U3_MSIDX_MB_DESTROY();
+         p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
+         const std::int64_t at = u3host::bead_index(bead);
+         p.check(at > 0, "the caller's bead was released");
+         if (at > 0) {
+           p.check(Words(ib0() + at, ib0() + at + 5) == words, "the bead was written");
+           DMS_FREEBD(&bead);
+         }
+       }},
+      {"MB_DESTROY_SlotTableNumberNamesAStreamBead",
+       "U3_MSIDX_MB_DESTROY while word 5 of the MSIDX bead names FEED's stream bead",
+       "FEED's bead and data untouched; the number is forgotten", holds,
+       [](Probe &p) {
+         const StreamImage before = image(problem.feed);
+         const std::int64_t ibead = U3_MSIDX_MIDXBD[0];
+         std::int64_t table = ib0()[u3host::bead_index(ibead) + 4];
+         DMS_FREEBD(&table);
+         ib0()[u3host::bead_index(ibead) + 4] = problem.feed;
+         U3_MSIDX_MB_DESTROY();
+         p.check(image(problem.feed) == before, "FEED changed or released");
+         p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
+         if (u3host::bead_index(ibead) > 0) DMS_FREEBD(&ibead);
+       }},
+      {"SDESC1_SlotTableWordNamesAStreamBead",
+       "a second U3SDESC1 after the slot table's word 1 (slot 1's list) was made FEED's stream "
+       "bead",
+       "FEED's bead and data untouched; the build succeeds", holds,
+       [](Probe &p) {
+         const Build first = build({1, 2, 3});
+         p.check(first.ierr == 0, "first build IERR " + std::to_string(first.ierr));
+         const std::int64_t table = ib0()[u3host::bead_index(U3_MSIDX_MIDXBD[0]) + 4];
+         std::int64_t list = ib0()[u3host::bead_index(table)];
+         DMS_FREEBD(&list);
+         ib0()[u3host::bead_index(table)] = problem.feed;
+         const StreamImage before = image(problem.feed);
+         const Build second = build({1, 3});
+         p.check(image(problem.feed) == before, "FEED changed or released");
+         p.check(second.ierr == 0, "second build IERR " + std::to_string(second.ierr));
+       }},
+      {"SDESC1_SlotTableWordsNameOneBeadTwice",
+       "a second U3SDESC1 after both words of slot 1 were made to name slot 1's list bead",
+       "the list bead released once; the build succeeds", holds,
+       [](Probe &p) {
+         const Build first = build({1, 2, 3});
+         p.check(first.ierr == 0, "first build IERR " + std::to_string(first.ierr));
+         const std::int64_t table = ib0()[u3host::bead_index(U3_MSIDX_MIDXBD[0]) + 4];
+         const std::int64_t at = u3host::bead_index(table);
+         std::int64_t map = ib0()[at + 1];
+         DMS_FREEBD(&map);
+         ib0()[u3host::bead_index(table) + 1] = ib0()[u3host::bead_index(table)];
+         const Build second = build({1, 3});
+         p.check(second.ierr == 0, "second build IERR " + std::to_string(second.ierr));
        }},
       {"MB_CREATE_NumberOfAReleasedBead",
        "U3_MSIDX_MB_CREATE while U3_MSIDX_MIDXBD names a bead already released",
@@ -971,6 +1059,28 @@ const std::vector<Row> &rows() {
          std::int64_t nnzc = -9, lidx = -9;
          U3_CGID2IDX(cgid.data(), &nnzc, &lidx);
          p.check(nnzc == 0 && lidx == 0, "NNZC " + std::to_string(nnzc));
+       }},
+      {"CGID2IDX_GroupWithoutEntries",
+       "U3_CGID2IDX and U3_CGID2IDX1 on group GNONE (no entries at all), the caller releasing "
+       "nothing for NNZC 0; U3GIDX_BLK over it",
+       "NNZC 0, LIDX 0, no scratch area left; U3GIDX_BLK as for the empty group: IERR 2, NNZC 0",
+       holds,
+       [](Probe &p) {
+         Words cgid = id2("GNONE");
+         std::int64_t nnzc = -9, lidx = -9;
+         U3_CGID2IDX(cgid.data(), &nnzc, &lidx);
+         p.check(nnzc == 0 && lidx == 0, "U3_CGID2IDX NNZC " + std::to_string(nnzc));
+         nnzc = lidx = -9;
+         U3_CGID2IDX1(cgid.data(), id2("MIXED").data(), &nnzc, &lidx);
+         p.check(nnzc == 0 && lidx == 0, "U3_CGID2IDX1 NNZC " + std::to_string(nnzc));
+         U3_MSIDX_MB_CREATE(id2("GNONE").data());
+         const std::int64_t maxn = 3;
+         std::int64_t ierr = -9;
+         nnzc = -9;
+         Guarded<std::int64_t> idx(3, 5);
+         U3GIDX_BLK(&maxn, &nnzc, idx.data(), &ierr);
+         p.check(ierr == 2 && nnzc == 0 && idx.untouched(), "U3GIDX_BLK IERR " +
+                                                                std::to_string(ierr));
        }},
       {"CGID2IDX_UnknownGroup",
        "U3_CGID2IDX on a group the engine does not have",

@@ -202,12 +202,21 @@ TEST_F(Descriptors, SubsetGivesCountAndPositionMap) {
   EXPECT_EQ(u3::msidx::count(1), 2);
 }
 
-TEST_F(Descriptors, RepeatedIndexMapsToItsLastOccurrence) {
+// A subset that is not strictly ascending would part the position map from
+// the streams' variables: a repeated index leaves the map one entry short
+// of the subset count, an unsorted list swaps components.  It is refused as
+// an index out of range is.
+TEST_F(Descriptors, RepeatedOrUnorderedIndexIsRefused) {
   components(3);
   create();
-  Block b(1, 0, 0, 0);
-  ASSERT_EQ(sdesc1(b, {2, 2}), 0);
-  EXPECT_EQ(position_map(1), (Words{-1, 2, -1}));
+  for (const Words &subset : {Words{2, 2}, Words{3, 1}, Words{1, 3, 2}}) {
+    SCOPED_TRACE(::testing::PrintToString(subset));
+    Block b(1, 0, 0, 0);
+    const auto untouched = b.descriptors();
+    EXPECT_EQ(sdesc1(b, subset), -1);
+    EXPECT_EQ(b.descriptors(), untouched);
+    EXPECT_EQ(u3::msidx::count(1), -1);
+  }
 }
 
 TEST_F(Descriptors, BuildReplacesTheEarlierSubset) {
