@@ -3,6 +3,7 @@
 #ifndef U3_STREAMS_ISTRM_STORE_HPP
 #define U3_STREAMS_ISTRM_STORE_HPP
 
+#include "istrm.hpp"
 #include "u3frame.hpp"
 
 namespace u3 {
@@ -14,6 +15,11 @@ inline fint istrm_value_index(fint istrm) {
   SHS_LOCATS(&istrm, &lid, &ldat);
   return ldat;
 }
+
+// True when stream ISTRM is of an information class (heat, work or any
+// other but material): only such a stream has a stored value.  The storage
+// of a material stream begins with its first component flow.
+inline bool has_stored_value(fint istrm) { return stream_class(istrm) != sclass::material; }
 
 // Stores VALUE as the value of stream ISTRM; nothing when it has no storage.
 inline void store_istrm_value(fint istrm, double value) {

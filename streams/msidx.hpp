@@ -25,6 +25,7 @@
 
 #include <vector>
 
+#include "descriptors.hpp"
 #include "u3frame.hpp"
 
 namespace u3::msidx {
@@ -86,6 +87,18 @@ fint list_index(fint slot);
 fint map_index(fint slot);
 // NZ, the number of components of the slot's subset.
 fint count(fint slot);
+
+// The slot of material stream descriptor DESC, when it resolves and its
+// subset has the descriptor's NZC components; -1, which resolves nowhere,
+// otherwise.  A descriptor of an earlier build sees the subset registered
+// since in its slot, but its positions in x, and the caller's arrays, were
+// sized by its own NZC: a subset of another size is refused as a slot that
+// does not resolve.  Every reader of a descriptor's list or map takes its
+// slot from here.
+inline fint descriptor_slot(const fint *desc) {
+  const fint slot = dword(desc, mdesc::kIMSIDX), nzc = dword(desc, mdesc::kNZC);
+  return nzc >= 1 && count(slot) == nzc ? slot : -1;
+}
 
 // A copy of the slot's position map for components 1..NCOMP: element c-1 is
 // the position of component c in the subset, or -1 (also for components

@@ -3,7 +3,8 @@
 #include "u3util.h"
 
 extern "C" void U3_ISTRM_P2X(const int64_t *istrm, double *value) {
-  // A stream without storage leaves VALUE as it was.
+  // A stream without storage, or of the material class, leaves VALUE as it was.
+  if (!u3::has_stored_value(*istrm)) return;
   const u3::fint ldat = u3::istrm_value_index(*istrm);
   if (ldat > 0) *value = u3::B(ldat);
 }

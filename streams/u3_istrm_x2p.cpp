@@ -3,5 +3,6 @@
 #include "u3util.h"
 
 extern "C" void U3_ISTRM_X2P(const int64_t *istrm, const double *value) {
-  u3::store_istrm_value(*istrm, *value);
+  // A material stream's storage is not an information stream's value.
+  if (u3::has_stored_value(*istrm)) u3::store_istrm_value(*istrm, *value);
 }

@@ -17,7 +17,7 @@ void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
 
   // The stream's component subset, copied out of the plex before any name
   // is built.
-  const fint k = msidx::list_index(dword(desc, mdesc::kIMSIDX));
+  const fint k = msidx::list_index(msidx::descriptor_slot(desc));
   if (k <= 0) {
     inconsistency({"!! u3_mstrm_nam: ", "invalid component subset"});
     return;
@@ -29,7 +29,7 @@ void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
   for (fint j = 0; j < nz; ++j) comps.push_back(IB(k + j));
 
   const auto id = dpair(desc, mdesc::kID);
-  // The positions follow the subset list's count, not the descriptor's NZC.
+  // The subset list's count is the descriptor's NZC (descriptor_slot).
   const MstrmLayout l{mstrm_kf(desc), nz, is_fraction_form(form)};
   auto name = [&](fint pos, fint kind, bool fraction_name) {
     stream_var_name(blkid, id.data(), kind, fraction_name, nword, vnames + (pos - 1) * nword);

@@ -38,8 +38,13 @@ void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, doub
   // engine, which may move the plex.  Components beyond the map's own
   // count are outside the subset.
   std::vector<fint> map;
-  if (!msidx::copy_map(dword(desc, mdesc::kIMSIDX), ncomp, map)) {
+  if (!msidx::copy_map(msidx::descriptor_slot(desc), ncomp, map)) {
     inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
+    return;
+  }
+  // The stream vector's words begin at SUBPOS(1).
+  if (subpos[0] < 1) {
+    inconsistency({"!! u3_mstrm_plx2x: ", "invalid substream position"});
     return;
   }
 

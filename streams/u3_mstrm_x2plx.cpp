@@ -106,8 +106,13 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   // The position map, read in full before the flash's work areas are taken.
   const fint ncomp = cword(DMS_NCOMP, 1);
   std::vector<fint> map;
-  if (!msidx::copy_map(dword(desc, mdesc::kIMSIDX), ncomp, map)) {
+  if (!msidx::copy_map(msidx::descriptor_slot(desc), ncomp, map)) {
     inconsistency({"!! u3_mstrm_x2plx: ", "invalid component subset"});
+    return;
+  }
+  // The stream vector's words begin at SUBPOS(1).
+  if (subpos[0] < 1) {
+    inconsistency({"!! u3_mstrm_x2plx: ", "invalid substream position"});
     return;
   }
 

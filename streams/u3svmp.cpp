@@ -1,4 +1,5 @@
 // U3SVMP: the positions in x of the flow, enthalpy and pressure variables of a block's streams.
+#include "equations/message.hpp"
 #include "stream_layout.hpp"
 #include "u3util.h"
 
@@ -44,6 +45,11 @@ extern "C" void U3SVMP(const int64_t *nmin, const int64_t *nqin, const int64_t *
     nzc = u3::mstrm_nzc(descmin);
   } else if (*nmout >= 1) {
     nzc = u3::mstrm_nzc(descmout);
+  }
+  // Each column of KFIMIN and KFIMOUT takes NZC positions.
+  if (*ldf < 0 || *ldf < nzc) {
+    u3::inconsistency({"!! u3svmp: ", "leading dimension LDF below the number of components"});
+    return;
   }
   u3::map_material(*nmin, descmin, nzc, *ldf, {kftmin, kfimin, khmin, kpmin});
   u3::map_info(*nqin, descqin, kfqin);

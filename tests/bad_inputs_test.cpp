@@ -358,7 +358,7 @@ const std::vector<Row> &rows() {
       // ---- 2. a descriptor from an earlier build -------------------------------------------
       {"PLX2X_OldDescriptorAfterBiggerBuild",
        "U3_MSTRM_PLX2X with a descriptor of a build over 1 component, after a build over 3",
-       "writes its '!! ' line and leaves x (sized by the old NZC) untouched", known_fault(2),
+       "writes its '!! ' line and leaves x (sized by the old NZC) untouched", holds,
        [](Probe &p) {
          const Build old = build({2});
          build({1, 2, 3});
@@ -369,7 +369,7 @@ const std::vector<Row> &rows() {
        }},
       {"PLX2X_OldDescriptorAfterSmallerBuild",
        "U3_MSTRM_PLX2X with a descriptor of a build over 3 components, after a build over 1",
-       "writes its '!! ' line and leaves x untouched", known_fault(2),
+       "writes its '!! ' line and leaves x untouched", holds,
        [](Probe &p) {
          const Build old = build({1, 2, 3});
          build({2});
@@ -382,7 +382,7 @@ const std::vector<Row> &rows() {
        "U3_MSTRM_X2PLX, fraction form, with a descriptor of a build over 1 component, after a "
        "build over 3",
        "writes its '!! ' line, reads nothing past x and leaves the stream vector untouched",
-       known_fault(2),
+       holds,
        [](Probe &p) {
          const Build old = build({2}, 1, 0, 1);
          build({1, 2, 3}, 1, 0, 1);
@@ -396,7 +396,7 @@ const std::vector<Row> &rows() {
       {"NAM_OldDescriptorAfterBiggerBuild",
        "U3_MSTRM_NAM with a descriptor of a build over 1 component, after a build over 3",
        "writes its '!! ' line and leaves the names (sized by the old NZC) untouched",
-       known_fault(2),
+       holds,
        [](Probe &p) {
          const Build old = build({2});
          build({1, 2, 3});
@@ -409,7 +409,7 @@ const std::vector<Row> &rows() {
       {"SVL_OldDescriptorAfterBiggerBuild",
        "U3SVL over a descriptor of a build over 1 component, after a build over 3",
        "writes a '!! ' line and leaves the names (sized by the old NZC) untouched",
-       known_fault(2),
+       holds,
        [](Probe &p) {
          const Build old = build({2});
          build({1, 2, 3});
@@ -420,6 +420,35 @@ const std::vector<Row> &rows() {
                id2("B1").data(), &nword, names.data());
          p.check(p.inconsistency_since(), "no '!! ' line");
          p.check(names.untouched(), "names written");
+       }},
+      {"X2PLX_OldDescriptorAfterSmallerBuild",
+       "U3_MSTRM_X2PLX with a descriptor of a build over 3 components, after a build over 1",
+       "writes its '!! ' line and leaves the stream vector untouched", holds,
+       [](Probe &p) {
+         const Build old = build({1, 2, 3});
+         const Reals x = feed_x(old.min);
+         build({2});
+         Guarded<double> s(u3host::stream_data(problem.feed));
+         const Reals before = s.inner();
+         x2plx(old.min.data(), s.data(), 1, x.data());
+         p.check(p.inconsistency_since(), "no '!! ' line");
+         p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+       }},
+      {"PLX2X_OldDescriptorSameCount",
+       "U3_MSTRM_PLX2X with a descriptor of a build over (2), after a build over (3)",
+       "no '!! ' line: x holds ETOH's flow, then the total flow, enthalpy and pressure, and "
+       "nothing past the descriptor's 4 variables", holds,
+       [](Probe &p) {
+         const Build old = build({2});
+         build({3});
+         const Reals sv = u3host::stream_data(problem.feed);
+         Guarded<double> x(4, -7.0);
+         plx2x(old.min.data(), sv.data(), 1, x.data());
+         p.check(!p.inconsistency_since(), "a '!! ' line");
+         p.check(x.guards_intact(), "x written past its 4 variables");
+         p.check(x(1) == sv[2], "x(1) is not ETOH's flow");
+         p.check(x(2) == sv[3 + DMS_SV_FT] && x(4) == sv[3 + DMS_SV_P],
+                 "total flow or pressure not in place");
        }},
       {"PLX2X_SlotThatDoesNotResolve",
        "U3_MSTRM_PLX2X with a descriptor naming slot 2 (only slot 1 exists)",
@@ -734,7 +763,7 @@ const std::vector<Row> &rows() {
       // ---- 5. positions outside the stream vector or the caller's arrays -------------------
       {"PLX2X_SubposZeroOrNegative",
        "U3_MSTRM_PLX2X with SUBPOS(1) 0 and with -3",
-       "writes its '!! ' line and leaves x untouched, each time", known_fault(5),
+       "writes its '!! ' line and leaves x untouched, each time", holds,
        [](Probe &p) {
          const Build b = build({1, 2, 3});
          for (std::int64_t subpos : {0, -3}) {
@@ -749,7 +778,7 @@ const std::vector<Row> &rows() {
       {"X2PLX_SubposZeroOrNegative",
        "U3_MSTRM_X2PLX with SUBPOS(1) 0 and with -3",
        "writes its '!! ' line and leaves the stream vector and the words before it untouched",
-       known_fault(5),
+       holds,
        [](Probe &p) {
          const Build b = build({1, 2, 3});
          const Reals x = feed_x(b.min);
@@ -764,7 +793,7 @@ const std::vector<Row> &rows() {
        }},
       {"SVMP_LeadingDimensionTooSmall",
        "U3SVMP with LDF 1 and with LDF -2, for streams of 3 components",
-       "writes its '!! ' line and leaves every output untouched, each time", known_fault(5),
+       "writes its '!! ' line and leaves every output untouched, each time", holds,
        [](Probe &p) {
          const Build b = build({1, 2, 3}, 1, 1);
          for (std::int64_t ldf : {1, -2}) {
@@ -798,6 +827,25 @@ const std::vector<Row> &rows() {
                  "component positions");
          p.check(kft(1) == 4 && kh(1) == 5 && kp(1) == 6 && kft2(1) == 10, "state positions");
          p.check(kq.untouched() && kq2.untouched() && kfi.guards_intact(), "outputs overrun");
+       }},
+      {"SVMP_NoMaterialStream",
+       "U3SVMP with one inlet heat stream at KF 4 and no material stream, LDF 0 and LDF -1",
+       "LDF 0: KFQIN(1) 4, no '!! ' line; LDF -1: its '!! ' line and KFQIN untouched", holds,
+       [](Probe &p) {
+         const std::int64_t one = 1, zero = 0;
+         Words none(kDesc, 0), q(kDesc, 0);
+         q[0] = 4;
+         for (std::int64_t ldf : {0, -1}) {
+           const std::size_t mark = p.out().size();
+           Guarded<std::int64_t> kq(1, 0), w(1, 0);
+           U3SVMP(&zero, &one, &zero, &zero, none.data(), q.data(), none.data(), none.data(),
+                  &ldf, w.data(), w.data(), w.data(), w.data(), kq.data(), w.data(), w.data(),
+                  w.data(), w.data(), w.data());
+           const std::string at = " for LDF " + std::to_string(ldf);
+           p.check(p.inconsistency_since(mark) == (ldf < 0), "'!! ' line" + at);
+           p.check(ldf < 0 ? kq.untouched() : kq(1) == 4, "KFQIN" + at);
+           p.check(w.untouched(), "material outputs written" + at);
+         }
        }},
 
       // ---- 6. counts that overflow -----------------------------------------------------------
@@ -1034,12 +1082,20 @@ const std::vector<Row> &rows() {
        }},
       {"ISTRM_X2P_MaterialStream",
        "U3_ISTRM_X2P given FEED's number (a material stream)",
-       "FEED's data untouched", known_fault(8),
+       "FEED's data untouched", holds,
        [](Probe &p) {
          const StreamImage before = image(problem.feed);
          const double v = 99.0;
          U3_ISTRM_X2P(&problem.feed, &v);
          p.check(image(problem.feed) == before, "FEED changed");
+       }},
+      {"ISTRM_P2X_MaterialStream",
+       "U3_ISTRM_P2X given FEED's number (a material stream)",
+       "VALUE untouched (not FEED's first component flow)", holds,
+       [](Probe &p) {
+         double v = -7.0;
+         U3_ISTRM_P2X(&problem.feed, &v);
+         p.check(v == -7.0, "VALUE " + std::to_string(v));
        }},
       {"ISTRM_X2P_UnknownStream",
        "U3_ISTRM_X2P given a stream number the engine does not have",

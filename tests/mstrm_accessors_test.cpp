@@ -471,8 +471,10 @@ TEST_F(MstrmNames, FractionForm) {
 }
 
 // A descriptor from an earlier build names what the latest build registered
-// in its slot: the components of the new subset, as many as it has, not the
-// NZC the descriptor was built with.
+// in its slot when that subset has the descriptor's NZC components: the
+// components of the new subset.  A subset of another size would overrun the
+// names sized by the descriptor's NZC: one line reports it and no name is
+// written.
 struct RebuildCase {
   const char *what;
   std::int64_t form;
@@ -481,19 +483,19 @@ struct RebuildCase {
 };
 
 TEST_F(MstrmNames, DescriptorFromAnEarlierBuild) {
+  const std::string line = "!! u3_mstrm_nam: invalid component subset\n";
+  const std::vector<std::string> none(9, "#");
   const std::vector<RebuildCase> cases = {
-      {"component-flow form, a longer subset", 0, {2, 3, 4},
-       {"B1.FEED.STR.MeOH.FLOW", "B1.FEED.STR.ETHANOL.FLOW", "B1.FEED.STR.N2.FLOW",
-        "B1.FEED.STR.FLOW", "B1.FEED.STR.ENTH", "B1.FEED.STR.PRES", "#", "#", "#"}},
-      {"component-flow form, a shorter subset", 0, {4},
-       {"B1.FEED.STR.N2.FLOW", "B1.FEED.STR.FLOW", "B1.FEED.STR.ENTH", "B1.FEED.STR.PRES", "#",
-        "#", "#", "#", "#"}},
-      {"fraction form, a longer subset", 1, {1, 2, 4},
+      {"component-flow form, the same count, other components", 0, {2, 4},
+       {"B1.FEED.STR.MeOH.FLOW", "B1.FEED.STR.N2.FLOW", "B1.FEED.STR.FLOW", "B1.FEED.STR.ENTH",
+        "B1.FEED.STR.PRES", "#", "#", "#", "#"}},
+      {"fraction form, the same count, other components", 2, {1, 4},
        {"B1.FEED.STR.FLOW", "B1.FEED.STR.TEMP", "B1.FEED.STR.PRES", "B1.FEED.STR.ENTH",
-        "B1.FEED.STR.MVOL", "B1.FEED.STR.WATER", "B1.FEED.STR.MeOH", "B1.FEED.STR.N2", "#"}},
-      {"fraction form, a shorter subset", 3, {3},
-       {"B1.FEED.STR.FLOW", "B1.FEED.STR.TEMP", "B1.FEED.STR.PRES", "B1.FEED.STR.ENTH",
-        "B1.FEED.STR.MVOL", "B1.FEED.STR.ETHANOL", "#", "#", "#"}},
+        "B1.FEED.STR.MVOL", "B1.FEED.STR.WATER", "B1.FEED.STR.N2", "#", "#"}},
+      {"component-flow form, a longer subset", 0, {2, 3, 4}, none},
+      {"component-flow form, a shorter subset", 0, {4}, none},
+      {"fraction form, a longer subset", 1, {1, 2, 4}, none},
+      {"fraction form, a shorter subset", 3, {3}, none},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -507,7 +509,9 @@ TEST_F(MstrmNames, DescriptorFromAnEarlierBuild) {
     U3SDESC1(&nmin, &nq, &nq, &nq, &ns, &sub, &nz, c.later.data(), ids.data(), nullptr, nullptr,
              nullptr, d.data(), nullptr, nullptr, nullptr, &ierr);
     ASSERT_EQ(ierr, 0);
+    CaptureStdout();
     name(earlier);
+    EXPECT_EQ(GetCapturedStdout(), nz == earlier[6] ? "" : line);
     EXPECT_EQ(read(9), c.want);
   }
 }

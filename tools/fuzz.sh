@@ -5,8 +5,6 @@
 # it finds to build-fuzz/artifacts/TARGET/.  Prints the executions of each
 # target and fails when any of them found a fault.
 #   tools/fuzz.sh [SECONDS]
-# U3_FUZZ_ALL=1 lets in the inputs that the targets keep out while a known
-# fault is not mended (see tests/fuzz/fuzz_support.hpp).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}

@@ -69,21 +69,6 @@ std::int64_t ny_of(const Words &d, std::int64_t k) {
   return ny;
 }
 
-// True when a material descriptor of R says NZC other than what its slot
-// holds now (as U3_MSTRM_CREATE_DESC reads it).
-bool stale(const Built &r) {
-  for (int g : {0, 2})
-    for (std::int64_t k = 0; k < r.n[g]; ++k) {
-      const std::int64_t *d = r.d[g].data() + k * kDesc;
-      Words now(kDesc, 0);
-      const std::int64_t kf = 1, nsubst = 1, slot = d[7];
-      const Words conven = {1};
-      U3_MSTRM_CREATE_DESC(&kf, &nsubst, conven.data(), d + 2, &slot, now.data());
-      if (now[6] != d[6]) return true;
-    }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -92,13 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (b.flag()) U3_MSIDX_MB_DESTROY();
   if (b.byte() < 30) u3host::fail_allocation_at(b.in(1, 6));
   const Built first = build(b);
-  const Built second = build(b);
+  build(b);
   u3host::fail_allocation_at(0);
 
-  // The rest uses the first build's descriptors, unless one of them
-  // carries an NZC other than the count its slot holds now (known fault 2):
-  // then those of the second.
-  const Built &used = (avoid_stale_descriptors() && stale(first)) ? second : first;
+  // The rest uses the first build's descriptors, whose NZC may differ from
+  // the count their slot holds now.
+  const Built &used = first;
 
   std::int64_t nyset = 0;
   U3SNY(&used.n[0], &used.n[1], &used.n[2], &used.n[3], used.d[0].data(), used.d[1].data(),
@@ -128,11 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   // Positions of the set, with a leading dimension that holds NZC.
   if (used.n[0] > 0 && nzc >= 0 && nzc < 64) {
-    const std::int64_t ldf = std::max<std::int64_t>(used.d[0][6], 1) + b.in(0, 2);
+    // Sometimes a leading dimension below NZC, which is refused.
+    const std::int64_t ldf = std::max<std::int64_t>(used.d[0][6], 1) + b.in(-3, 2);
+    const std::size_t col = static_cast<std::size_t>(std::max<std::int64_t>(used.d[0][6], 1) + 2);
     const std::size_t nmin = static_cast<std::size_t>(std::max<std::int64_t>(used.n[0], 1));
     const std::size_t nmout = static_cast<std::size_t>(std::max<std::int64_t>(used.n[2], 1));
-    Words kft(nmin), kfi(nmin * static_cast<std::size_t>(ldf)), kh(nmin), kp(nmin), kq(4);
-    Words kft2(nmout), kfi2(nmout * static_cast<std::size_t>(ldf)), kh2(nmout), kp2(nmout), kq2(4);
+    Words kft(nmin), kfi(nmin * col), kh(nmin), kp(nmin), kq(4);
+    Words kft2(nmout), kfi2(nmout * col), kh2(nmout), kp2(nmout), kq2(4);
     const bool same = used.n[2] <= 0 || used.d[2][6] == used.d[0][6];
     if (same)
       U3SVMP(&used.n[0], &used.n[1], &used.n[2], &used.n[3], used.d[0].data(), used.d[1].data(),

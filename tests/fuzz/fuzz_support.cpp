@@ -19,14 +19,6 @@ constexpr std::int64_t kReportUnit = 61;
 
 }  // namespace
 
-bool avoid_stale_descriptors() {
-  static const bool avoid = [] {
-    const char *all = std::getenv("U3_FUZZ_ALL");
-    return !(all && *all == '1');
-  }();
-  return avoid;
-}
-
 Words id2(const std::string &id) {
   Words w(2);
   for (std::size_t i = 0; i < 2; ++i) {

@@ -18,14 +18,6 @@ using Reals = std::vector<double>;
 
 constexpr std::int64_t kDesc = 16;
 
-// Known faults of the memory-safety issue that the targets would hit at
-// once, kept out of their inputs while not mended.  U3_FUZZ_ALL=1 in the
-// environment lets them in.  Remove each switch when its fault is mended.
-//
-// Fault 2: descriptors of an earlier build whose NZC differs from the
-// subset now registered (they overrun x, names and stream vectors).
-bool avoid_stale_descriptors();
-
 // The fuzzer's bytes, read front to back; past their end every read gives 0.
 class Bytes {
  public:
