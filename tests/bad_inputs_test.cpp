@@ -249,7 +249,7 @@ const std::vector<Row> &rows() {
       // ---- 1. arguments that lie in the plex --------------------------------------------
       {"X2PLX_StreamVectorInEngineStorage",
        "U3_MSTRM_X2PLX whose SVEC is the stream's own data in the engine's storage, under stress",
-       "the stream's data end as with a copy outside the plex (flash included)", known_fault(1),
+       "the stream's data end as with a copy outside the plex (flash included)", holds,
        [](Probe &p) {
          stress();
          const Build b = build({1, 2, 3});
@@ -261,7 +261,7 @@ const std::vector<Row> &rows() {
        }},
       {"SXTP_StreamVectorsInEngineStorage",
        "U3SXTP whose SVMIN is the inlet's own data in the engine's storage, under stress",
-       "the stream's data end as with a copy outside the plex (flash included)", known_fault(1),
+       "the stream's data end as with a copy outside the plex (flash included)", holds,
        [](Probe &p) {
          stress();
          const Build b = build({1, 2, 3});
@@ -280,7 +280,7 @@ const std::vector<Row> &rows() {
        }},
       {"CGID2IDX_GroupReadInPlaceFromMsidxBead",
        "U3_CGID2IDX with CGID read in place from words 1-2 of the MSIDX bead (group G2), under stress",
-       "NNZC 1 and the list (2); the bead still names G2", known_fault(1),
+       "NNZC 1 and the list (2); the bead still names G2", holds,
        [](Probe &p) {
          U3_MSIDX_MB_CREATE(id2("G2").data());
          stress();
@@ -310,6 +310,41 @@ const std::vector<Row> &rows() {
                   none.data(), &ierr);
          p.check(ierr == 0, "IERR " + std::to_string(ierr));
          p.check(pdesc.words() == want.min, "descriptors differ");
+       }},
+      {"SDESC1_IdsInPlexBead",
+       "U3SDESC1 with the stream IDs in a bead of the plex, under stress",
+       "the descriptors of a build from IDs outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         const Build want = build({1, 3}, 2, 0);
+         Words ids = id2("FEED"), other = id2("OTHER1");
+         ids.insert(ids.end(), other.begin(), other.end());
+         PlexWords pid(ids);
+         const std::int64_t two = 2, zero = 0, nsubst = 1, nz = 2;
+         const Words sub = {1, 3};
+         Words none(kDesc, 0), desc(2 * kDesc, 0);
+         std::int64_t ierr = -9;
+         U3SDESC1(&two, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(), pid.at(),
+                  none.data(), none.data(), none.data(), desc.data(), none.data(), none.data(),
+                  none.data(), &ierr);
+         p.check(ierr == 0, "IERR " + std::to_string(ierr));
+         p.check(desc == want.min, "descriptors differ");
+       }},
+      {"CGID2IDX_UnknownGroupReadInPlaceFromMsidxBead",
+       "U3_CGID2IDX with CGID read in place from words 1-2 of the MSIDX bead, naming no group, "
+       "under stress",
+       "NNZC 3 and the list (1, 2, 3); the bead's words set to MISSING", holds,
+       [](Probe &p) {
+         U3_MSIDX_MB_CREATE(id2("NOGROUP").data());
+         stress();
+         std::int64_t nnzc = -9, lidx = 0;
+         U3_CGID2IDX(ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]), &nnzc, &lidx);
+         p.check(nnzc == 3, "NNZC " + std::to_string(nnzc));
+         p.check(lidx > 0 && Words(ib0() + lidx, ib0() + lidx + 3) == Words({1, 2, 3}),
+                 "the list is not (1, 2, 3)");
+         const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
+         p.check(Words(m, m + 2) == id2("MISSING"), "the MSIDX bead's words are not MISSING");
+         if (lidx > 0) RTO_IFREE(&lidx);
        }},
       {"SDESC1_SubsetInPlexBead",
        "U3SDESC1 with IZSUB in a bead of the plex, under stress",
@@ -796,7 +831,7 @@ const std::vector<Row> &rows() {
        "U3_MSTRM_X2PLX when the engine refuses the flash's REAL work area, and when it refuses "
        "the INTEGER one",
        "the caller can tell: the unreliable-flash message or a '!! ' line, each time",
-       known_fault(7),
+       holds,
        [](Probe &p) {
          const Build b = build({1, 2, 3});
          const Reals x = feed_x(b.min);
@@ -814,7 +849,7 @@ const std::vector<Row> &rows() {
        }},
       {"SDESC_RegistrationFails",
        "U3SDESC without an MSIDX bead",
-       "writes a '!! ' line and no descriptor", known_fault(7),
+       "writes a '!! ' line and no descriptor", holds,
        [](Probe &p) {
          U3_MSIDX_MB_DESTROY();
          const std::int64_t one = 1, zero = 0, nsubst = 1;
