@@ -17,24 +17,21 @@ fint stream_of(const fint *desc, fint word) {
   return DMS_FISTRM(id);
 }
 
-// Each flash allocates: the one-substream arguments are copied first, and
-// the vectors, which may be the engine's own storage of the group's first
-// stream, are reached again for each stream.  The descriptors go on as
-// given: a block's streams are handed to the engine's transfer with them.
-void material_from_x(fint n, const fint *descs, double *sv_, fint lsvec, const fint *nsubst,
-                     const fint *subpos, const fint *subtype, const double *x,
-                     const fint *flopt) {
-  if (n <= 0) return;
-  const fint ns = *nsubst, pos = subpos[0], type = subtype[0], fl = *flopt;
-  const PlexRef<double> sv =
-      PlexRef<double>::in_stream(sv_, stream_of(descs, mdesc::kID), lsvec);
-  for (fint k = 0; k < n; ++k)
-    mstrm_x2plx(descs + k * kDescWords, sv.get() + k * lsvec, &ns, &pos, &type, x, &fl);
+// A group's vectors, which may be the engine's own storage of its first
+// stream: held from the call's start, since every flash allocates.
+PlexRef<double> vectors(fint n, const fint *descs, fint word, double *v, fint nwords) {
+  return n > 0 ? PlexRef<double>::in_stream(v, stream_of(descs, word), nwords)
+               : PlexRef<double>(v);
 }
 
-void information_from_x(fint n, const fint *descs, double *qv_, const double *x) {
-  if (n <= 0) return;
-  const PlexRef<double> qv = PlexRef<double>::in_stream(qv_, stream_of(descs, idesc::kID), n);
+void material_from_x(fint n, const fint *descs, const PlexRef<double> &sv, fint lsvec,
+                     const fint *nsubst, const fint *subpos, const fint *subtype,
+                     const double *x, const fint *flopt) {
+  for (fint k = 0; k < n; ++k)
+    mstrm_x2plx(descs + k * kDescWords, sv.get() + k * lsvec, nsubst, subpos, subtype, x, flopt);
+}
+
+void information_from_x(fint n, const fint *descs, const PlexRef<double> &qv, const double *x) {
   for (fint k = 0; k < n; ++k) istrm_x2plx(descs + k * kDescWords, qv.get()[k], x);
 }
 
@@ -49,8 +46,12 @@ extern "C" void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t *flopt, const double x[], double svmin[], double qvin[],
                        double svmout[], double qvout[]) {
   using namespace u3;
-  material_from_x(*nmin, descmin, svmin, *lsvec, nsubst, subpos, subtype, x, flopt);
-  information_from_x(*nqin, descqin, qvin, x);
-  material_from_x(*nmout, descmout, svmout, *lsvec, nsubst, subpos, subtype, x, flopt);
-  information_from_x(*nqout, descqout, qvout, x);
+  const PlexRef<double> min = vectors(*nmin, descmin, mdesc::kID, svmin, *lsvec);
+  const PlexRef<double> qin = vectors(*nqin, descqin, idesc::kID, qvin, *nqin);
+  const PlexRef<double> mout = vectors(*nmout, descmout, mdesc::kID, svmout, *lsvec);
+  const PlexRef<double> qout = vectors(*nqout, descqout, idesc::kID, qvout, *nqout);
+  material_from_x(*nmin, descmin, min, *lsvec, nsubst, subpos, subtype, x, flopt);
+  information_from_x(*nqin, descqin, qin, x);
+  material_from_x(*nmout, descmout, mout, *lsvec, nsubst, subpos, subtype, x, flopt);
+  information_from_x(*nqout, descqout, qout, x);
 }

@@ -278,6 +278,30 @@ const std::vector<Row> &rows() {
                 q.data(), q.data(), q.data());
          p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
        }},
+      {"SXTP_OutletVectorInEngineStorageAfterInletFlash",
+       "U3SXTP whose SVMIN and SVMOUT are the inlet's and the outlet's own data in the engine's "
+       "storage, under stress (the outlet's vector is reached after the inlet's flash)",
+       "both streams' data end as with copies outside the plex (flashes included)", holds,
+       [](Probe &p) {
+         stress();
+         const Build b = build({1, 2, 3}, 1, 1);
+         Reals x = feed_x(b.min);
+         x.resize(12, 0.0);
+         plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
+         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
+         const std::int64_t lsvec = u3host::lsvec();
+         Words none(kDesc, 0);
+         Reals q(1, 0.0), in = u3host::stream_data(problem.feed),
+                          out = u3host::stream_data(problem.prod);
+         U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
+                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), in.data(), q.data(),
+                out.data(), q.data());
+         U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
+                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), stored(problem.feed),
+                q.data(), stored(problem.prod), q.data());
+         p.check(u3host::stream_data(problem.feed) == in, "inlet data differ from the copy's");
+         p.check(u3host::stream_data(problem.prod) == out, "outlet data differ from the copy's");
+       }},
       {"CGID2IDX_GroupReadInPlaceFromMsidxBead",
        "U3_CGID2IDX with CGID read in place from words 1-2 of the MSIDX bead (group G2), under stress",
        "NNZC 1 and the list (2); the bead still names G2", holds,

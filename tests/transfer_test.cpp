@@ -589,7 +589,8 @@ TEST_F(Transfer, NoFlashWithoutWorkAreas) {
     EXPECT_EQ(u3host::flash_calls(), flashes);
     EXPECT_EQ(u3host::census(), before);
     ASSERT_EQ(u3host::printed().size(), 1u);
-    EXPECT_EQ(u3test::trim(u3host::printed()[0][1]), "Stream flash calculation may not be reliable.");
+    EXPECT_EQ(u3test::trim(u3host::printed()[0][1]),
+              "Stream flash calculation may not be reliable.");
     EXPECT_EQ(out.rfind("!! u3_mstrm_x2plx: ", 0), 0u) << out;
     // The transfer itself is done; the temperature stays.
     V w{s};
