@@ -110,18 +110,25 @@ GroupList convert_group(const fint cgid[2], const fint ssname[2], fint room) {
 ScratchList group_scratch_list(fint cgid[2], const fint ssname[2]) {
   const fint ncomp = cword(DMS_NCOMP, 1);
   if (ncomp < 1) return {};
+  // CGID and the substream are copied, and CGID written, before the
+  // allocation: either may lie in the plex (the MSIDX bead's own words).
+  fint group[2] = {cgid[0], cgid[1]};
+  const fint ss[2] = {ssname[0], ssname[1]};
+  if (!is_missing(group) && !group_exists(group, ss)) {
+    set_missing(group);
+    set_missing(cgid);
+  }
   fint loc = RTO_IMALLOC(&ncomp);
   if (loc == 0) return {};
 
   fint n = ncomp;
-  if (!is_missing(cgid) && !group_exists(cgid, ssname)) set_missing(cgid);
-  if (is_missing(cgid)) {
+  if (is_missing(group)) {
     fill_all_components(loc, ncomp);
   } else {
-    const GroupList g = convert_group(cgid, ssname, ncomp);
+    const GroupList g = convert_group(group, ss, ncomp);
     const fint kdiag = cword(DMS_GLOBAL, 6);
     if (g.status == GroupStatus::unknown) {
-      const std::string line = "UNKNOWN COMPONENT GROUP: " + name8(cgid);
+      const std::string line = "UNKNOWN COMPONENT GROUP: " + name8(group);
       signal(Severity::severe, kdiag, "U3_CGID2IDX", 1, {std::string_view(line)});
     } else if (g.status == GroupStatus::too_long || g.status == GroupStatus::bad_entry) {
       signal(Severity::severe, kdiag, "U3_CGID2IDX", 2, {"INTERNAL ERROR."});

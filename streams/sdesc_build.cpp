@@ -1,14 +1,22 @@
 // sdesc_build.cpp: the descriptor build of a block's stream set, shared by the three entries.
 #include "sdesc_build.hpp"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 #include "bead.hpp"
 #include "count.hpp"
 #include "descriptors.hpp"
 #include "msidx.hpp"
+#include "plex_arg.hpp"
 #include "stream_layout.hpp"
 
 namespace u3 {
 namespace {
+
+// More streams than any block has: a build with a larger count is refused.
+constexpr fint kMaxStreams = fint{1} << 24;
 
 // Registers every component 1..NCOMP, listed in a temporary bead that is
 // released before return.
@@ -71,6 +79,20 @@ fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Sub
                  const fint *blkid) {
   if (!mstrm_is_conven(nsubst, subtype)) return -1;
 
+  // The IDs and the block ID are read before registration allocates: they
+  // may lie in the plex.
+  if (std::max({s.nmin, s.nqin, s.nmout, s.nqout}) > kMaxStreams) return -1;
+  std::vector<fint> idmin, idqin, idmout, idqout;
+  try {
+    idmin = copied(s.idmin, 2 * s.nmin);
+    idqin = copied(s.idqin, 2 * s.nqin);
+    idmout = copied(s.idmout, 2 * s.nmout);
+    idqout = copied(s.idqout, 2 * s.nqout);
+  } catch (const std::exception &) {
+    return -1;
+  }
+  const fint blk[2] = {blkid ? blkid[0] : 0, blkid ? blkid[1] : 0};
+
   msidx::reset();
   msidx::Registration r =
       subset.all ? register_all() : msidx::register_subset(subset.nz, subset.list);
@@ -78,13 +100,12 @@ fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Sub
   if (!positions_fit(s, r.slot)) return -1;
 
   fint kf = 1;
-  kf = material_group(s.nmin, s.idmin, s.descmin, r.slot, kf);
-  kf = information_group(s.nqin, s.idqin, s.descqin, kf);
-  kf = material_group(s.nmout, s.idmout, s.descmout, r.slot, kf);
-  information_group(s.nqout, s.idqout, s.descqout, kf);
+  kf = material_group(s.nmin, idmin.data(), s.descmin, r.slot, kf);
+  kf = information_group(s.nqin, idqin.data(), s.descqin, kf);
+  kf = material_group(s.nmout, idmout.data(), s.descmout, r.slot, kf);
+  information_group(s.nqout, idqout.data(), s.descqout, kf);
 
   if (blkid) {
-    const fint blk[2] = {blkid[0], blkid[1]};
     store_blkid(s.nmin, s.descmin, mdesc::kBLKID, blk);
     store_blkid(s.nqin, s.descqin, idesc::kBLKID, blk);
     store_blkid(s.nmout, s.descmout, mdesc::kBLKID, blk);

@@ -8,6 +8,7 @@
 
 #include "equations/message.hpp"
 #include "descriptors.hpp"
+#include "plex_arg.hpp"
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "stream_report.hpp"
@@ -52,9 +53,12 @@ void outcome_message(fint r) {
 }
 
 // The flash of the stream vector for KODE 1, 2 or 4 at temperature T and
-// pressure P; any other KODE gets the bad-code message and no flash.
-void flash(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
-           const fint *subtype, const fint *flopt, double t, double p) {
+// pressure P; any other KODE gets the bad-code message and no flash.  The
+// vector may lie in the plex: its address is taken after the work areas are.
+// Returns false when the flash was skipped for want of a work area (the
+// engine is then told of an unreliable flash).
+bool flash(const fint *desc, const PlexRef<double> &svec, fint nsubst, fint subpos, fint subtype,
+           fint flopt, double t, double p) {
   const fint kode = dword(desc, mdesc::kKODE);
   const fint kph = dword(desc, mdesc::kKPH);
 
@@ -64,6 +68,7 @@ void flash(const fint *desc, double *svec, const fint *nsubst, const fint *subpo
   const fint ibase = RTO_IMALLOC(&liwork);
 
   fint status = 0;
+  bool flashed = true;
   if (kode != 1 && kode != 2 && kode != 4) {
     bad_kode_message(kode);
   } else if (rbase != 0 && ibase != 0) {
@@ -81,16 +86,22 @@ void flash(const fint *desc, double *svec, const fint *nsubst, const fint *subpo
     const fint maxit = 30, iopt1 = 0, iopt2 = 1;
     const double tol = 1.0e-4;
     const fint kdiag = cword(PPEXEC_USER, 7), kdiag2 = cword(PPEXEC_USER, 8);
-    // The work areas' addresses are taken now: nothing allocates after.
-    FLSH_FLASH(svec, nsubst, subpos, subtype, flopt, &kode_copy, &nphase, &kph_copy, &maxit,
-               &tol, &spec[0], &spec[1], &spec[2], &kdiag, &kdiag2, &iopt1, &iopt2, &B(rbase),
-               &IB(ibase), &status);
+    // The addresses of the vector and the work areas are taken now: nothing
+    // allocates after.
+    FLSH_FLASH(svec.get(), &nsubst, &subpos, &subtype, &flopt, &kode_copy, &nphase, &kph_copy,
+               &maxit, &tol, &spec[0], &spec[1], &spec[2], &kdiag, &kdiag2, &iopt1, &iopt2,
+               &B(rbase), &IB(ibase), &status);
+  } else {
+    // The old temperature, fractions and density stay: an unreliable flash.
+    status = 2;
+    flashed = false;
   }
   if (rbase != 0) RTO_DFREE(&rbase);
   if (ibase != 0) RTO_IFREE(&ibase);
 
   const fint iopt = 0;
   outcome_message(FLSH_FLSTAT(&iopt, &status));
+  return flashed;
 }
 
 }  // namespace
@@ -144,7 +155,13 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   svec(s + DMS_SV_HMASS) = h / mw;
 
   if (dword(desc, mdesc::kKODE) <= 0) return;  // no flash: the temperature stays
-  flash(desc, svec_, nsubst, subpos, subtype, flopt, t, p);
+  // The vector may be the stream's own data in the engine's storage, which
+  // the flash's work areas may move; the one-substream arguments are copied.
+  const fint sid[2] = {dword(desc, mdesc::kID), dword(desc, mdesc::kID + 1)};
+  const PlexRef<double> held =
+      PlexRef<double>::in_stream(svec_, DMS_FISTRM(sid), s + DMS_SV_LEN - 1);
+  if (!flash(desc, held, *nsubst, n, subtype[0], *flopt, t, p))
+    inconsistency({"!! u3_mstrm_x2plx: ", "no work area for the flash; the stream is not flashed"});
 }
 
 }  // namespace u3

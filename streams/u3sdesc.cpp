@@ -1,4 +1,5 @@
 // U3SDESC: the stream descriptors of a block over all components.
+#include "equations/message.hpp"
 #include "sdesc_build.hpp"
 #include "u3util.h"
 
@@ -9,6 +10,8 @@ extern "C" void U3SDESC(const int64_t *nmin, const int64_t *nqin, const int64_t 
                         int64_t descmout[], int64_t descqout[]) {
   const u3::StreamSet s{*nmin, *nqin, *nmout, *nqout, idmin, idqin, idmout, idqout,
                         descmin, descqin, descmout, descqout};
-  // With no flag to report it, a failed registration builds nothing.
-  u3::sdesc_build(s, *nsubst, subtype, u3::Subset{true, 0, nullptr}, nullptr);
+  // With no flag to report it, a failed build says so on a line of its own.
+  if (u3::sdesc_build(s, *nsubst, subtype, u3::Subset{true, 0, nullptr}, nullptr) != 0)
+    u3::inconsistency(
+        {"!! u3sdesc: ", "the component subset was not registered; no descriptors built"});
 }

@@ -1,23 +1,38 @@
 // U3SXTP: a block's streams from x back into the engine's storage, each material stream flashed.
 //
 // Inlet streams are written back as well as outlet streams.
+#include "descriptors.hpp"
 #include "istrm.hpp"
 #include "mstrm.hpp"
+#include "plex_arg.hpp"
 #include "u3util.h"
 
 namespace u3 {
 
 namespace {
 
-void material_from_x(fint n, const fint *descs, double *sv, fint lsvec, const fint *nsubst,
-                     const fint *subpos, const fint *subtype, const double *x,
-                     const fint *flopt) {
-  for (fint k = 0; k < n; ++k)
-    mstrm_x2plx(descs + k * kDescWords, sv + k * lsvec, nsubst, subpos, subtype, x, flopt);
+// The stream of descriptor DESC whose ID is at word WORD, 0 when none.
+fint stream_of(const fint *desc, fint word) {
+  const fint id[2] = {dword(desc, word), dword(desc, word + 1)};
+  return DMS_FISTRM(id);
 }
 
-void information_from_x(fint n, const fint *descs, double *qv, const double *x) {
-  for (fint k = 0; k < n; ++k) istrm_x2plx(descs + k * kDescWords, qv[k], x);
+// A group's vectors, which may be the engine's own storage of its first
+// stream: held from the call's start, since every flash allocates.
+PlexRef<double> vectors(fint n, const fint *descs, fint word, double *v, fint nwords) {
+  return n > 0 ? PlexRef<double>::in_stream(v, stream_of(descs, word), nwords)
+               : PlexRef<double>(v);
+}
+
+void material_from_x(fint n, const fint *descs, const PlexRef<double> &sv, fint lsvec,
+                     const fint *nsubst, const fint *subpos, const fint *subtype,
+                     const double *x, const fint *flopt) {
+  for (fint k = 0; k < n; ++k)
+    mstrm_x2plx(descs + k * kDescWords, sv.get() + k * lsvec, nsubst, subpos, subtype, x, flopt);
+}
+
+void information_from_x(fint n, const fint *descs, const PlexRef<double> &qv, const double *x) {
+  for (fint k = 0; k < n; ++k) istrm_x2plx(descs + k * kDescWords, qv.get()[k], x);
 }
 
 }  // namespace
@@ -31,8 +46,12 @@ extern "C" void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t *flopt, const double x[], double svmin[], double qvin[],
                        double svmout[], double qvout[]) {
   using namespace u3;
-  material_from_x(*nmin, descmin, svmin, *lsvec, nsubst, subpos, subtype, x, flopt);
-  information_from_x(*nqin, descqin, qvin, x);
-  material_from_x(*nmout, descmout, svmout, *lsvec, nsubst, subpos, subtype, x, flopt);
-  information_from_x(*nqout, descqout, qvout, x);
+  const PlexRef<double> min = vectors(*nmin, descmin, mdesc::kID, svmin, *lsvec);
+  const PlexRef<double> qin = vectors(*nqin, descqin, idesc::kID, qvin, *nqin);
+  const PlexRef<double> mout = vectors(*nmout, descmout, mdesc::kID, svmout, *lsvec);
+  const PlexRef<double> qout = vectors(*nqout, descqout, idesc::kID, qvout, *nqout);
+  material_from_x(*nmin, descmin, min, *lsvec, nsubst, subpos, subtype, x, flopt);
+  information_from_x(*nqin, descqin, qin, x);
+  material_from_x(*nmout, descmout, mout, *lsvec, nsubst, subpos, subtype, x, flopt);
+  information_from_x(*nqout, descqout, qout, x);
 }

@@ -24,16 +24,15 @@ using Reals = std::vector<double>;
 constexpr std::int64_t kDesc = 16;
 
 // The steps of the cycle, in order.  A step marked with a fault number
-// has refused allocations that nobody is told of yet (fault 7 of the
-// memory-safety issue: a flash skipped for want of a work area); delete
-// the mark once they are reported.
+// has refused allocations that nobody is told of yet; delete the mark once
+// they are reported.
 struct Step {
   const char *name;
   int known_fault;
 };
 const std::vector<Step> kSteps = {
     {"U3_MSIDX_MB_CREATE", 0}, {"U3GIDX_BLK", 0}, {"U3SDESC1", 0},
-    {"U3SPTX", 0},             {"U3SXTP", 7},     {"U3_MSIDX_MB_DESTROY", 0},
+    {"U3SPTX", 0},             {"U3SXTP", 0},     {"U3_MSIDX_MB_DESTROY", 0},
 };
 
 // What the caller was told during one cycle, and where each step's

@@ -251,7 +251,7 @@ const std::vector<Row> &rows() {
       // ---- 1. arguments that lie in the plex --------------------------------------------
       {"X2PLX_StreamVectorInEngineStorage",
        "U3_MSTRM_X2PLX whose SVEC is the stream's own data in the engine's storage, under stress",
-       "the stream's data end as with a copy outside the plex (flash included)", known_fault(1),
+       "the stream's data end as with a copy outside the plex (flash included)", holds,
        [](Probe &p) {
          stress();
          const Build b = build({1, 2, 3});
@@ -263,7 +263,7 @@ const std::vector<Row> &rows() {
        }},
       {"SXTP_StreamVectorsInEngineStorage",
        "U3SXTP whose SVMIN is the inlet's own data in the engine's storage, under stress",
-       "the stream's data end as with a copy outside the plex (flash included)", known_fault(1),
+       "the stream's data end as with a copy outside the plex (flash included)", holds,
        [](Probe &p) {
          stress();
          const Build b = build({1, 2, 3});
@@ -280,9 +280,33 @@ const std::vector<Row> &rows() {
                 q.data(), q.data(), q.data());
          p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
        }},
+      {"SXTP_OutletVectorInEngineStorageAfterInletFlash",
+       "U3SXTP whose SVMIN and SVMOUT are the inlet's and the outlet's own data in the engine's "
+       "storage, under stress (the outlet's vector is reached after the inlet's flash)",
+       "both streams' data end as with copies outside the plex (flashes included)", holds,
+       [](Probe &p) {
+         stress();
+         const Build b = build({1, 2, 3}, 1, 1);
+         Reals x = feed_x(b.min);
+         x.resize(12, 0.0);
+         plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
+         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
+         const std::int64_t lsvec = u3host::lsvec();
+         Words none(kDesc, 0);
+         Reals q(1, 0.0), in = u3host::stream_data(problem.feed),
+                          out = u3host::stream_data(problem.prod);
+         U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
+                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), in.data(), q.data(),
+                out.data(), q.data());
+         U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
+                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), stored(problem.feed),
+                q.data(), stored(problem.prod), q.data());
+         p.check(u3host::stream_data(problem.feed) == in, "inlet data differ from the copy's");
+         p.check(u3host::stream_data(problem.prod) == out, "outlet data differ from the copy's");
+       }},
       {"CGID2IDX_GroupReadInPlaceFromMsidxBead",
        "U3_CGID2IDX with CGID read in place from words 1-2 of the MSIDX bead (group G2), under stress",
-       "NNZC 1 and the list (2); the bead still names G2", known_fault(1),
+       "NNZC 1 and the list (2); the bead still names G2", holds,
        [](Probe &p) {
          U3_MSIDX_MB_CREATE(id2("G2").data());
          stress();
@@ -312,6 +336,41 @@ const std::vector<Row> &rows() {
                   none.data(), &ierr);
          p.check(ierr == 0, "IERR " + std::to_string(ierr));
          p.check(pdesc.words() == want.min, "descriptors differ");
+       }},
+      {"SDESC1_IdsInPlexBead",
+       "U3SDESC1 with the stream IDs in a bead of the plex, under stress",
+       "the descriptors of a build from IDs outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         const Build want = build({1, 3}, 2, 0);
+         Words ids = id2("FEED"), other = id2("OTHER1");
+         ids.insert(ids.end(), other.begin(), other.end());
+         PlexWords pid(ids);
+         const std::int64_t two = 2, zero = 0, nsubst = 1, nz = 2;
+         const Words sub = {1, 3};
+         Words none(kDesc, 0), desc(2 * kDesc, 0);
+         std::int64_t ierr = -9;
+         U3SDESC1(&two, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(), pid.at(),
+                  none.data(), none.data(), none.data(), desc.data(), none.data(), none.data(),
+                  none.data(), &ierr);
+         p.check(ierr == 0, "IERR " + std::to_string(ierr));
+         p.check(desc == want.min, "descriptors differ");
+       }},
+      {"CGID2IDX_UnknownGroupReadInPlaceFromMsidxBead",
+       "U3_CGID2IDX with CGID read in place from words 1-2 of the MSIDX bead, naming no group, "
+       "under stress",
+       "NNZC 3 and the list (1, 2, 3); the bead's words set to MISSING", holds,
+       [](Probe &p) {
+         U3_MSIDX_MB_CREATE(id2("NOGROUP").data());
+         stress();
+         std::int64_t nnzc = -9, lidx = 0;
+         U3_CGID2IDX(ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]), &nnzc, &lidx);
+         p.check(nnzc == 3, "NNZC " + std::to_string(nnzc));
+         p.check(lidx > 0 && Words(ib0() + lidx, ib0() + lidx + 3) == Words({1, 2, 3}),
+                 "the list is not (1, 2, 3)");
+         const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
+         p.check(Words(m, m + 2) == id2("MISSING"), "the MSIDX bead's words are not MISSING");
+         if (lidx > 0) RTO_IFREE(&lidx);
        }},
       {"SDESC1_SubsetInPlexBead",
        "U3SDESC1 with IZSUB in a bead of the plex, under stress",
@@ -1012,7 +1071,7 @@ const std::vector<Row> &rows() {
        "U3_MSTRM_X2PLX when the engine refuses the flash's REAL work area, and when it refuses "
        "the INTEGER one",
        "the caller can tell: the unreliable-flash message or a '!! ' line, each time",
-       known_fault(7),
+       holds,
        [](Probe &p) {
          const Build b = build({1, 2, 3});
          const Reals x = feed_x(b.min);
@@ -1030,7 +1089,7 @@ const std::vector<Row> &rows() {
        }},
       {"SDESC_RegistrationFails",
        "U3SDESC without an MSIDX bead",
-       "writes a '!! ' line and no descriptor", known_fault(7),
+       "writes a '!! ' line and no descriptor", holds,
        [](Probe &p) {
          U3_MSIDX_MB_DESTROY();
          const std::int64_t one = 1, zero = 0, nsubst = 1;

@@ -567,7 +567,8 @@ TEST_F(Transfer, FlashOutcomeMessages) {
 }
 
 // A work area that cannot be had: no flash (handed index 0 it would write
-// plex words that are not its own), and what was obtained goes back.
+// plex words that are not its own), and what was obtained goes back.  The
+// engine is told of an unreliable flash, and a '!! ' line says why.
 TEST_F(Transfer, NoFlashWithoutWorkAreas) {
   for (std::int64_t failing : {1, 2}) {
     SCOPED_TRACE(failing == 1 ? "REAL work area" : "INTEGER work area");
@@ -581,11 +582,16 @@ TEST_F(Transfer, NoFlashWithoutWorkAreas) {
     const auto flashes = u3host::flash_calls();
     u3host::clear_logs();
     u3host::fail_allocation_at(failing);
+    testing::internal::CaptureStdout();
     x2plx(d, s, x);
+    const std::string out = testing::internal::GetCapturedStdout();
     u3host::fail_allocation_at(0);
     EXPECT_EQ(u3host::flash_calls(), flashes);
     EXPECT_EQ(u3host::census(), before);
-    EXPECT_TRUE(u3host::printed().empty());
+    ASSERT_EQ(u3host::printed().size(), 1u);
+    EXPECT_EQ(u3test::trim(u3host::printed()[0][1]),
+              "Stream flash calculation may not be reliable.");
+    EXPECT_EQ(out.rfind("!! u3_mstrm_x2plx: ", 0), 0u) << out;
     // The transfer itself is done; the temperature stays.
     V w{s};
     EXPECT_EQ(w(kN), 1.0);
