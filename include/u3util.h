@@ -28,6 +28,9 @@ extern "C" {
 
 typedef int64_t u3_logical;
 typedef int64_t u3_len;
+/* An argument that the routine does not read: of any type and rank (the
+ * Fortran interface takes whatever the caller passes there). */
+typedef void u3_any;
 
 /* ---- exported common blocks ------------------------------------------------ */
 
@@ -237,6 +240,27 @@ U3_API void U3TRIM_LOFC(const char *ch, const int64_t *nword, const int64_t isrc
 U3_API void U3TRIM_ROFC(const char *ch, const int64_t *nword, const int64_t isrc[], int64_t idst[], u3_len ch_len);
 /* Bind the engine's USER3 run-time entry once. */
 U3_API void U3_INITKFP(void);
+
+/* ---- scaling ---------------------------------------------------------------- */
+
+/* The seven default scale factors: 1.0, 1000.0, 1.0e8, 1.0e8, 1.0e6, 1.0, 1.0,
+ * whatever UU_SCLBLK holds. */
+U3_API void U3GSCL(double *scl1, double *scl2, double *scl3, double *scl4, double *scl5, double *scl6, double *scl7);
+/* Words 1-7 of the engine's UU_SCLBLK <- SCL1 ... SCL7, bit for bit; all seven
+ * are read before any word is written. */
+U3_API void U3PSCL(const double *scl1, const double *scl2, const double *scl3, const double *scl4, const double *scl5, const double *scl6, const double *scl7);
+/* Copy a scale vector, RDST(1..N) <- RSRC(1..N), bit for bit; nothing when
+ * N <= 0.  Note the order: source, count, destination. */
+U3_API void U3SCPY(const double rsrc[], const int64_t *n, double rdst[]);
+/* Largest magnitudes of a block's stream data: SMAX1 of VMIN1 and VMOUT1,
+ * SMAX2 of VMIN2, VQIN, VMOUT2 and VQOUT, SMAX3 of VMIN3 and VMOUT3, each
+ * 0.0 over nothing (a count of 0 or less reads nothing); SMAX4 is 1.0.  A NaN
+ * counts as no value.  NOTUSED5, NOTUSED7 and NOTUSED12 are not read. */
+U3_API void U3SCAL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const u3_any *notused5, const double vmin1[], const u3_any *notused7, const double vmin2[], const double vmin3[], const double vqin[], const double vmout1[], const u3_any *notused12, const double vmout2[], const double vmout3[], const double vqout[], double *smax1, double *smax2, double *smax3, double *smax4);
+/* Unpack a three-word header: IH1, IH2, IH3 <- IHDR(1..3), IH1P1 <- IHDR(1) + 1
+ * (the largest INTEGER when IHDR(1) is already), IONE <- 1.  NOTUSED is not
+ * read; IHDR is read whole before any output is written. */
+U3_API void U3HDR(const int64_t ihdr[3], const u3_any *notused, int64_t *ih1, int64_t *ih2, int64_t *ih3, int64_t *ih1p1, int64_t *ione);
 
 #ifdef __cplusplus
 }

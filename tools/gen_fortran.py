@@ -18,6 +18,11 @@ integer(8) instead: the library writes -1 for true, which is not a value of
 a gfortran LOGICAL (its .not. of -1 is still true), so the caller tests
 bit 0 itself, btest(l, 0).
 
+An argument of the type u3_any is one the library does not read: it is
+declared assumed-type and assumed-size, with gfortran's NO_ARG_CHECK, so
+that the caller may pass there a scalar or an array of any type, whose
+address the library receives.
+
 Routines that take arguments by value (those whose names end in _c, and any
 with a parameter that is neither a pointer nor an array) get BIND(C)
 interfaces instead of entries.  Names listed in the file PENDING (routines
@@ -103,6 +108,9 @@ def plain_interface(name, ret, params):
         intent = ', intent(in)' if p['const'] else ''
         if p['type'] == 'char':
             out.append(f'      character(len=*){intent} :: {p["name"]}{dims(p)}')
+        elif p['type'] == 'u3_any':
+            out.append(f'      !GCC$ ATTRIBUTES NO_ARG_CHECK :: {p["name"]}')
+            out.append(f'      type(*), dimension(*){intent} :: {p["name"]}')
         elif p['type'] == 'u3_logical' and not p['const']:
             out.append(f'      {WRITTEN_LOGICAL} :: {p["name"]}{dims(p)}')
         else:
@@ -118,6 +126,8 @@ def bindc_interface(name, ret, params):
     if ret != 'void':
         out.append(f'      {CTYPE[ret]} :: {name}')
     for p in params:
+        if p['type'] == 'u3_any':
+            sys.exit(f'{name}: an argument not read (u3_any) needs a plain interface')
         if p['type'] == 'char':
             out.append(f'      character(kind=c_char), intent(in) :: {p["name"]}(*)')
         elif p['ptr'] or p['dim']:
