@@ -102,7 +102,7 @@ void StreamVarNamer::name(fint kind, bool fraction_form, fint nword, fint *vname
   if (kind > 0) {
     // A component ID keeps its case.
     if (is_component(kind)) {
-      text_.append(component_id(kind));
+      text_.append(CompactId(component_id_words(ComponentList::conventional, kind).data()));
       if (!fraction_form) text_.append(".FLOW");
     }
   } else {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,9 +55,10 @@ class NameText {
   NameText() { buf_.fill(' '); }
 
   NameText &append(std::string_view s) {
-    std::size_t k = std::min(s.size(), kNameText - len_);
-    s.copy(buf_.data() + len_, k);
-    len_ += k;
+    const std::size_t at = len_, k = std::min(s.size(), kNameText - at);
+    // The pieces of a name are short: copied in place, not handed to memcpy.
+    for (std::size_t i = 0; i < k; ++i) buf_[at + i] = s[i];
+    len_ = at + k;
     return *this;
   }
 
@@ -68,8 +70,11 @@ class NameText {
   // if only those had been appended.
   void cut(std::size_t n) {
     if (n >= len_) return;
-    std::fill(buf_.begin() + static_cast<std::ptrdiff_t>(n),
-              buf_.begin() + static_cast<std::ptrdiff_t>(len_), ' ');
+    // Blanks over what was written, eight at a time: what lies beyond it
+    // is blank already.
+    std::size_t p = n;
+    for (; p < len_ && p + 8 <= kNameText; p += 8) std::memcpy(buf_.data() + p, "        ", 8);
+    for (; p < len_; ++p) buf_[p] = ' ';
     len_ = n;
   }
 
@@ -125,14 +130,12 @@ class CompactId : public ShortText<8> {
  public:
   CompactId() = default;
   explicit CompactId(const fint id[2]) {
-    const auto a = unpack4(id[0]), b = unpack4(id[1]);
-    const char all[8] = {a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]};
-    // Every character is stored, and only a non-blank one kept.
+    char all[8];
+    std::memcpy(all, &id[0], 4);
+    std::memcpy(all + 4, &id[1], 4);
     std::size_t n = 0;
-    for (char c : all) {
-      c_[n] = c;
-      n += c != ' ';
-    }
+    for (char c : all)
+      if (c != ' ') c_[n++] = c;
     n_ = n;
   }
 };
