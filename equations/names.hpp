@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,15 +55,28 @@ class NameText {
   NameText() { buf_.fill(' '); }
 
   NameText &append(std::string_view s) {
-    std::size_t k = std::min(s.size(), kNameText - len_);
-    s.copy(buf_.data() + len_, k);
-    len_ += k;
+    const std::size_t at = len_, k = std::min(s.size(), kNameText - at);
+    // The pieces of a name are short: copied in place, not handed to memcpy.
+    for (std::size_t i = 0; i < k; ++i) buf_[at + i] = s[i];
+    len_ = at + k;
     return *this;
   }
 
   // Characters written so far.
   std::size_t size() const { return len_; }
   std::string_view text() const { return std::string_view(buf_.data(), kNameText); }
+
+  // Drops what was written after the first N characters: the buffer is as
+  // if only those had been appended.
+  void cut(std::size_t n) {
+    if (n >= len_) return;
+    // Blanks over what was written, eight at a time: what lies beyond it
+    // is blank already.
+    std::size_t p = n;
+    for (; p < len_ && p + 8 <= kNameText; p += 8) std::memcpy(buf_.data() + p, "        ", 8);
+    for (; p < len_; ++p) buf_[p] = ' ';
+    len_ = n;
+  }
 
   // Upper-cases the first N characters through the engine.
   void upcase(std::size_t n);
@@ -76,31 +90,62 @@ class NameText {
   std::size_t len_ = 0;
 };
 
+// A short text held in place: a compacted identifier (at most 8
+// characters) or a decimal number (at most 20).
+template <std::size_t N>
+class ShortText {
+ public:
+  std::string_view view() const { return std::string_view(c_.data(), n_); }
+  operator std::string_view() const { return view(); }
+
+ protected:
+  std::array<char, N> c_{};
+  std::size_t n_ = 0;
+};
+
 // N in decimal, without blanks or leading zeros.  A number is never cut or
 // starred: all its digits are written, however many there are.
-inline std::string decimal(fint n) {
-  // Digits from the right, in an unsigned magnitude so that the most
-  // negative number has one too.
-  std::array<char, 24> b{};
-  std::size_t at = b.size();
-  auto m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  do {
-    b[--at] = static_cast<char>('0' + m % 10);
-    m /= 10;
-  } while (m != 0);
-  if (n < 0) b[--at] = '-';
-  return std::string(b.data() + at, b.size() - at);
-}
+class Decimal : public ShortText<20> {
+ public:
+  explicit Decimal(fint n) {
+    // Digits from the right, in an unsigned magnitude so that the most
+    // negative number has one too.
+    std::array<char, 20> b;
+    std::size_t at = b.size();
+    auto m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    do {
+      b[--at] = static_cast<char>('0' + m % 10);
+      m /= 10;
+    } while (m != 0);
+    if (n < 0) b[--at] = '-';
+    n_ = b.size() - at;
+    std::copy(b.begin() + static_cast<std::ptrdiff_t>(at), b.end(), c_.begin());
+  }
+};
+
+inline std::string decimal(fint n) { return std::string(Decimal(n).view()); }
 
 // The two words of an identifier compacted: every blank dropped.
-std::string compact_id(const fint id[2]);
+class CompactId : public ShortText<8> {
+ public:
+  CompactId() = default;
+  explicit CompactId(const fint id[2]) {
+    char all[8];
+    std::memcpy(all, &id[0], 4);
+    std::memcpy(all + 4, &id[1], 4);
+    std::size_t n = 0;
+    for (char c : all)
+      if (c != ' ') c_[n++] = c;
+    n_ = n;
+  }
+};
 
 // Whether K is the index of a component of the engine's list (1..NCOMP).
 bool is_component(fint k);
 
 // The compacted ID of conventional component K (1-based) of the engine's
-// list.  Empty when K is not a component index.
-std::string component_id(fint k);
+// list, read now.  Empty when K is not a component index.
+CompactId component_id(fint k);
 
 // True when every one of the NWORD words is eight blanks (also when
 // NWORD <= 0).
@@ -112,21 +157,72 @@ enum class ModelItem { variable, equation };
 void model_name(const fint blkid[2], ModelItem item, std::string_view lname, fint nword,
                 fint *name);
 
-// The default name of the N-th unnamed model variable (B ".BLK.DEFVAR_" N)
-// or equation (B ".BLKEQN_DEFEQN_" N), upper-cased.
+// The default names of a block's unnamed model variables (B ".BLK.DEFVAR_"
+// N) or equations (B ".BLKEQN_DEFEQN_" N), upper-cased: the text before N
+// is made once.
+class DefaultNamer {
+ public:
+  DefaultNamer(const fint blkid[2], ModelItem item);
+  // The default name with number N into NWORD words at NAME.
+  void name(fint n, fint nword, fint *name);
+
+ private:
+  NameText text_;
+  std::size_t fixed_ = 0;  // the characters before N
+};
+
+// The default name of the N-th unnamed model variable or equation.
 void default_name(const fint blkid[2], ModelItem item, fint n, fint nword, fint *name);
 
+// The names of the variables of a block's streams.  The block's compacted
+// ID is made once, and B "." S upper-cased ".STR." once for each stream;
+// each name then adds only its quantity:
+//   StreamVarNamer names(blkid);
+//   names.stream(id);
+//   names.name(svkind::flow, false, nword, vname);
+class StreamVarNamer {
+ public:
+  explicit StreamVarNamer(const fint blkid[2]) : block_(blkid) {}
+
+  // The stream whose variables are named next.
+  void stream(const fint id[2]);
+
+  // The name of the stream's variable of KIND (svkind, or a component index:
+  // CMP ".FLOW", or just CMP in the fraction form) into NWORD words at
+  // VNAME.  Any other KIND, and a component index outside the engine's
+  // list, add nothing after ".STR.".
+  void name(fint kind, bool fraction_form, fint nword, fint *vname);
+
+ private:
+  CompactId block_;
+  NameText text_;
+  std::size_t fixed_ = 0;  // the characters of B "." S ".STR."
+};
+
 // Stream variable name: B "." S upper-cased, ".STR.", then the quantity of
-// KIND (svkind, or a component index: CMP ".FLOW", or just CMP in the
-// fraction form).  Any other KIND, and a component index outside the
-// engine's list, add nothing after ".STR.".
+// KIND (StreamVarNamer::name).
 void stream_var_name(const fint blkid[2], const fint id[2], fint kind, bool fraction_form,
                      fint nword, fint *vname);
 
+// The names of a block's stream-set equations: B upper-cased ".STREQN_" is
+// made once, each name adds only its balance.
+class StreamEqnNamer {
+ public:
+  explicit StreamEqnNamer(const fint blkid[2]);
+
+  // The name of the balance of KIND (eqkind, or a component index:
+  // "COMPBAL_" CMP, CMP as it stands) into NWORD words at ENAME.  Any other
+  // KIND, and a component index outside the engine's list, add nothing
+  // after ".STREQN_".
+  void name(fint kind, fint nword, fint *ename);
+
+ private:
+  NameText text_;
+  std::size_t fixed_ = 0;  // the characters of B ".STREQN_"
+};
+
 // Stream-set equation name: B upper-cased, ".STREQN_", then the balance of
-// KIND (eqkind, or a component index: "COMPBAL_" CMP, CMP as it stands).
-// Any other KIND, and a component index outside the engine's list, add
-// nothing after ".STREQN_".
+// KIND (StreamEqnNamer::name).
 void stream_eqn_name(const fint blkid[2], fint kind, fint nword, fint *ename);
 
 // Appends the name of stream-set equation KIND to the list ENAMES of NWORD
@@ -134,10 +230,13 @@ void stream_eqn_name(const fint blkid[2], fint kind, fint nword, fint *ename);
 // negative NEQ, which would place the name before the list, appends nothing.
 // When the name's position (NEQ + 1, or its last word) does not fit into an
 // INTEGER, nothing is written and NEQ becomes the largest INTEGER.
+void append_eqn_name(StreamEqnNamer &names, fint kind, fint nword, fint &neq, fint *enames);
 void append_eqn_name(const fint blkid[2], fint kind, fint nword, fint &neq, fint *enames);
 
 // Appends the names of the mass balances: the overall balance when OVERALL,
 // then the balance of each component of ICBAL in order.
+void append_mass_balance_names(StreamEqnNamer &names, std::span<const fint> icbal, bool overall,
+                               fint nword, fint &neq, fint *enames);
 void append_mass_balance_names(const fint blkid[2], std::span<const fint> icbal, bool overall,
                                fint nword, fint &neq, fint *enames);
 

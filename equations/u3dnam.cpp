@@ -8,10 +8,11 @@ namespace {
 // Names every blank one of the N names in LIST (NWORD words each) with the
 // default name of its rank among the blank ones; the others stay as they are.
 void name_unnamed(const fint blkid[2], ModelItem item, fint nword, fint n, fint *list) {
+  DefaultNamer names(blkid, item);
   fint rank = 0;
   for (fint i = 0; i < n; ++i) {
     fint *name = list + i * nword;
-    if (is_unnamed(nword, name)) default_name(blkid, item, ++rank, nword, name);
+    if (is_unnamed(nword, name)) names.name(++rank, nword, name);
   }
 }
 

@@ -18,9 +18,10 @@ void stream_set_names(bool any_stream, fint neqs, const fint blkid[2],
     neq = kNoFit;
     return;
   }
-  append_mass_balance_names(blkid, icbal, overall, nword, neq, enames);
+  StreamEqnNamer names(blkid);
+  append_mass_balance_names(names, icbal, overall, nword, neq, enames);
   // The energy balance exists as soon as the block has a stream.
-  if (any_stream) append_eqn_name(blkid, eqkind::energy, nword, neq, enames);
+  if (any_stream) append_eqn_name(names, eqkind::energy, nword, neq, enames);
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ inline fint component_count(ComponentList list) {
 inline std::array<fint, 2> component_id_words(ComponentList list, fint k) {
   if (k < 1 || k > component_count(list)) return {kBlankWord, kBlankWord};
   const fint off = cword(DMS_IPOFF4, list == ComponentList::conventional ? 2 : 4);
-  return {IB(off + 2 * k - 1), IB(off + 2 * k)};
+  // Both words read through one address, taken now.
+  const fint *w = &IB(off + 2 * k - 1);
+  return {w[0], w[1]};
 }
 
 }  // namespace u3

@@ -14,6 +14,8 @@
 
 namespace u3 {
 
+class StreamVarNamer;
+
 // Variable type codes of a material stream's variables (EO framework).
 namespace vtype {
 inline constexpr fint molar_flow = 11;
@@ -100,8 +102,9 @@ void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint 
                  const fint *subtype, const double *x, const fint *flopt);
 
 // The names of the stream's variables at their positions in VNAMES, NWORD
-// words a name (U3_MSTRM_NAM).
+// words a name (U3_MSTRM_NAM); with the names of one block's streams.
 void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
+void mstrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames);
 
 }  // namespace u3
 

@@ -13,7 +13,7 @@ constexpr std::string_view kTag = "!! u3_istrm_nam: ";
 
 }  // namespace
 
-void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) {
+void istrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames) {
   const fint cls = istrm_kind(desc, kTag);
   fint kind;
   if (cls == sclass::heat) {
@@ -27,7 +27,13 @@ void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
   }
   const auto id = dpair(desc, idesc::kID);
   const fint kf = istrm_kf(desc);
-  stream_var_name(blkid, id.data(), kind, false, nword, vnames + (kf - 1) * nword);
+  names.stream(id.data());
+  names.name(kind, false, nword, vnames + (kf - 1) * nword);
+}
+
+void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) {
+  StreamVarNamer names(blkid);
+  istrm_nam(desc, names, nword, vnames);
 }
 
 }  // namespace u3

@@ -1,5 +1,6 @@
 // U3_MSTRM_NAM: the names of a material stream's variables, at their positions in a list of names.
-#include <vector>
+#include <algorithm>
+#include <array>
 
 #include "equations/message.hpp"
 #include "equations/names.hpp"
@@ -9,34 +10,51 @@
 
 namespace u3 {
 
-void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) {
+namespace {
+
+// Components of the subset list copied out of the plex at a time.
+constexpr fint kBatch = 256;
+
+}  // namespace
+
+void mstrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames) {
   const fint form = mstrm_form(desc);
   // Form 0 exactly is named in the component-flow layout; any form outside
   // 0..3 gets no names.
   if (!is_stream_form(form)) return;
 
-  // The stream's component subset, copied out of the plex before any name
-  // is built.
-  const fint k = msidx::list_index(msidx::descriptor_slot(desc));
+  const fint slot = msidx::descriptor_slot(desc);
+  const fint k = msidx::list_index(slot);
   if (k <= 0) {
     inconsistency({"!! u3_mstrm_nam: ", "invalid component subset"});
     return;
   }
   if (nword <= 0) return;  // no room for any name
   const fint nz = IB(k - 1);
-  std::vector<fint> comps;
-  comps.reserve(nz > 0 ? static_cast<std::size_t>(nz) : 0);
-  for (fint j = 0; j < nz; ++j) comps.push_back(IB(k + j));
 
-  const auto id = dpair(desc, mdesc::kID);
+  names.stream(dpair(desc, mdesc::kID).data());
   // The subset list's count is the descriptor's NZC (descriptor_slot).
   const MstrmLayout l{mstrm_kf(desc), nz, is_fraction_form(form)};
   auto name = [&](fint pos, fint kind, bool fraction_name) {
-    stream_var_name(blkid, id.data(), kind, fraction_name, nword, vnames + (pos - 1) * nword);
+    names.name(kind, fraction_name, nword, vnames + (pos - 1) * nword);
+  };
+  // The component names, a batch of the subset list at a time: each batch
+  // is copied out of the plex, its list located again, before any of its
+  // names reaches the engine.
+  auto components = [&](bool fraction_name) {
+    std::array<fint, kBatch> comps;
+    for (fint j0 = 1; j0 <= nz; j0 += kBatch) {
+      const fint n = std::min(kBatch, nz - j0 + 1);
+      const fint at = msidx::list_index(slot);
+      if (at <= 0) return;
+      for (fint i = 0; i < n; ++i) comps[static_cast<std::size_t>(i)] = IB(at + j0 - 1 + i);
+      for (fint i = 0; i < n; ++i)
+        name(l.comp(j0 + i), comps[static_cast<std::size_t>(i)], fraction_name);
+    }
   };
 
   if (!l.fraction) {
-    for (fint j = 1; j <= nz; ++j) name(l.comp(j), comps[j - 1], false);
+    components(false);
     name(l.ft(), svkind::flow, false);
     name(l.h(), svkind::enthalpy, false);
     name(l.p(), svkind::pressure, false);
@@ -46,8 +64,13 @@ void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
     name(l.p(), svkind::pressure, false);
     name(l.h(), svkind::enthalpy, false);
     name(l.v(), svkind::molar_volume, false);
-    for (fint i = 1; i <= nz; ++i) name(l.comp(i), comps[i - 1], true);
+    components(true);
   }
+}
+
+void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) {
+  StreamVarNamer names(blkid);
+  mstrm_nam(desc, names, nword, vnames);
 }
 
 }  // namespace u3

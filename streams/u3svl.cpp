@@ -1,4 +1,5 @@
 // U3SVL: the names of all stream variables of a block, each at its position in a list of names.
+#include "equations/names.hpp"
 #include "istrm.hpp"
 #include "mstrm.hpp"
 #include "u3util.h"
@@ -7,11 +8,11 @@ namespace u3 {
 
 namespace {
 
-using Namer = void (*)(const fint *, const fint *, fint, fint *);
+using Namer = void (*)(const fint *, StreamVarNamer &, fint, fint *);
 
-void name_group(Namer nam, fint n, const fint *descs, const fint blkid[2], fint nword,
+void name_group(Namer nam, fint n, const fint *descs, StreamVarNamer &names, fint nword,
                 fint *vnames) {
-  for (fint k = 0; k < n; ++k) nam(descs + k * kDescWords, blkid, nword, vnames);
+  for (fint k = 0; k < n; ++k) nam(descs + k * kDescWords, names, nword, vnames);
 }
 
 }  // namespace
@@ -23,8 +24,10 @@ extern "C" void U3SVL(const int64_t *nmin, const int64_t *nqin, const int64_t *n
                       const int64_t descmout[], const int64_t descqout[],
                       const int64_t blkid[2], const int64_t *nword, int64_t vnames[]) {
   using namespace u3;
-  name_group(mstrm_nam, *nmin, descmin, blkid, *nword, vnames);
-  name_group(istrm_nam, *nqin, descqin, blkid, *nword, vnames);
-  name_group(mstrm_nam, *nmout, descmout, blkid, *nword, vnames);
-  name_group(istrm_nam, *nqout, descqout, blkid, *nword, vnames);
+  // The block's part of every name is made once for all of them.
+  StreamVarNamer names(blkid);
+  name_group(mstrm_nam, *nmin, descmin, names, *nword, vnames);
+  name_group(istrm_nam, *nqin, descqin, names, *nword, vnames);
+  name_group(mstrm_nam, *nmout, descmout, names, *nword, vnames);
+  name_group(istrm_nam, *nqout, descqout, names, *nword, vnames);
 }

@@ -192,6 +192,25 @@ TEST_F(HostServices, TextsPackIntoWordsOfFourCharacters) {
   EXPECT_EQ(w, (std::vector<std::int64_t>{packed("ABCD", 1)[0], packed("EF", 1)[0], u3::kBlankWord, 99}));
   IU_STR2I4("ZZZZ", w.data(), &none, 4);
   EXPECT_EQ(w[0], packed("ABCD", 1)[0]);
+  // Every length of the text against the words asked for: whole words, a
+  // last word cut short, words beyond the text, and a text longer than the
+  // words.
+  struct Str2i4 {
+    std::int64_t len, nword;
+    std::vector<std::string> words;
+  };
+  const std::string text = "ABCDEFGHIJ";
+  for (const Str2i4 &c : {Str2i4{0, 2, {"", ""}}, Str2i4{1, 1, {"A"}}, Str2i4{3, 2, {"ABC", ""}},
+                          Str2i4{4, 2, {"ABCD", ""}}, Str2i4{5, 2, {"ABCD", "E"}},
+                          Str2i4{8, 2, {"ABCD", "EFGH"}}, Str2i4{10, 2, {"ABCD", "EFGH"}},
+                          Str2i4{10, 3, {"ABCD", "EFGH", "IJ"}}, Str2i4{-4, 1, {""}}}) {
+    SCOPED_TRACE(std::to_string(c.len) + "/" + std::to_string(c.nword));
+    std::vector<std::int64_t> got(4, 99);
+    IU_STR2I4(text.data(), got.data(), &c.nword, c.len);
+    std::vector<std::int64_t> want(4, 99);
+    for (std::size_t i = 0; i < c.words.size(); ++i) want[i] = packed(c.words[i], 1)[0];
+    EXPECT_EQ(got, want);
+  }
   // IU_I42STR: the first min(NCHAR, length) characters, the rest blank.
   auto id = id2("COMP_XYZ");
   struct Back {
@@ -199,7 +218,8 @@ TEST_F(HostServices, TextsPackIntoWordsOfFourCharacters) {
     std::string want;
   };
   for (const Back &b : {Back{8, 8, "COMP_XYZ"}, Back{8, 10, "COMP_XYZ  "}, Back{5, 8, "COMP_   "},
-                        Back{8, 6, "COMP_X"}, Back{0, 3, "   "}}) {
+                        Back{8, 6, "COMP_X"}, Back{0, 3, "   "}, Back{4, 6, "COMP  "},
+                        Back{3, 3, "COM"}, Back{7, 8, "COMP_XY "}}) {
     std::string s(static_cast<std::size_t>(b.len), '#');
     IU_I42STR(id.data(), s.data(), &b.nchar, b.len);
     EXPECT_EQ(s, b.want) << b.nchar << "/" << b.len;

@@ -516,6 +516,47 @@ TEST_F(MstrmNames, DescriptorFromAnEarlierBuild) {
   }
 }
 
+// A subset of many components is named in full and in order, every
+// component at its own position, in both forms: the list is read in parts,
+// and no part may be skipped, repeated or shifted.
+TEST_F(MstrmNames, ManyComponentsEachAtItsPosition) {
+  constexpr std::int64_t ncomp = 601;
+  std::vector<std::string> comps;
+  for (std::int64_t k = 1; k <= ncomp; ++k) comps.push_back("C" + std::to_string(k));
+  u3host::set_components(comps);
+  // Every component but the first, so that position and index differ.
+  Words list;
+  for (std::int64_t k = 2; k <= ncomp; ++k) list.push_back(k);
+  const std::int64_t nz = static_cast<std::int64_t>(list.size());
+  for (std::int64_t form : {0, 1}) {
+    SCOPED_TRACE("EOFORM " + std::to_string(form));
+    U3_MSIDX_MB_CREATE(id2("MISSING").data());
+    U3_SET_EOFORM(&form);
+    std::int64_t nmin = 1, nq = 0, ns = 1, sub = 1, ierr = 9;
+    Words ids = id2("feed"), d(kDesc);
+    U3SDESC1(&nmin, &nq, &nq, &nq, &ns, &sub, &nz, list.data(), ids.data(), nullptr, nullptr,
+             nullptr, d.data(), nullptr, nullptr, nullptr, &ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::int64_t ny = nz + (form == 0 ? 3 : 5);
+    vnames.assign(static_cast<std::size_t>(kNword * (ny + 1)), kSentinel);
+    name(d);
+    const std::vector<std::string> got = read(ny + 1);
+    std::vector<std::string> want;
+    const std::vector<std::string> quantities =
+        form == 0 ? std::vector<std::string>{"FLOW", "ENTH", "PRES"}
+                  : std::vector<std::string>{"FLOW", "TEMP", "PRES", "ENTH", "MVOL"};
+    if (form != 0)
+      for (const auto &q : quantities) want.push_back("B1.FEED.STR." + q);
+    for (std::int64_t k : list)
+      want.push_back("B1.FEED.STR.C" + std::to_string(k) + (form == 0 ? ".FLOW" : ""));
+    if (form == 0)
+      for (const auto &q : quantities) want.push_back("B1.FEED.STR." + q);
+    want.push_back("#");
+    EXPECT_EQ(got, want);
+    U3_MSIDX_MB_DESTROY();
+  }
+}
+
 // Lower case in a component ID stays; the block and stream IDs go upper case.
 TEST_F(MstrmNames, ComponentIdCaseIsKept) {
   u3host::set_components({"WATER", "MeOH"});

@@ -376,6 +376,11 @@ TEST_F(NamesTest, StreamSetEquationNames) {
       {"LOVBAL -2 is false", 1, 0, 1, 0, -2, {1}, {"B1.STREQN_COMPBAL_WATER", "B1.STREQN_ENERBAL"}},
       {"LOVBAL 0 is false", 1, 0, 1, 0, 0, {}, {"B1.STREQN_ENERBAL"}},
       {"an information stream is a stream", 0, 0, 0, 1, 0, {}, {"B1.STREQN_ENERBAL"}},
+      // A component beyond the list, between two that are in it, ends its
+      // name after the prefix; the names around it are whole.
+      {"a component beyond the list", 1, 0, 1, 0, 0, {2, 3, 1},
+       {"B1.STREQN_COMPBAL_methanol", "B1.STREQN_", "B1.STREQN_COMPBAL_WATER",
+        "B1.STREQN_ENERBAL"}},
       // The counts are summed as given, as U3SNF sums them.
       {"a negative count offsets a stream", -1, 0, 1, 0, 0, {}, {}},
       {"counts summing to one", -1, 1, 1, 0, 0, {}, {"B1.STREQN_ENERBAL"}},

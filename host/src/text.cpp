@@ -11,15 +11,25 @@ namespace {
 int64_t count(const int64_t *n) { return n && *n > 0 ? *n : 0; }
 int64_t length(int64_t len) { return len > 0 ? len : 0; }
 
-// Word holding characters FROM..FROM+3 of STR (blank beyond LEN), then four blanks.
-int64_t pack(const char *str, int64_t len, int64_t from) {
-  char b[8];
-  std::memset(b, ' ', 8);
-  for (int64_t k = 0; k < 4; ++k)
-    if (str && from + k < len) b[k] = str[from + k];
-  int64_t w;
-  std::memcpy(&w, b, 8);
-  return w;
+constexpr int64_t kBlankWord = 0x2020202020202020LL;
+
+// The words of N characters of STR (blank beyond LEN, and everywhere when
+// STR is null) into NW words: four characters in each, then four blanks.
+// Every character is read once, every word written once.
+void pack_words(const char *str, int64_t len, int64_t *iwords, int64_t nw) {
+  if (!str) len = 0;
+  int64_t w = 0;
+  for (; w < nw && 4 * w + 4 <= len; ++w) {
+    int64_t word = kBlankWord;
+    std::memcpy(&word, str + 4 * w, 4);
+    iwords[w] = word;
+  }
+  if (w < nw && 4 * w < len) {
+    int64_t word = kBlankWord;
+    std::memcpy(&word, str + 4 * w, static_cast<std::size_t>(len - 4 * w));
+    iwords[w++] = word;
+  }
+  for (; w < nw; ++w) iwords[w] = kBlankWord;
 }
 
 }  // namespace
@@ -43,17 +53,13 @@ void DMS_CS2INT(const char *str, int64_t *iwords, const int64_t *nchar, int64_t 
   int64_t nc = count(nchar);
   if (!iwords) return;
   int64_t len = length(str_len);
-  for (int64_t w = 0; w < (nc + 3) / 4; ++w) {
-    // Characters past NCHAR are blanks even where the text goes on.
-    int64_t word = pack(str, len < nc ? len : nc, 4 * w);
-    iwords[w] = word;
-  }
+  // Characters past NCHAR are blanks even where the text goes on.
+  pack_words(str, len < nc ? len : nc, iwords, nc / 4 + (nc % 4 != 0));
 }
 
 void IU_STR2I4(const char *str, int64_t *iwords, const int64_t *nword, int64_t str_len) {
-  int64_t nw = count(nword);
   if (!iwords) return;
-  for (int64_t w = 0; w < nw; ++w) iwords[w] = pack(str, length(str_len), 4 * w);
+  pack_words(str, length(str_len), iwords, count(nword));
 }
 
 // The first min(NCHAR, length) characters from the words' first four bytes;
@@ -63,10 +69,9 @@ void IU_I42STR(const int64_t *iwords, char *str, const int64_t *nchar, int64_t s
   int64_t nc = count(nchar);
   if (nc > len) nc = len;
   if (!iwords) nc = 0;
-  for (int64_t i = 0; i < nc; ++i) {
-    char b[8];
-    std::memcpy(b, &iwords[i / 4], 8);
-    str[i] = b[i % 4];
+  for (int64_t i = 0; i < nc; i += 4) {
+    const int64_t n = nc - i < 4 ? nc - i : 4;
+    std::memcpy(str + i, &iwords[i / 4], static_cast<std::size_t>(n));
   }
   if (len > nc) std::memset(str + nc, ' ', static_cast<std::size_t>(len - nc));
 }
