@@ -4,7 +4,6 @@
 // block (a block ID in the descriptor) goes to the engine's own transfer.
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "equations/message.hpp"
 #include "descriptors.hpp"
@@ -114,10 +113,11 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   }
   if (!mstrm_is_conven(*nsubst, subtype)) return;
 
-  // The position map, read in full before the flash's work areas are taken.
+  // The position map, read in place in its bead before the flash's work
+  // areas are taken.
   const fint ncomp = cword(DMS_NCOMP, 1);
-  std::vector<fint> map;
-  if (!msidx::copy_map(msidx::descriptor_slot(desc), ncomp, map)) {
+  const msidx::SubsetMap map = msidx::descriptor_map(desc);
+  if (!map.resolves()) {
     inconsistency({"!! u3_mstrm_x2plx: ", "invalid component subset"});
     return;
   }
@@ -138,15 +138,20 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   // The component-flow form carries no temperature: the stored one.
   const double t = l.fraction ? x(l.t()) : svec(s + DMS_SV_T);
 
+  // Components beyond the map's own count are outside the subset.  No
+  // engine call from here to the flash: one view of the plex for the map
+  // and the molecular weights.
   const fint kmw = cword(DMS_IPOFF1, 306);
+  const fint mapped = std::min(ncomp, map.mapped);
+  const PlexView plex;
   double fsum = 0.0, msum = 0.0;
   for (fint c = 1; c <= ncomp; ++c) {
-    const fint j = map[static_cast<std::size_t>(c - 1)];
+    const fint j = c <= mapped ? plex.IB(map.entry1 + c - 1) : -1;
     double f = 0.0;
     if (j > 0) f = l.fraction ? x(l.ft()) * x(l.comp(j)) : x(l.comp(j));
     svec(n + c - 1) = f;
     fsum += f;
-    msum += f * B(kmw + c);
+    msum += f * plex.B(kmw + c);
   }
   // The total flow is the sum of the flows written, not x's total flow.
   svec(s + DMS_SV_FT) = fsum;
