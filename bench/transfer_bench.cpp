@@ -8,7 +8,8 @@
 // and the hand-written loop in alternating batches and reports both (µs a
 // call), their ratio, and the heap allocations of one library call (a
 // counting operator new in this binary sees every allocation of the
-// process, the library's included).
+// process, the library's included).  Its Time column is the library's for
+// one batch: 100 calls for one stream, one call for the block.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
