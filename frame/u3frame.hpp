@@ -139,6 +139,30 @@ inline fint &IB(fint k) { return ib0()[k]; }
 // B(k): the same word seen as a REAL.
 inline double &B(fint k) { return reinterpret_cast<double *>(ib0())[k]; }
 
+// The plex seen from one base, taken when the view is made: v.IB(k) and
+// v.B(k) are IB(k) and B(k) without asking the engine for the base again.
+// The rule: a view is valid until the next engine call of any kind (an
+// allocation, a message, a lookup: any of them may move the store).  Make
+// one for a stretch of code that calls no engine service, as a local that
+// is never stored or passed on; after each engine call, also one inside a
+// loop, take the base again (renew()), and find again every plex index
+// found before the call (a bead located, a map's entries).
+class PlexView {
+ public:
+  PlexView() : base_(ib0()) {}
+  PlexView(const PlexView &) = delete;
+  PlexView &operator=(const PlexView &) = delete;
+
+  // The base taken again, after an engine call.
+  void renew() { base_ = ib0(); }
+
+  fint &IB(fint k) const { return base_[k]; }
+  double &B(fint k) const { return reinterpret_cast<double *>(base_)[k]; }
+
+ private:
+  fint *base_;
+};
+
 }  // namespace u3
 
 #endif  // U3FRAME_HPP

@@ -16,55 +16,100 @@ constexpr fint kNone = -1;
 
 fint &bead_number() { return cword(U3_MSIDX_MIDXBD, 1); }
 
+// Bead IBEAD located now, with its length; both 0 when there is no such
+// bead.  The index is valid until the next engine call.
+struct Located {
+  fint loc = 0;
+  fint len = 0;
+};
+Located locate_bead(fint ibead) {
+  const fint len = bead::length(ibead);
+  const fint loc = len > 0 ? bead::locate(ibead) : 0;
+  return loc > 0 ? Located{loc, len} : Located{};
+}
+
+// What the slot lookups read of the MSIDX bead: its slots in use and its
+// slot table, located now (valid until the next engine call).
+struct MsidxAt {
+  fint in_use = 0;
+  Located table;
+};
+
 // Whether IBEAD has the shape of an MSIDX bead: exactly five words, a
 // capacity of at least one slot, no more slots in use than that, and in
 // word 5 a slot table of exactly two words per slot.  The engine does not
 // tell an INTEGER bead from a REAL one (either locate answers for both
-// kinds), so the shape is what is checked.
-bool is_msidx_bead(fint ibead) {
-  if (bead::length(ibead) != kBeadWords) return false;
-  const fint capacity = bead::word(ibead, kCapacity), in_use = bead::word(ibead, kInUse);
+// kinds), so the shape is what is checked.  When it has, AT (if given)
+// gets what the slot lookups read.
+bool is_msidx_bead(fint ibead, MsidxAt *at = nullptr) {
+  const Located m = locate_bead(ibead);
+  if (m.len != kBeadWords) return false;
+  fint capacity, in_use, table;
+  {
+    const PlexView v;
+    capacity = v.IB(m.loc + kCapacity - 1);
+    in_use = v.IB(m.loc + kInUse - 1);
+    table = v.IB(m.loc + kSlotTable - 1);
+  }
   if (capacity < 1 || in_use < 0 || in_use > capacity) return false;
-  const fint table = bead::word(ibead, kSlotTable);
   if (table == ibead) return false;
-  const fint len = bead::length(table);
-  return len % 2 == 0 && len / 2 == capacity;
+  const Located t = locate_bead(table);
+  if (t.len % 2 != 0 || t.len / 2 != capacity) return false;
+  if (at != nullptr) *at = {in_use, t};
+  return true;
 }
 
-// Whether IBEAD has the shape of a subset list or a position map: its
-// word 1 counts the words after it, and there is at least one.
-bool is_slot_bead(fint ibead) {
-  const fint len = bead::length(ibead);
-  return len >= 2 && bead::word(ibead, 1) == len - 1;
+// Bead IBEAD located now when it has the shape of a subset list or a
+// position map (its word 1 counts the words after it, and there is at
+// least one); loc 0 otherwise.
+Located slot_bead_located(fint ibead) {
+  const Located b = locate_bead(ibead);
+  return b.len >= 2 && IB(b.loc) == b.len - 1 ? b : Located{};
 }
+
+// Whether IBEAD has the shape of a subset list or a position map.
+bool is_slot_bead(fint ibead) { return slot_bead_located(ibead).loc != 0; }
 
 // Whether there is an MSIDX bead.  A number that names no bead of the
 // MSIDX bead's shape (a bead released, or one of the engine's left from an
 // earlier run) is forgotten: set to 0, its bead is never read or written.
-bool exists() {
+// AT (if given) gets what the slot lookups read of it.
+bool exists(MsidxAt *at = nullptr) {
   fint &ibead = bead_number();
-  if (ibead != 0 && !is_msidx_bead(ibead)) ibead = 0;
+  if (ibead != 0 && !is_msidx_bead(ibead, at)) ibead = 0;
   return ibead != 0;
 }
 
 // Word N of the MSIDX bead, located now; 0 when there is no bead.
 fint msidx_word(fint n) { return bead::word(bead_number(), n); }
 
-// Bead number of SLOT's list (WHICH 0) or map (WHICH 1), 0 when the slot
-// does not resolve.
-fint slot_bead(fint slot, fint which) {
-  if (!exists()) return 0;
-  if (slot < 1 || slot > msidx_word(kInUse)) return 0;
-  const fint table = msidx_word(kSlotTable);
-  if (!bead::has_word(table, 2 * slot)) return 0;
-  const fint b = bead::word(table, 2 * slot - 1 + which);
-  return is_slot_bead(b) ? b : 0;
+// The list and the map of SLOT, each located now (valid until the next
+// engine call) with its bead number; a loc of 0 for one that does not
+// resolve.
+struct SlotBeads {
+  fint list = 0, map = 0;  // bead numbers
+  Located list_at, map_at;
+};
+SlotBeads slot_beads(fint slot) {
+  SlotBeads s;
+  MsidxAt m;
+  if (slot < 1 || !exists(&m)) return s;
+  if (slot > m.in_use || m.table.len < 2 * slot) return s;
+  {
+    const PlexView v;
+    s.list = v.IB(m.table.loc + 2 * slot - 2);
+    s.map = v.IB(m.table.loc + 2 * slot - 1);
+  }
+  s.list_at = slot_bead_located(s.list);
+  s.map_at = slot_bead_located(s.map);
+  return s;
 }
 
 // Plex index of word 2 of a slot's list (WHICH 0) or map (WHICH 1).
 fint slot_word2(fint slot, fint which) {
-  fint loc = bead::locate(slot_bead(slot, which));
-  return loc > 0 ? loc + 1 : kNone;
+  const SlotBeads s = slot_beads(slot);
+  const Located &b = which == 0 ? s.list_at : s.map_at;
+  return b.loc > 0 ? b.loc + 1 : kNone;
 }
 
 }  // namespace
@@ -196,13 +241,24 @@ fint count(fint slot) {
   return k > 0 ? IB(k - 1) : kNone;
 }
 
-bool copy_map(fint slot, fint ncomp, std::vector<fint> &map) {
-  const fint m = map_index(slot);
-  if (m <= 0) return false;
-  map.assign(ncomp > 0 ? static_cast<std::size_t>(ncomp) : 0, -1);
-  const fint mapped = std::min(ncomp, IB(m - 1));
-  for (fint c = 1; c <= mapped; ++c) map[static_cast<std::size_t>(c - 1)] = IB(m + c - 1);
-  return true;
+SubsetMap descriptor_map(const fint *desc) {
+  const fint slot = dword(desc, mdesc::kIMSIDX), nzc = dword(desc, mdesc::kNZC);
+  if (nzc < 1) return {};
+  const SlotBeads s = slot_beads(slot);
+  if (s.list_at.loc == 0 || s.map_at.loc == 0) return {};
+  const PlexView v;
+  if (v.IB(s.list_at.loc) != nzc) return {};
+  SubsetMap m;
+  m.bead = s.map;
+  m.mapped = v.IB(s.map_at.loc);
+  m.entry1 = s.map_at.loc + 1;
+  return m;
+}
+
+bool SubsetMap::relocate() {
+  const Located b = slot_bead_located(bead);
+  entry1 = b.loc > 0 && b.len - 1 == mapped ? b.loc + 1 : 0;
+  return entry1 != 0;
 }
 
 }  // namespace u3::msidx

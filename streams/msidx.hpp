@@ -23,8 +23,6 @@
 #ifndef U3_STREAMS_MSIDX_HPP
 #define U3_STREAMS_MSIDX_HPP
 
-#include <vector>
-
 #include "descriptors.hpp"
 #include "u3frame.hpp"
 
@@ -100,11 +98,28 @@ inline fint descriptor_slot(const fint *desc) {
   return nzc >= 1 && count(slot) == nzc ? slot : -1;
 }
 
-// A copy of the slot's position map for components 1..NCOMP: element c-1 is
-// the position of component c in the subset, or -1 (also for components
-// beyond the map's own count).  False, and MAP untouched, when the slot
-// does not resolve.  The copy stays valid across allocations.
-bool copy_map(fint slot, fint ncomp, std::vector<fint> &map);
+// The position map of a descriptor's subset, read in place in its bead.
+// The bead number stays valid across engine calls; the plex index ENTRY1
+// does not: it is the index found at the lookup (or at the last
+// relocate()), to be read through a PlexView made after the last engine
+// call.  The entry of component c (1 <= c <= MAPPED) is at ENTRY1 + c - 1:
+// its position in the subset, or -1; components beyond MAPPED are outside
+// the subset.
+struct SubsetMap {
+  fint bead = 0;    // 0 when the descriptor's slot does not resolve
+  fint mapped = 0;  // the map's own count of components
+  fint entry1 = 0;  // plex index of component 1's entry, located at the lookup
+
+  bool resolves() const { return bead != 0; }
+  // Locates the map again, after an engine call: false, and ENTRY1 0, when
+  // its bead no longer has the map's shape.
+  bool relocate();
+};
+
+// The map of descriptor DESC's subset, when its slot resolves as
+// descriptor_slot() asks (its list and map in shape, NZC components); one
+// that does not resolve otherwise.
+SubsetMap descriptor_map(const fint *desc);
 
 }  // namespace u3::msidx
 

@@ -4,7 +4,6 @@
 // block (a block ID in the descriptor) goes to the engine's own transfer.
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "equations/message.hpp"
 #include "descriptors.hpp"
@@ -104,6 +103,34 @@ bool flash(const fint *desc, const PlexRef<double> &svec, fint nsubst, fint subp
   return flashed;
 }
 
+// The flows written and their mass, summed.
+struct Sums {
+  double flow = 0.0, mass = 0.0;
+};
+
+// The flows of every component into FLOWS (component c's at FLOWS[c-1]): of
+// a component of the subset as FLOW makes it of the component's position
+// in the subset, 0 for the others (also those beyond the map's own count).
+// The map and the molecular weights are read through one view: nothing
+// here calls the engine.  A template on FLOW, so that the loop of each
+// form has no test of the form in it.
+template <class Flow>
+Sums put_flows(double *flows, const msidx::SubsetMap &map, Flow flow) {
+  const fint ncomp = cword(DMS_NCOMP, 1);
+  const fint kmw = cword(DMS_IPOFF1, 306);
+  const fint mapped = std::min(ncomp, map.mapped);
+  const PlexView plex;
+  Sums sum;
+  for (fint c = 1; c <= ncomp; ++c) {
+    const fint j = c <= mapped ? plex.IB(map.entry1 + c - 1) : -1;
+    const double f = j > 0 ? flow(j) : 0.0;
+    flows[c - 1] = f;
+    sum.flow += f;
+    sum.mass += f * plex.B(kmw + c);
+  }
+  return sum;
+}
+
 }  // namespace
 
 void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint *subpos,
@@ -114,10 +141,11 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   }
   if (!mstrm_is_conven(*nsubst, subtype)) return;
 
-  // The position map, read in full before the flash's work areas are taken.
+  // The position map, read in place in its bead before the flash's work
+  // areas are taken.
   const fint ncomp = cword(DMS_NCOMP, 1);
-  std::vector<fint> map;
-  if (!msidx::copy_map(msidx::descriptor_slot(desc), ncomp, map)) {
+  const msidx::SubsetMap map = msidx::descriptor_map(desc);
+  if (!map.resolves()) {
     inconsistency({"!! u3_mstrm_x2plx: ", "invalid component subset"});
     return;
   }
@@ -138,16 +166,14 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   // The component-flow form carries no temperature: the stored one.
   const double t = l.fraction ? x(l.t()) : svec(s + DMS_SV_T);
 
-  const fint kmw = cword(DMS_IPOFF1, 306);
-  double fsum = 0.0, msum = 0.0;
-  for (fint c = 1; c <= ncomp; ++c) {
-    const fint j = map[static_cast<std::size_t>(c - 1)];
-    double f = 0.0;
-    if (j > 0) f = l.fraction ? x(l.ft()) * x(l.comp(j)) : x(l.comp(j));
-    svec(n + c - 1) = f;
-    fsum += f;
-    msum += f * B(kmw + c);
-  }
+  // No engine call from here to the flash.
+  const double *const first = &x(l.comp(1));
+  const Sums sum = l.fraction
+                       ? put_flows(svec_ + n - 1, map, [first, ft = x(l.ft())](fint j) {
+                           return ft * first[j - 1];
+                         })
+                       : put_flows(svec_ + n - 1, map, [first](fint j) { return first[j - 1]; });
+  const double fsum = sum.flow, msum = sum.mass;
   // The total flow is the sum of the flows written, not x's total flow.
   svec(s + DMS_SV_FT) = fsum;
   svec(s + DMS_SV_P) = p;

@@ -235,6 +235,67 @@ TEST_F(Transfer, FlowOutsideTheSubset) {
   }
 }
 
+// A warning in the middle of the loop over the components, under relocation
+// stress: the message moves the plex (the gate may allocate in the engine),
+// so the position map, and the stream vector when it is the stream's own
+// data, are read in their new places after it.  Components 1, 3 and 4 of
+// five are the subset; MEOH (2) flows, so the warning comes before ETOH and
+// BENZENE are taken and TOLUENE (5, no flow) is left out.  A map read
+// through a view kept across the message would see the old store's poison
+// (a positive word: TOLUENE taken too), a vector kept there NaN.
+struct MidLoopCase {
+  const char *what;
+  std::int64_t form;
+  bool in_place;  // the vector is the stream's own data in the plex
+};
+
+TEST_F(Transfer, WarningInTheLoopUnderStress) {
+  const u3test::StressScope stress(true);
+  u3host::set_problem_components({{"WATER", "water"},
+                                  {"MEOH", "methanol"},
+                                  {"ETOH", "ethanol"},
+                                  {"BENZENE", "benzene"},
+                                  {"TOLUENE", "toluene"}});
+  const std::int64_t istrm =
+      u3host::add_material_stream("FEED", {{0.4, 0.2, 0.3, 0.1, 0.0}, 330.0, 1.2e5});
+  const std::vector<MidLoopCase> cases = {
+      {"component-flow form, the caller's vector", 0, false},
+      {"component-flow form, the stream's own data", 0, true},
+      {"fraction form, the caller's vector", 1, false},
+      {"fraction form, the stream's own data", 1, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const Words d = build(c.form, {1, 3, 4});
+    const std::int64_t kf = d[0];
+    Reals copy = u3host::stream_data(istrm);
+    const V s{copy};
+    const double ft = s(6), t = s(7), p = s(8), h = s(9) * s(14), v = s(14) / s(13);
+    const Reals stream = c.form == 0 ? Reals{s(1), s(3), s(4), ft, h, p}
+                                     : Reals{ft, t, p, h, v, s(1) / ft, s(3) / ft, s(4) / ft};
+    Reals want(30, kUntouched);
+    std::copy(stream.begin(), stream.end(), want.begin() + kf - 1);
+
+    u3host::clear_logs();
+    u3host::set_gate(u3host::Gate::all);
+    const std::int64_t msidx_at = u3host::bead_index(U3_MSIDX_MIDXBD[0]);
+    std::int64_t lid = 0, ldat = 0;
+    SHS_LOCATS(&istrm, &lid, &ldat);
+    ASSERT_GT(ldat, 0);
+    const double *vec = c.in_place ? reinterpret_cast<const double *>(ib0()) + ldat : copy.data();
+    Reals x(30, kUntouched);
+    const std::int64_t nsubst = 1, subpos = 1;
+    U3_MSTRM_PLX2X(d.data(), vec, &nsubst, &subpos, kConven.data(), x.data());
+
+    EXPECT_EQ(x, want);
+    ASSERT_EQ(u3host::printed().size(), 1u);
+    EXPECT_EQ(u3host::printed()[0], zero_component_warning("MEOH    ", "FEED    "));
+    // The message did move the plex.
+    EXPECT_NE(u3host::bead_index(U3_MSIDX_MIDXBD[0]), msidx_at);
+    EXPECT_EQ(u3host::stream_data(istrm), copy);
+  }
+}
+
 // ---- x into the stream vector, without a flash ----------------------------------------
 
 struct BackCase {

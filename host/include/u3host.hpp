@@ -45,8 +45,9 @@ Census census();
 std::string to_string(const Census &c);
 
 // Relocation stress: on every allocation (bead, scratch area, resize, also
-// one that fails) every live bead moves to a new index and the whole store
-// to a new address.  The old store is freed: at once under the address
+// one that fails), and on every message asked of the gate (DMS_IRRCHK: the
+// engine may allocate there), every live bead moves to a new index and the
+// whole store to a new address.  The old store is freed: at once under the address
 // sanitizer, else after three more moves, kept poisoned until then so that
 // check_guards() reports a write through a stale address.  Scratch areas
 // and engine tables keep their index.  Also on when U3HOST_STRESS=1 at load.

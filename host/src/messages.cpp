@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host.hpp"
+#include "plex.hpp"
 #include "u3host.hpp"
 
 namespace {
@@ -65,6 +66,9 @@ int64_t DMS_IRRCHK(const int64_t name[2], const int64_t *level, const int64_t *a
     case u3host::Gate::severity: c.passed = c.args[0] <= c.args[2]; break;
   }
   msg().calls.push_back(c);
+  // The engine may allocate while it handles a message: nothing located
+  // before one is valid after it, and under stress the plex moves.
+  u3host::detail::plex().move_under_stress();
   return c.passed ? 1 : 0;
 }
 

@@ -77,6 +77,11 @@ class U3HOST_HIDDEN Plex {
 
   void set_stress(bool on) { stress_ = on; }
   bool stress() const { return stress_; }
+  // Under stress, everything moves as at an allocation: for the services
+  // that allocate nothing here but may in the engine (the message gate).
+  void move_under_stress() {
+    if (stress_) relocate();
+  }
   void fail_at(word k) { fail_countdown_ = k > 0 ? k : 0; }
   word attempts() const { return attempts_; }
 
