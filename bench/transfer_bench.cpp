@@ -7,8 +7,8 @@
 // every component in the subset.  Each benchmark times the library's call
 // and the hand-written loop in alternating batches and reports both (µs a
 // call), their ratio, and the heap allocations of one library call (a
-// counting operator new in this binary sees every allocation of the
-// process, the library's included).  Its Time column is the library's for
+// counting operator new of the benchmark binary, alloc_count.cpp, sees
+// every allocation of the process, the library's included).  Its Time column is the library's for
 // one batch: 100 calls for one stream, one call for the block.
 #include <benchmark/benchmark.h>
 
@@ -22,35 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
-
-// ---- counting every heap allocation of the process --------------------------
-
-namespace {
-std::atomic<std::int64_t> g_allocations{0};
-
-void *counted(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void *p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void *operator new(std::size_t n) { return counted(n); }
-void *operator new[](std::size_t n) { return counted(n); }
-void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void *operator new[](std::size_t n, const std::nothrow_t &) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -354,9 +328,9 @@ void compare(benchmark::State &state, Call lib, Call loop, std::int64_t batch) {
   Block b(state.range(0));
   lib(b);  // every lazy first-time cost outside the count and the timing
   loop(b);
-  const std::int64_t before = g_allocations.load();
+  const u3bench::AllocationCount counting;
   lib(b);
-  const std::int64_t allocs = g_allocations.load() - before;
+  const auto allocs = static_cast<std::int64_t>(counting.count());
 
   double tlib = 0.0, tloop = 0.0;
   std::int64_t calls = 0;
