@@ -265,7 +265,8 @@ struct Row {
   void (*body)(Probe &);
 };
 constexpr int holds = 0;
-constexpr int known_fault(int n) { return n; }
+// Kept for the next fault found, though no row is marked now.
+[[maybe_unused]] constexpr int known_fault(int n) { return n; }
 
 // Rows whose input lies in the plex turn the relocation stress on, so that
 // they show the fault in every mode.
