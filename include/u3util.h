@@ -41,11 +41,18 @@ U3_API extern int64_t U3_MSIDX_MIDXBD[2];
 
 /* ---- stream descriptors ---------------------------------------------------- */
 
-/* Build all descriptors of a block over all components. */
+/* Build all descriptors of a block over all components.  A failed build
+ * writes a "!! " line.  The descriptors are written before the build first
+ * allocates (the arrays may lie in the plex), so a refused allocation is the
+ * one failure after which they are written: inert, naming a slot that does
+ * not resolve, so that every routine given them writes its "!! " line and
+ * does nothing. */
 U3_API void U3SDESC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[], const int64_t idmin[], const int64_t idqin[], const int64_t idmout[], const int64_t idqout[], int64_t descmin[], int64_t descqin[], int64_t descmout[], int64_t descqout[]);
 /* Build all descriptors of a block over a given ascending component subset.
  * IERR -1, and no descriptor written, also when the positions of the
- * block's variables would pass the largest INTEGER. */
+ * block's variables would pass the largest INTEGER.  After a refused
+ * allocation IERR is -1 with the descriptors written, inert, as for
+ * U3SDESC. */
 U3_API void U3SDESC1(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[], const int64_t *nzsub, const int64_t izsub[], const int64_t idmin[], const int64_t idqin[], const int64_t idmout[], const int64_t idqout[], int64_t descmin[], int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *ierr);
 /* As U3SDESC1, storing BLKID in every descriptor. */
 U3_API void U3SDESC2(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[], const int64_t *nzsub, const int64_t izsub[], const int64_t idmin[], const int64_t idqin[], const int64_t idmout[], const int64_t idqout[], const int64_t blkid[2], int64_t descmin[], int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *ierr);

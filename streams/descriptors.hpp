@@ -54,6 +54,9 @@ bool mstrm_is_conven(fint nsubst, const fint *subtype);
 
 // Words 1-11 of a material stream descriptor; words 12-16 are left alone.
 void mstrm_create_desc(fint kf, const fint id[2], fint imsidx, fint desc[kDescWords]);
+// The same with NZC given: the count of slot IMSIDX's subset once it is
+// registered (a build writes its descriptors before it registers).
+void mstrm_create_desc(fint kf, const fint id[2], fint imsidx, fint nzc, fint desc[kDescWords]);
 
 // Words 1-5 of an information stream descriptor; words 6-16 are left alone.
 void istrm_create_desc(fint kf, const fint id[2], fint desc[kDescWords]);

@@ -179,19 +179,19 @@ void set_group(const fint cgid[2]) {
   bead::set_word(bead_number(), kCgid + 1, g[1]);
 }
 
-Registration register_subset(fint nz, const fint *list) {
+Registration check_subset(fint nz, const fint *list, std::vector<fint> &idx) {
   Registration r;
   if (!exists()) return r;
   const fint in_use = msidx_word(kInUse);
   if (in_use >= msidx_word(kCapacity)) return r;
   r.slot = in_use + 1;
+  if (!bead::has_word(msidx_word(kSlotTable), 2 * r.slot)) return r;
   if (nz <= 0) return r;
 
   // The whole list is read before anything moves; an index outside the
   // components would land outside the position map, and one repeated or
   // out of order would part the map from the streams' variables.
   const fint ncomp = cword(DMS_NCOMP, 1);
-  std::vector<fint> idx;
   try {
     idx.assign(list, list + nz);
   } catch (const std::exception &) {
@@ -201,6 +201,16 @@ Registration register_subset(fint nz, const fint *list) {
     if (idx[j] < 1 || idx[j] > ncomp) return r;
     if (j > 0 && idx[j] <= idx[j - 1]) return r;
   }
+  r.ierr = 0;
+  return r;
+}
+
+Registration register_subset(fint nz, const fint *list) {
+  std::vector<fint> idx;
+  Registration r = check_subset(nz, list, idx);
+  if (r.ierr != 0) return r;
+  r.ierr = -1;
+  const fint ncomp = cword(DMS_NCOMP, 1);
 
   const fint lbead = bead::make_kept(nz + 1);
   if (lbead == 0) return r;

@@ -66,8 +66,15 @@ struct Registration {
 // below 1, an index lies outside 1..NCOMP, the list is not strictly
 // ascending (an index repeated or out of order), or an allocation fails.
 // LIST is read in full before anything is allocated, so it may lie in the
-// plex.
+// plex.  The checks are those of check_subset.
 Registration register_subset(fint nz, const fint *list);
+
+// The checks of register_subset, none of which allocates in the plex: the
+// slot that it would take, and ierr 0 when it would register LIST unless an
+// allocation is refused.  Nothing is taken or written; LIST is read (into
+// COPY, for the registration to take) only after the checks of the bead,
+// the slot and NZ.
+Registration check_subset(fint nz, const fint *list, std::vector<fint> &copy);
 
 // Slot lookups.  A slot resolves when the MSIDX bead, its slot table and
 // the slot's bead exist and 1 <= SLOT <= slots in use; otherwise each of

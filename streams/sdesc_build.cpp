@@ -20,10 +20,8 @@ constexpr fint kMaxStreams = fint{1} << 24;
 
 // Registers every component 1..NCOMP, listed in a temporary bead that is
 // released before return.
-msidx::Registration register_all() {
+msidx::Registration register_all(fint ncomp) {
   msidx::Registration r;
-  const fint ncomp = cword(DMS_NCOMP, 1);
-  if (ncomp < 1) return r;
   const fint tmp = bead::make(ncomp);
   if (tmp == 0) return r;
   const fint loc = bead::locate(tmp);
@@ -35,10 +33,10 @@ msidx::Registration register_all() {
 }
 
 // Descriptors of one group of material streams from position KF on.
-fint material_group(fint n, const fint *ids, fint *descs, fint slot, fint kf) {
+fint material_group(fint n, const fint *ids, fint *descs, fint slot, fint nzc, fint kf) {
   for (fint k = 1; k <= n; ++k) {
     fint *d = descs + (k - 1) * kDescWords;
-    mstrm_create_desc(kf, ids + 2 * (k - 1), slot, d);
+    mstrm_create_desc(kf, ids + 2 * (k - 1), slot, nzc, d);
     kf = count_add(kf, mstrm_ny(d));
   }
   return kf;
@@ -62,11 +60,11 @@ void store_blkid(fint n, fint *descs, fint word, const fint blk[2]) {
 
 // Whether the running position after the last stream, the number of the
 // set's variables plus 1, fits into an INTEGER, every material stream having
-// the variables of a descriptor of SLOT.
-bool positions_fit(const StreamSet &s, fint slot) {
+// the variables of a descriptor of SLOT, over NZC components.
+bool positions_fit(const StreamSet &s, fint slot, fint nzc) {
   fint probe[kDescWords] = {};
   const fint noid[2] = {0, 0};
-  mstrm_create_desc(1, noid, slot, probe);
+  mstrm_create_desc(1, noid, slot, nzc, probe);
   const fint mny = mstrm_ny(probe);
   const fint ny = count_add(count_add(count_mul(nonneg(s.nmin), mny), nonneg(s.nqin)),
                             count_add(count_mul(nonneg(s.nmout), mny), nonneg(s.nqout)));
@@ -79,8 +77,8 @@ fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Sub
                  const fint *blkid) {
   if (!mstrm_is_conven(nsubst, subtype)) return -1;
 
-  // The IDs and the block ID are read before registration allocates: they
-  // may lie in the plex.
+  // The IDs, the block ID and (by the checks below) the subset are read
+  // before registration allocates: they may lie in the plex.
   if (std::max({s.nmin, s.nqin, s.nmout, s.nqout}) > kMaxStreams) return -1;
   std::vector<fint> idmin, idqin, idmout, idqout;
   try {
@@ -92,17 +90,28 @@ fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Sub
     return -1;
   }
   const fint blk[2] = {blkid ? blkid[0] : 0, blkid ? blkid[1] : 0};
+  const fint ncomp = cword(DMS_NCOMP, 1);
+  const fint nz = subset.all ? ncomp : subset.nz;
+  std::vector<fint> all, list;
+  try {
+    for (fint c = 1; subset.all && c <= ncomp; ++c) all.push_back(c);
+  } catch (const std::exception &) {
+    return -1;
+  }
 
+  // Every check of the registration comes before anything is allocated, and
+  // so does every descriptor: the descriptor arrays may lie in the plex too,
+  // and an allocation may move them.  The reset only releases.
   msidx::reset();
-  msidx::Registration r =
-      subset.all ? register_all() : msidx::register_subset(subset.nz, subset.list);
-  if (r.ierr != 0) return -1;
-  if (!positions_fit(s, r.slot)) return -1;
+  const msidx::Registration check =
+      msidx::check_subset(nz, subset.all ? all.data() : subset.list, list);
+  if (check.ierr != 0) return -1;
+  if (!positions_fit(s, check.slot, nz)) return -1;
 
   fint kf = 1;
-  kf = material_group(s.nmin, idmin.data(), s.descmin, r.slot, kf);
+  kf = material_group(s.nmin, idmin.data(), s.descmin, check.slot, nz, kf);
   kf = information_group(s.nqin, idqin.data(), s.descqin, kf);
-  kf = material_group(s.nmout, idmout.data(), s.descmout, r.slot, kf);
+  kf = material_group(s.nmout, idmout.data(), s.descmout, check.slot, nz, kf);
   information_group(s.nqout, idqout.data(), s.descqout, kf);
 
   if (blkid) {
@@ -111,6 +120,13 @@ fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Sub
     store_blkid(s.nmout, s.descmout, mdesc::kBLKID, blk);
     store_blkid(s.nqout, s.descqout, idesc::kBLKID, blk);
   }
+
+  // Only now does the build allocate; the descriptor arrays are not touched
+  // again.  A refused allocation leaves the slot unregistered, and the
+  // descriptors name a slot that does not resolve.
+  const msidx::Registration r =
+      subset.all ? register_all(ncomp) : msidx::register_subset(nz, list.data());
+  if (r.ierr != 0 || r.slot != check.slot) return kBuildUnregistered;
   return 0;
 }
 

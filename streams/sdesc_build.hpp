@@ -21,12 +21,23 @@ struct Subset {
   const fint *list;
 };
 
+// A build whose descriptors are written but whose subset was not
+// registered, an allocation having been refused.
+constexpr fint kBuildUnregistered = -2;
+
 // Tests the stream class, registers the subset in the MSIDX bead and
 // numbers the streams from 1: inlet material, inlet information, outlet
 // material, outlet information.  With BLKID (not null) the block ID goes
 // into every descriptor.  Returns 0, or -1 with no descriptor written; -1
 // also when the positions of the set's variables would not fit into an
 // INTEGER, so that no descriptor gets a wrapped KF.
+//
+// Every descriptor is written before the build's first allocation (the
+// arrays, like the IDs, may lie in the plex, where an allocation moves
+// them).  So when the registration has an allocation refused, the
+// descriptors are already written: kBuildUnregistered, and the slot they
+// name does not resolve, so that every routine taking them writes its
+// "!! " line and does nothing.
 fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Subset &subset,
                  const fint *blkid);
 

@@ -6,6 +6,10 @@
 namespace u3 {
 
 void mstrm_create_desc(fint kf, const fint id[2], fint imsidx, fint desc[kDescWords]) {
+  mstrm_create_desc(kf, id, imsidx, msidx::count(imsidx), desc);
+}
+
+void mstrm_create_desc(fint kf, const fint id[2], fint imsidx, fint nzc, fint desc[kDescWords]) {
   const fint id1 = id[0], id2 = id[1];
   dword(desc, mdesc::kKF) = kf;
   dword(desc, mdesc::kNCF) = cword(DMS_NCOMP, 1);
@@ -13,7 +17,7 @@ void mstrm_create_desc(fint kf, const fint id[2], fint imsidx, fint desc[kDescWo
   dword(desc, mdesc::kID + 1) = id2;
   dword(desc, mdesc::kKPH) = 0;
   dword(desc, mdesc::kKODE) = 1;
-  dword(desc, mdesc::kNZC) = msidx::count(imsidx);
+  dword(desc, mdesc::kNZC) = nzc;
   dword(desc, mdesc::kIMSIDX) = imsidx;
   dword(desc, mdesc::kBLKID) = 0;
   dword(desc, mdesc::kBLKID + 1) = 0;

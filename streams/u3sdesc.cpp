@@ -11,7 +11,14 @@ extern "C" void U3SDESC(const int64_t *nmin, const int64_t *nqin, const int64_t 
   const u3::StreamSet s{*nmin, *nqin, *nmout, *nqout, idmin, idqin, idmout, idqout,
                         descmin, descqin, descmout, descqout};
   // With no flag to report it, a failed build says so on a line of its own.
-  if (u3::sdesc_build(s, *nsubst, subtype, u3::Subset{true, 0, nullptr}, nullptr) != 0)
+  // After a refused allocation the descriptors are written, but name a slot
+  // that does not resolve: every routine that takes them refuses them.
+  const u3::fint built =
+      u3::sdesc_build(s, *nsubst, subtype, u3::Subset{true, 0, nullptr}, nullptr);
+  if (built == u3::kBuildUnregistered)
+    u3::inconsistency({"!! u3sdesc: ", "the component subset was not registered; the "
+                                       "descriptors built name no subset"});
+  else if (built != 0)
     u3::inconsistency(
         {"!! u3sdesc: ", "the component subset was not registered; no descriptors built"});
 }

@@ -11,5 +11,9 @@ extern "C" void U3SDESC1(const int64_t *nmin, const int64_t *nqin, const int64_t
   *ierr = 0;
   const u3::StreamSet s{*nmin, *nqin, *nmout, *nqout, idmin, idqin, idmout, idqout,
                         descmin, descqin, descmout, descqout};
-  *ierr = u3::sdesc_build(s, *nsubst, subtype, u3::Subset{false, *nzsub, izsub}, nullptr);
+  // IERR -1 also after a refused allocation, the descriptors written but
+  // naming a slot that does not resolve.
+  const u3::fint built =
+      u3::sdesc_build(s, *nsubst, subtype, u3::Subset{false, *nzsub, izsub}, nullptr);
+  *ierr = built == 0 ? 0 : -1;
 }

@@ -210,6 +210,31 @@ void x2plx(const std::int64_t *desc, double *svec, std::int64_t subpos, const do
   U3_MSTRM_X2PLX(desc, svec, &nsubst, &subpos, kConven.data(), x, &flopt);
 }
 
+// A build by U3SDESC (ENTRY 0, over all components), U3SDESC1 (1) or
+// U3SDESC2 (2, block B1) over SUBSET of NMIN inlets and one inlet
+// information stream, from the arrays as given (they may lie in the plex).
+// IERR, or -9 for U3SDESC, which has none.
+std::int64_t build_entry(int entry, const Words &subset, std::int64_t nmin,
+                         const std::int64_t *idmin, const std::int64_t *idqin,
+                         std::int64_t *descmin, std::int64_t *descqin) {
+  const std::int64_t one = 1, zero = 0, nsubst = 1, nz = static_cast<std::int64_t>(subset.size());
+  const Words blk = id2("B1");
+  Words none(2 * kDesc, 0);
+  std::int64_t ierr = -9;
+  if (entry == 0)
+    U3SDESC(&nmin, &one, &zero, &zero, &nsubst, kConven.data(), idmin, idqin, none.data(),
+            none.data(), descmin, descqin, none.data(), none.data());
+  else if (entry == 1)
+    U3SDESC1(&nmin, &one, &zero, &zero, &nsubst, kConven.data(), &nz, subset.data(), idmin, idqin,
+             none.data(), none.data(), descmin, descqin, none.data(), none.data(), &ierr);
+  else
+    U3SDESC2(&nmin, &one, &zero, &zero, &nsubst, kConven.data(), &nz, subset.data(), idmin, idqin,
+             none.data(), none.data(), blk.data(), descmin, descqin, none.data(), none.data(),
+             &ierr);
+  return ierr;
+}
+const char *const kEntryName[] = {"U3SDESC", "U3SDESC1", "U3SDESC2"};
+
 // FEED's variables in x from a build over all three components (form 0).
 Reals feed_x(const Words &desc) {
   Reals x(6, 0.0);
@@ -240,7 +265,8 @@ struct Row {
   void (*body)(Probe &);
 };
 constexpr int holds = 0;
-constexpr int known_fault(int n) { return n; }
+// Kept for the next fault found, though no row is marked now.
+[[maybe_unused]] constexpr int known_fault(int n) { return n; }
 
 // Rows whose input lies in the plex turn the relocation stress on, so that
 // they show the fault in every mode.
@@ -320,7 +346,7 @@ const std::vector<Row> &rows() {
        }},
       {"SDESC1_IdsAndDescriptorsInPlexBeads",
        "U3SDESC1 with the stream IDs and the descriptor array in beads of the plex, under stress",
-       "the descriptors of a build from arrays outside the plex", known_fault(1),
+       "the descriptors of a build from arrays outside the plex", holds,
        [](Probe &p) {
          stress();
          const Build want = build({1, 3}, 2, 0);
@@ -336,6 +362,30 @@ const std::vector<Row> &rows() {
                   none.data(), &ierr);
          p.check(ierr == 0, "IERR " + std::to_string(ierr));
          p.check(pdesc.words() == want.min, "descriptors differ");
+       }},
+      {"SDESC_SDESC2_IdsAndDescriptorsInPlexBeads",
+       "U3SDESC and U3SDESC2 with the IDs and the descriptor arrays of two inlets and an "
+       "information stream in beads of the plex, under stress",
+       "the descriptors of a build from arrays outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         Words ids = id2("FEED"), other = id2("OTHER1");
+         ids.insert(ids.end(), other.begin(), other.end());
+         const Words qid = id2("Q1");
+         for (int entry : {0, 2}) {
+           const std::string who = kEntryName[entry];
+           Words dmin(2 * kDesc, 0), dqin(kDesc, 0);
+           const std::int64_t want =
+               build_entry(entry, {1, 3}, 2, ids.data(), qid.data(), dmin.data(), dqin.data());
+           const PlexWords pid(ids), pqid(qid);
+           PlexWords pdmin(Words(2 * kDesc, 0)), pdqin(Words(kDesc, 0));
+           const std::size_t mark = p.out().size();
+           const std::int64_t ierr =
+               build_entry(entry, {1, 3}, 2, pid.at(), pqid.at(), pdmin.at(), pdqin.at());
+           p.check(ierr == want && !p.inconsistency_since(mark), who + ": the build failed");
+           p.check(pdmin.words() == dmin, who + ": material descriptors differ");
+           p.check(pdqin.words() == dqin, who + ": information descriptor differs");
+         }
        }},
       {"SDESC1_IdsInPlexBead",
        "U3SDESC1 with the stream IDs in a bead of the plex, under stress",
@@ -1099,6 +1149,55 @@ const std::vector<Row> &rows() {
                  none.data(), none.data(), d.data(), none.data(), none.data(), none.data());
          p.check(p.inconsistency_since(), "no '!! ' line");
          p.check(d == Words(kDesc, 0), "descriptor written");
+       }},
+      {"SDESC_RefusedAllocationLeavesInertDescriptors",
+       "U3SDESC, U3SDESC1 and U3SDESC2 with each allocation of the build refused in turn "
+       "(U3SDESC's temporary list, the subset list, the position map)",
+       "U3SDESC a '!! ' line, the others IERR -1; the descriptors written as by a build that "
+       "succeeds, naming a slot that does not resolve: U3_MSTRM_PLX2X, U3_MSTRM_X2PLX (without "
+       "a block ID) and U3_MSTRM_NAM given them write their '!! ' line and do nothing",
+       holds,
+       [](Probe &p) {
+         const Words id = id2("FEED"), qid = id2("Q1"), sub = {1, 2, 3};
+         for (int entry : {0, 1, 2}) {
+           Words want(kDesc, 5), wantq(kDesc, 5);
+           build_entry(entry, sub, 1, id.data(), qid.data(), want.data(), wantq.data());
+           for (std::int64_t k = 1; k <= (entry == 0 ? 3 : 2); ++k) {
+             const std::string who =
+                 std::string(kEntryName[entry]) + ", allocation " + std::to_string(k) + ": ";
+             Words d(kDesc, 5), dq(kDesc, 5);
+             std::size_t mark = p.out().size();
+             u3host::fail_allocation_at(k);
+             const std::int64_t ierr =
+                 build_entry(entry, sub, 1, id.data(), qid.data(), d.data(), dq.data());
+             u3host::fail_allocation_at(0);
+             p.check(entry == 0 ? p.inconsistency_since(mark) : ierr == -1,
+                     who + "the failure is not reported");
+             p.check(d == want && dq == wantq, who + "descriptors not as by a build");
+
+             Guarded<double> x(6, -7.0);
+             mark = p.out().size();
+             plx2x(d.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
+             p.check(p.inconsistency_since(mark) && x.untouched(), who + "U3_MSTRM_PLX2X");
+
+             // A descriptor with the block ID (U3SDESC2's) goes to the engine's
+             // own transfer, not the library's.
+             Guarded<double> sv(u3host::stream_data(problem.feed));
+             const Reals before = sv.inner();
+             const Reals xs(6, 0.5);
+             mark = p.out().size();
+             if (entry != 2) x2plx(d.data(), sv.data(), 1, xs.data());
+             p.check(entry == 2 || (p.inconsistency_since(mark) && sv.guards_intact() &&
+                                    sv.inner() == before),
+                     who + "U3_MSTRM_X2PLX");
+
+             const std::int64_t nword = 8;
+             Guarded<std::int64_t> names(6 * nword, 7);
+             mark = p.out().size();
+             U3_MSTRM_NAM(d.data(), id2("B1").data(), &nword, names.data());
+             p.check(p.inconsistency_since(mark) && names.untouched(), who + "U3_MSTRM_NAM");
+           }
+         }
        }},
       {"X2PLX_BadKode",
        "U3_MSTRM_X2PLX with KODE 3",
