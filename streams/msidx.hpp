@@ -23,6 +23,8 @@
 #ifndef U3_STREAMS_MSIDX_HPP
 #define U3_STREAMS_MSIDX_HPP
 
+#include <vector>
+
 #include "descriptors.hpp"
 #include "u3frame.hpp"
 
