@@ -35,6 +35,7 @@
 #ifndef U3_EQUATIONS_BALANCE_HPP
 #define U3_EQUATIONS_BALANCE_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -76,6 +77,75 @@ inline void each_material(const StreamSet &s, F &&f) {
   for (fint k = 1; k <= s.min.n; ++k) f(s.min.at(k), true);
   for (fint k = 1; k <= s.mout.n; ++k) f(s.mout.at(k), false);
 }
+
+// The layouts of up to kChunk material streams, read from their
+// descriptors into plain arrays on the stack, for the facets that visit
+// every stream once per row.  The first INLETS streams of a chunk are
+// inlets, the others outlets.
+struct MaterialChunk {
+  static constexpr fint kChunk = 256;
+  fint n = 0, inlets = 0;
+  bool flow_only = true;  // no stream of the chunk in the fraction form
+  fint min_nzc = 0;       // the fewest components of a stream of the chunk
+  fint kf[kChunk], nzc[kChunk];
+  bool fraction[kChunk];
+
+  MstrmLayout layout(fint k) const { return {kf[k], nzc[k], fraction[k]}; }
+  // Whether every stream of the chunk has the component at position P and
+  // the component-flow form: its columns are then KF + P - 1, its values +-1.
+  bool plain(fint p) const { return flow_only && p >= 1 && p <= min_nzc; }
+  // Stream K's column of the component at P, in a chunk plain for P.
+  fint flow_column(fint k, fint p) const { return MstrmLayout{kf[k], nzc[k], false}.comp(p); }
+};
+
+// A block's material streams, chunk by chunk: a block whose streams fit into
+// one chunk has them read once per call, a larger one once per row and chunk.
+class MaterialLayouts {
+ public:
+  explicit MaterialLayouts(const StreamSet &s) : s_(s), total_(count_add(s.min.n, s.mout.n)) {}
+
+  // F(chunk) for the chunks in order: the inlets in order, then the outlets.
+  template <class F>
+  void each_chunk(F &&f) {
+    for (fint first = 0; first < total_; first += MaterialChunk::kChunk) f(load(first));
+  }
+
+  // F(layout, inlet) for every material stream, in the same order.
+  template <class F>
+  void each(F &&f) {
+    each_chunk([&](const MaterialChunk &c) {
+      for (fint k = 0; k < c.inlets; ++k) f(c.layout(k), true);
+      for (fint k = c.inlets; k < c.n; ++k) f(c.layout(k), false);
+    });
+  }
+
+ private:
+  // The chunk from stream FIRST (0-based) on, read unless it is the one held.
+  const MaterialChunk &load(fint first) {
+    if (first == loaded_) return c_;
+    c_.n = std::min(MaterialChunk::kChunk, total_ - first);
+    c_.inlets = std::min(c_.n, std::max<fint>(0, s_.min.n - first));
+    c_.flow_only = true;
+    c_.min_nzc = kNoFit;
+    for (fint k = 0; k < c_.n; ++k) {
+      const fint j = first + k;
+      const MstrmLayout l =
+          mstrm_layout(j < s_.min.n ? s_.min.at(j + 1) : s_.mout.at(j - s_.min.n + 1));
+      c_.kf[k] = l.kf;
+      c_.nzc[k] = l.nzc;
+      c_.fraction[k] = l.fraction;
+      c_.flow_only = c_.flow_only && !l.fraction;
+      c_.min_nzc = std::min(c_.min_nzc, l.nzc);
+    }
+    loaded_ = first;
+    return c_;
+  }
+
+  StreamSet s_;
+  fint total_;
+  fint loaded_ = -1;
+  MaterialChunk c_;
+};
 
 // The mass balances asked for: the overall balance when OVERALL, and the
 // components of ICBAL (none when NCBAL <= 0).
@@ -208,26 +278,29 @@ inline fint ebal_nz(const StreamSet &s) {
 }
 
 // ---- facets of the mass balances (U3_MBAL_) --------------------------------
+//
+// The stream set and the balances come by value: the caller's arrays, which
+// the facets write, cannot alias them, and their words stay in registers.
 
-void mbal_res(const StreamSet &s, const MassBalances &b, const double *x, fint &neq,
+void mbal_res(StreamSet s, MassBalances b, const double *x, fint &neq,
               double *resid);
-void mbal_pat(const StreamSet &s, const MassBalances &b, fint &neq, fint &njac, fint *irow,
+void mbal_pat(StreamSet s, MassBalances b, fint &neq, fint &njac, fint *irow,
               fint *icol);
 // With X, from the streams' descriptors, exactly; without X (null), as
 // U3_MBAL_JAC: streams in the form U3_GET_EOFORM, descriptors and ICBAL not
 // read, the fraction-form entries of the component rows quiet NaN.
-void mbal_jac(const StreamSet &s, const MassBalances &b, const double *x, fint &njac,
+void mbal_jac(StreamSet s, MassBalances b, const double *x, fint &njac,
               double *vjac);
-void mbal_nam(const fint blkid[2], const MassBalances &b, fint nword, fint &neq, fint *enames);
-void mbal_scl(double fscl, const MassBalances &b, fint &neq, double *escl);
+void mbal_nam(const fint blkid[2], MassBalances b, fint nword, fint &neq, fint *enames);
+void mbal_scl(double fscl, MassBalances b, fint &neq, double *escl);
 
 // ---- facets of the energy balance (U3_EBAL_) -------------------------------
 
-void ebal_res(const StreamSet &s, const double *x, fint &neq, double *resid);
-void ebal_pat(const StreamSet &s, fint &neq, fint &njac, fint *irow, fint *icol);
-void ebal_jac(const StreamSet &s, const double *x, fint &njac, double *vjac);
-void ebal_nam(const StreamSet &s, const fint blkid[2], fint nword, fint &neq, fint *enames);
-void ebal_scl(const StreamSet &s, double fscl, double hscl, fint &neq, double *escl);
+void ebal_res(StreamSet s, const double *x, fint &neq, double *resid);
+void ebal_pat(StreamSet s, fint &neq, fint &njac, fint *irow, fint *icol);
+void ebal_jac(StreamSet s, const double *x, fint &njac, double *vjac);
+void ebal_nam(StreamSet s, const fint blkid[2], fint nword, fint &neq, fint *enames);
+void ebal_scl(StreamSet s, double fscl, double hscl, fint &neq, double *escl);
 
 }  // namespace u3
 

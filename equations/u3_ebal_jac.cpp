@@ -5,19 +5,21 @@
 
 namespace u3 {
 
-void ebal_jac(const StreamSet &s, const double *x, fint &njac, double *vjac) {
+void ebal_jac(StreamSet s, const double *x, fint &njac, double *vjac) {
   if (ebal_nf(s) == 0 || !may_append(njac, ebal_nz(s))) return;
   const farray<double> v{vjac};
+  fint n = njac;
   // d(FT H)/dFT = H, d(FT H)/dH = FT; an information stream's sign.
   each_material(s, [&](const fint *d, bool inlet) {
     const double h = mstrm_h(d, x), ft = mstrm_ft(d, x);
-    v(++njac) = inlet ? h : -h;
-    v(++njac) = inlet ? ft : -ft;
+    v(++n) = inlet ? h : -h;
+    v(++n) = inlet ? ft : -ft;
   });
   each_information(s, [&](const fint *d, bool inlet) {
     const double sign = energy_sign(d);
-    v(++njac) = inlet ? sign : -sign;
+    v(++n) = inlet ? sign : -sign;
   });
+  njac = n;
 }
 
 }  // namespace u3

@@ -5,7 +5,7 @@
 
 namespace u3 {
 
-void ebal_nam(const StreamSet &s, const fint blkid[2], fint nword, fint &neq, fint *enames) {
+void ebal_nam(StreamSet s, const fint blkid[2], fint nword, fint &neq, fint *enames) {
   if (ebal_nf(s) == 1) append_eqn_name(blkid, eqkind::energy, nword, neq, enames);
 }
 

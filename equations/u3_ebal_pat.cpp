@@ -4,14 +4,15 @@
 
 namespace u3 {
 
-void ebal_pat(const StreamSet &s, fint &neq, fint &njac, fint *irow, fint *icol) {
+void ebal_pat(StreamSet s, fint &neq, fint &njac, fint *irow, fint *icol) {
   if (ebal_nf(s) == 0 || !may_append(neq, 1, njac, ebal_nz(s))) return;
   const farray<fint> r{irow}, c{icol};
   const fint row = ++neq;
+  fint n = njac;
   const auto entry = [&](fint column) {
-    ++njac;
-    r(njac) = row;
-    c(njac) = column;
+    ++n;
+    r(n) = row;
+    c(n) = column;
   };
   // Each material stream's total flow and enthalpy, then each information
   // stream's value.
@@ -20,6 +21,7 @@ void ebal_pat(const StreamSet &s, fint &neq, fint &njac, fint *irow, fint *icol)
     entry(mstrm_kh(d));
   });
   each_information(s, [&](const fint *d, bool) { entry(istrm_kf(d)); });
+  njac = n;
 }
 
 }  // namespace u3

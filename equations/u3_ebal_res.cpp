@@ -5,7 +5,7 @@
 
 namespace u3 {
 
-void ebal_res(const StreamSet &s, const double *x, fint &neq, double *resid) {
+void ebal_res(StreamSet s, const double *x, fint &neq, double *resid) {
   if (ebal_nf(s) == 0 || !may_append(neq, 1)) return;
   double hin = 0.0, hout = 0.0, qin = 0.0, qout = 0.0;
   each_material(s, [&](const fint *d, bool inlet) {

@@ -4,7 +4,7 @@
 
 namespace u3 {
 
-void ebal_scl(const StreamSet &s, double fscl, double hscl, fint &neq, double *escl) {
+void ebal_scl(StreamSet s, double fscl, double hscl, fint &neq, double *escl) {
   // The flow scale times the enthalpy scale.
   if (ebal_nf(s) == 0 || !may_append(neq, 1)) return;
   farray<double>{escl}(++neq) = hscl * fscl;

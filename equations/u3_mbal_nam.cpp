@@ -5,7 +5,7 @@
 
 namespace u3 {
 
-void mbal_nam(const fint blkid[2], const MassBalances &b, fint nword, fint &neq, fint *enames) {
+void mbal_nam(const fint blkid[2], MassBalances b, fint nword, fint &neq, fint *enames) {
   const fint rows = mbal_nf(b);
   // All of them or none: the names line up with the other facets.
   if (rows == 0 || !may_append(neq, rows)) return;

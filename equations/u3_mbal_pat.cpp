@@ -4,35 +4,53 @@
 
 namespace u3 {
 
-void mbal_pat(const StreamSet &s, const MassBalances &b, fint &neq, fint &njac, fint *irow,
+void mbal_pat(StreamSet s, MassBalances b, fint &neq, fint &njac, fint *irow,
               fint *icol) {
   const fint rows = mbal_nf(b);
   if (rows == 0) return;
   // Each stream's form is its descriptor's.
   const fint m = count_add(s.min.n, s.mout.n);
   if (!may_append(neq, rows, njac, mass_entry_count(m, component_row_entries(s), b))) return;
-  const farray<fint> r{irow}, c{icol};
+  // The counters are kept in locals, which the caller's arrays cannot alias.
+  fint row = neq, n = njac;
+  const farray<fint> ir{irow}, ic{icol};
   const auto entry = [&](fint column) {
-    ++njac;
-    r(njac) = neq;
-    c(njac) = column;
+    ++n;
+    ir(n) = row;
+    ic(n) = column;
   };
   if (b.overall) {
-    ++neq;
+    ++row;
     each_material(s, [&](const fint *d, bool) { entry(mstrm_kft(d)); });
   }
-  if (b.ncbal == 0) return;
-  const ComponentPositions pos(s);
-  for (fint i = 1; i <= b.ncbal; ++i) {
-    ++neq;
-    const fint p = pos.of(b.icbal[i - 1]);
-    each_material(s, [&](const fint *d, bool) {
-      const MstrmLayout l = mstrm_layout(d);
-      const ComponentColumns cc = component_columns(l, stream_position(l, p));
-      entry(cc.first);
-      if (l.fraction) entry(cc.second);
-    });
+  if (b.ncbal > 0) {
+    const ComponentPositions pos(s);
+    MaterialLayouts streams(s);
+    for (fint i = 1; i <= b.ncbal; ++i) {
+      ++row;
+      const fint p = pos.of(b.icbal[i - 1]);
+      streams.each_chunk([&](const MaterialChunk &c) {
+        if (c.plain(p)) {
+          // One entry per stream, written through plain pointers.
+          fint *rows_out = &ir(n + 1), *cols_out = &ic(n + 1);
+          for (fint k = 0; k < c.n; ++k) {
+            rows_out[k] = row;
+            cols_out[k] = c.flow_column(k, p);
+          }
+          n += c.n;
+          return;
+        }
+        for (fint k = 0; k < c.n; ++k) {
+          const MstrmLayout l = c.layout(k);
+          const ComponentColumns cc = component_columns(l, stream_position(l, p));
+          entry(cc.first);
+          if (l.fraction) entry(cc.second);
+        }
+      });
+    }
   }
+  neq = row;
+  njac = n;
 }
 
 }  // namespace u3

@@ -4,12 +4,13 @@
 
 namespace u3 {
 
-void mbal_scl(double fscl, const MassBalances &b, fint &neq, double *escl) {
+void mbal_scl(double fscl, MassBalances b, fint &neq, double *escl) {
   // Every mass balance has the flow scale.
   const fint rows = mbal_nf(b);
   if (rows == 0 || !may_append(neq, rows)) return;
   const farray<double> e{escl};
-  for (fint k = 1; k <= rows; ++k) e(++neq) = fscl;
+  for (fint k = 1; k <= rows; ++k) e(neq + k) = fscl;
+  neq += rows;
 }
 
 }  // namespace u3
