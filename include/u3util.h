@@ -165,7 +165,9 @@ U3_API void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *nmou
 U3_API void U3SNY(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], int64_t *nyset);
 /* Number of stream-set equations (the largest INTEGER when it does not fit). */
 U3_API void U3SNF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nfset);
-/* Number of Jacobian entries of the stream-set equations (the largest INTEGER when it does not fit). */
+/* Number of Jacobian entries of the stream-set equations (the largest INTEGER when it does not fit);
+ * a fraction-form U3_GET_EOFORM counts two entries per material stream in each component
+ * balance (see the balances below). */
 U3_API void U3SNNZ(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nzset);
 /* Append the scale factors of the stream-set equations (see the counts above for NEQ). */
 U3_API void U3SETF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const double *fscl, const double *hscl, const double *notused1, const double *notused2, const int64_t *ncbal, const u3_logical *lovbal, int64_t *neq, double escl[]);
@@ -231,6 +233,86 @@ U3_API void RTO_CPYNAM(const int64_t *kdest, const int64_t *ksrc, int64_t dest[]
 /* Append the names of the stream-set equations; NEQ the largest INTEGER when the
  * last name's position does not fit, nothing for a negative NEQ. */
 U3_API void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t blkid[2], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, const int64_t *nword, int64_t *neq, int64_t enames[]);
+
+/* ---- balances: mass balances, energy balance, stream-set balances ---------- */
+
+/* Equations, always in this order: the overall mass balance (LOVBAL), one
+ * component balance per ICBAL(i) in that order, then the energy balance
+ * (when NMIN + NQIN + NMOUT + NQOUT > 0); each is inlets minus outlets.
+ * Every routine appends: an equation increases NEQ and is written at the
+ * new NEQ, a Jacobian entry increases NJAC likewise.  A negative NEQ or
+ * NJAC appends nothing; when the last position would not fit, nothing is
+ * written and the counter becomes the largest INTEGER.  Counts are the
+ * largest INTEGER when they do not fit.
+ *
+ * Pattern entries of a row: inlet material streams in order, then outlets;
+ * in the energy row each material stream's (KFT, KH), then each inlet and
+ * each outlet information stream.  STRMFORM 1, 2 and 3 are one fraction
+ * form everywhere.  In a component row a component-flow stream has one
+ * entry, KF + p - 1 with +-1; a fraction-form stream two, its total-flow
+ * column KFT with z (the component's fraction) and then its fraction column
+ * KF + p + 4 with FT, both negated for an outlet: the derivatives of FT * z.
+ * U3_MBAL_PAT, U3SPAT, U3SJAC and the U3_EBAL_ routines take each stream's
+ * form from its descriptor.
+ *
+ * The counts that see no descriptor (U3_MBAL_NZ and U3SNNZ) count two
+ * entries per material stream and component row when U3_GET_EOFORM is a
+ * fraction form, one otherwise: the form a build gives every descriptor.  A
+ * caller who changes STRMFORM per stream after a build must count for
+ * itself.  U3_MBAL_JAC sees neither X nor descriptors: under a fraction
+ * U3_GET_EOFORM it writes both entries of every stream in every component
+ * row as quiet NaN (the overall balance stays exact), so that a model that
+ * relies on them fails loudly; such models take U3SJAC, which is exact in
+ * both forms.
+ *
+ * The position p of a component is looked up in the position map of the
+ * first inlet material stream (DESCMIN(., 1)).  A component that has none
+ * there (not in the subset, or NCBAL > 0 with no inlet material stream or
+ * no position map), or whose p passes a stream's NZC, gives a row whose
+ * residual is 0 and whose entries keep the number and order the counts
+ * give, each at a column of its stream (the total-flow column KFT, and in
+ * the fraction form then the molar-volume column KF + 4) with the value 0
+ * in U3SJAC.  U3_MBAL_JAC cannot tell such a component and writes +-1 (or
+ * NaN) for it as for any other. */
+
+/* Number of mass-balance equations: LOVBAL + max(NCBAL, 0). */
+U3_API void U3_MBAL_NF(const int64_t *ncbal, const u3_logical *lovbal, int64_t *nf);
+/* Number of Jacobian entries of the mass balances (see above for the fraction form). */
+U3_API void U3_MBAL_NZ(const int64_t *nmin, const int64_t *nmout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nz);
+/* Append the residuals of the mass balances. */
+U3_API void U3_MBAL_RES(const int64_t *nmin, const int64_t *nmout, const int64_t descmin[], const int64_t descmout[], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, const double x[], int64_t *neq, double resid[]);
+/* Append the sparsity pattern of the mass balances. */
+U3_API void U3_MBAL_PAT(const int64_t *nmin, const int64_t *nmout, const int64_t descmin[], const int64_t descmout[], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, int64_t *neq, int64_t *njac, int64_t irow[], int64_t icol[]);
+/* Append the Jacobian values of the mass balances, from the NJAC that U3_MBAL_PAT started at
+ * (quiet NaN for fraction-form component entries: see above). */
+U3_API void U3_MBAL_JAC(const int64_t *nmin, const int64_t *nmout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *njac, double vjac[]);
+/* Append the names of the mass balances; the first two arguments are not read. */
+U3_API void U3_MBAL_NAM(const int64_t *notused1, const int64_t *notused2, const int64_t blkid[2], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, const int64_t *nword, int64_t *neq, int64_t enames[]);
+/* Append the scale factors of the mass balances: FSCL each. */
+U3_API void U3_MBAL_SCL(const double *fscl, const int64_t *ncbal, const u3_logical *lovbal, int64_t *neq, double escl[]);
+/* Number of energy-balance equations: 1 for a block with any stream, else 0. */
+U3_API void U3_EBAL_NF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, int64_t *nf);
+/* Number of Jacobian entries of the energy balance: NQIN + 2 (NMIN + NMOUT) + NQOUT. */
+U3_API void U3_EBAL_NZ(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, int64_t *nz);
+/* Append the residual of the energy balance: ((inlet FT H - outlet FT H) + inlet sum) - outlet sum,
+ * an information stream's value counted + for a heat stream and - for any other. */
+U3_API void U3_EBAL_RES(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const double x[], int64_t *neq, double resid[]);
+/* Append the sparsity pattern of the energy balance. */
+U3_API void U3_EBAL_PAT(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], int64_t *neq, int64_t *njac, int64_t irow[], int64_t icol[]);
+/* Append the Jacobian values of the energy balance. */
+U3_API void U3_EBAL_JAC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const double x[], int64_t *njac, double vjac[]);
+/* Append the name of the energy balance. */
+U3_API void U3_EBAL_NAM(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t blkid[2], const int64_t *nword, int64_t *neq, int64_t enames[]);
+/* Append the scale factor of the energy balance: HSCL * FSCL. */
+U3_API void U3_EBAL_SCL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const double *fscl, const double *hscl, int64_t *neq, double escl[]);
+/* Append the residuals of all stream-set balances (names: U3SEL, counts: U3SNF, U3SNNZ,
+ * scale factors: U3SETF). */
+U3_API void U3SRES(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, const double x[], int64_t *neq, double resid[]);
+/* Append the sparsity pattern of all stream-set balances. */
+U3_API void U3SPAT(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, int64_t *neq, int64_t *njac, int64_t irow[], int64_t icol[]);
+/* Append the Jacobian values of all stream-set balances, from the NJAC that U3SPAT started at;
+ * exact in both stream forms (ICBAL is read for fraction-form streams' entries). */
+U3_API void U3SJAC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, const double x[], int64_t *njac, double vjac[]);
 
 /* ---- vector and string utilities ------------------------------------------- */
 

@@ -41,6 +41,11 @@ fint stream_class(fint istrm);
 // info stream class" as one line on standard output and answers unknown.
 fint istrm_kind(const fint *desc, std::string_view tag);
 
+// Whether the stream of information stream descriptor DESC is a heat
+// stream (U3_ISTRM_IS_HEAT); a stream the engine does not know is not, and
+// is reported as the kind test reports it.
+bool istrm_is_heat(const fint *desc);
+
 // The text after the tag of the kind test's line.
 inline constexpr std::string_view kNoInfoClass = "unable to determine info stream class";
 

@@ -33,10 +33,12 @@ inline double mstrm_p(const fint *desc, const double *x) { return x[mstrm_kp(des
 
 // Molar flow of the I-th component: total flow times the fraction in the
 // fraction form, the component's flow variable otherwise.
-inline double mstrm_fi(const fint *desc, const double *x, fint i) {
-  const MstrmLayout l = mstrm_layout(desc);
+inline double mstrm_fi(const MstrmLayout &l, const double *x, fint i) {
   if (l.fraction) return x[l.ft() - 1] * x[l.comp(i) - 1];
   return x[l.comp(i) - 1];
+}
+inline double mstrm_fi(const fint *desc, const double *x, fint i) {
+  return mstrm_fi(mstrm_layout(desc), x, i);
 }
 
 // Number of component flows of a stream class of NSUBST substreams:

@@ -2,6 +2,14 @@
 #include "istrm.hpp"
 #include "u3util.h"
 
+namespace u3 {
+
+bool istrm_is_heat(const fint *desc) {
+  return istrm_kind(desc, "!! u3_istrm_is_heat: ") == sclass::heat;
+}
+
+}  // namespace u3
+
 extern "C" u3_logical U3_ISTRM_IS_HEAT(const int64_t desc[16]) {
-  return u3::to_logical(u3::istrm_kind(desc, "!! u3_istrm_is_heat: ") == u3::sclass::heat);
+  return u3::to_logical(u3::istrm_is_heat(desc));
 }

@@ -149,6 +149,11 @@ extern "C" {
 void U3HOST_RESET(void);
 // u3host::set_components() with NCOMP IDs held as two packed words each.
 void U3HOST_SETCOMP(const std::int64_t *ncomp, const std::int64_t ids[]);
+// u3host::add_info_stream() for the ID held as two packed words, of class
+// CLS (2 heat, 3 work, 4 other), with VALUE: ISTRM the stream number, 0
+// when the stand-in refuses it.
+void U3HOST_ADDINFO(const std::int64_t id[2], const std::int64_t *cls, const double *value,
+                    std::int64_t *istrm);
 }
 
 #endif  // U3HOST_HPP

@@ -2,6 +2,7 @@
 // component lists, diagnostic levels, and their plain C entries.
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,23 @@ void U3HOST_SETCOMP(const std::int64_t *ncomp, const std::int64_t ids[]) {
     v.push_back(id);
   }
   u3host::set_components(v);
+}
+
+void U3HOST_ADDINFO(const std::int64_t id[2], const std::int64_t *cls, const double *value,
+                    std::int64_t *istrm) {
+  std::string name(8, ' ');
+  std::memcpy(name.data(), &id[0], 4);
+  std::memcpy(name.data() + 4, &id[1], 4);
+  name.erase(name.find_last_not_of(' ') + 1);
+  const u3host::StreamClass c = *cls == 2   ? u3host::StreamClass::heat
+                                : *cls == 3 ? u3host::StreamClass::work
+                                            : u3host::StreamClass::other;
+  // Nothing is thrown across a foreign caller's frames.
+  try {
+    *istrm = u3host::add_info_stream(name, c, *value);
+  } catch (const std::exception &) {
+    *istrm = 0;
+  }
 }
 
 }  // extern "C"
