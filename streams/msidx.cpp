@@ -59,12 +59,16 @@ bool is_msidx_bead(fint ibead, MsidxAt *at = nullptr) {
   return true;
 }
 
+// Whether a bead located at B with word 1 WORD1 has the shape of a subset
+// list or a position map: its word 1 counts the words after it, and there
+// is at least one.
+bool slot_bead_shape(const Located &b, fint word1) { return b.len >= 2 && word1 == b.len - 1; }
+
 // Bead IBEAD located now when it has the shape of a subset list or a
-// position map (its word 1 counts the words after it, and there is at
-// least one); loc 0 otherwise.
+// position map; loc 0 otherwise.
 Located slot_bead_located(fint ibead) {
   const Located b = locate_bead(ibead);
-  return b.len >= 2 && IB(b.loc) == b.len - 1 ? b : Located{};
+  return b.loc != 0 && slot_bead_shape(b, IB(b.loc)) ? b : Located{};
 }
 
 // Whether IBEAD has the shape of a subset list or a position map.
@@ -84,11 +88,13 @@ bool exists(MsidxAt *at = nullptr) {
 fint msidx_word(fint n) { return bead::word(bead_number(), n); }
 
 // The list and the map of SLOT, each located now (valid until the next
-// engine call) with its bead number; a loc of 0 for one that does not
-// resolve.
+// engine call) with its bead number and its word 1 (the list's NZ, the
+// map's NCOMP); a loc of 0 for one that does not resolve.  Each bead is
+// located once, and the words of both are read through one view after.
 struct SlotBeads {
   fint list = 0, map = 0;  // bead numbers
   Located list_at, map_at;
+  fint list_count = 0, map_count = 0;
 };
 SlotBeads slot_beads(fint slot) {
   SlotBeads s;
@@ -100,8 +106,16 @@ SlotBeads slot_beads(fint slot) {
     s.list = v.IB(m.table.loc + 2 * slot - 2);
     s.map = v.IB(m.table.loc + 2 * slot - 1);
   }
-  s.list_at = slot_bead_located(s.list);
-  s.map_at = slot_bead_located(s.map);
+  const Located list = locate_bead(s.list), map = locate_bead(s.map);
+  const PlexView v;
+  if (list.loc != 0 && slot_bead_shape(list, v.IB(list.loc))) {
+    s.list_at = list;
+    s.list_count = v.IB(list.loc);
+  }
+  if (map.loc != 0 && slot_bead_shape(map, v.IB(map.loc))) {
+    s.map_at = map;
+    s.map_count = v.IB(map.loc);
+  }
   return s;
 }
 
@@ -256,11 +270,10 @@ SubsetMap descriptor_map(const fint *desc) {
   if (nzc < 1) return {};
   const SlotBeads s = slot_beads(slot);
   if (s.list_at.loc == 0 || s.map_at.loc == 0) return {};
-  const PlexView v;
-  if (v.IB(s.list_at.loc) != nzc) return {};
+  if (s.list_count != nzc) return {};
   SubsetMap m;
   m.bead = s.map;
-  m.mapped = v.IB(s.map_at.loc);
+  m.mapped = s.map_count;
   m.entry1 = s.map_at.loc + 1;
   return m;
 }

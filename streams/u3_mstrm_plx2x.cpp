@@ -58,21 +58,31 @@ fint take_flows(const double *svec, fint n, fint nwords, const std::array<fint, 
                 msidx::SubsetMap &map, double *to, Value value) {
   const fint ncomp = cword(DMS_NCOMP, 1);
   const fint mapped = std::min(ncomp, map.mapped);
-  fint entry1 = map.entry1, taken = 0;
+  fint taken = 0;
   farray<const double> sv{svec};
   PlexView plex;
-  for (fint c = 1; c <= ncomp; ++c) {
-    const double f = sv(n + c - 1);
-    if (c <= mapped && plex.IB(entry1 + c - 1) > 0) {
-      to[taken++] = value(f);
-    } else if (f > kZeroFlow) {
+  // Component c's flow at flow[c] and its map entry at pos[c]; the entries'
+  // address is the view's, and is taken again with it.
+  const double *flow = sv.p + n - 2;
+  const fint *pos = &plex.IB(map.entry1 - 1);
+  // The map's components, then those beyond its count: no test of the
+  // count in either loop.
+  for (fint c = 1; c <= mapped; ++c) {
+    if (pos[c] > 0) {
+      to[taken++] = value(flow[c]);
+    } else if (flow[c] > kZeroFlow) {
       // After the engine call: the vector, the map and the view again.
       sv.p = warn_in_loop(sid, c, sv.p, nwords, map);
       if (sv.p == nullptr) return -1;
-      entry1 = map.entry1;
+      flow = sv.p + n - 2;
       plex.renew();
+      pos = &plex.IB(map.entry1 - 1);
     }
   }
+  // The map is not read beyond its count: only the vector is found again.
+  for (fint c = std::max<fint>(mapped, 0) + 1; c <= ncomp; ++c)
+    if (sv(n + c - 1) > kZeroFlow && (sv.p = warn_in_loop(sid, c, sv.p, nwords, map)) == nullptr)
+      return -1;
   return taken;
 }
 

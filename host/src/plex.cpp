@@ -62,8 +62,11 @@ const char *kind_name(AreaKind k) {
   return "area";
 }
 
-Plex &plex() {
+Plex *the_plex = nullptr;
+
+Plex &first_plex() {
   static Plex p;
+  the_plex = &p;
   return p;
 }
 
@@ -451,8 +454,6 @@ word Plex::alloc_bead(word n, bool real, word *loc, bool by_caller) {
   *loc = beads_[num].loc;
   return num;
 }
-
-word Plex::length(word ibead) const { return locate(ibead) ? beads_[ibead].len : 0; }
 
 bool Plex::is_real(word ibead) const { return locate(ibead) && beads_[ibead].real; }
 

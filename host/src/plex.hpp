@@ -53,11 +53,16 @@ class U3HOST_HIDDEN Plex {
   // BY_CALLER for a bead asked for through the engine's services, not made by
   // the stand-in itself.
   word alloc_bead(word n, bool real, word *loc, bool by_caller = false);
+  // Both are one read of the bead table, as an engine's would be.
   word locate(word ibead) const {
     if (ibead <= 0 || ibead >= static_cast<word>(beads_.size())) return 0;
     return beads_[static_cast<std::size_t>(ibead)].loc;
   }
-  word length(word ibead) const;
+  word length(word ibead) const {
+    if (ibead <= 0 || ibead >= static_cast<word>(beads_.size())) return 0;
+    const Bead &b = beads_[static_cast<std::size_t>(ibead)];
+    return b.loc != 0 ? b.len : 0;
+  }
   bool is_real(word ibead) const;
   void free_bead(word ibead, const char *who);
   void sim_bracket(word flag);
@@ -159,7 +164,14 @@ class U3HOST_HIDDEN Plex {
   std::vector<Retired> retired_;
 };
 
-U3HOST_HIDDEN Plex &plex();
+// The one plex of the process, made at its first use.  The services reach
+// it through one read of a pointer, without a call of their own.
+U3HOST_HIDDEN extern Plex *the_plex;
+U3HOST_HIDDEN Plex &first_plex();
+inline Plex &plex() {
+  Plex *p = the_plex;
+  return p != nullptr ? *p : first_plex();
+}
 
 // The poison pattern of released words: a signalling NaN as a REAL, a huge
 // number as an INTEGER.
