@@ -51,6 +51,9 @@ struct Block {
   Block() {
     u3host::set_stress(false);
     u3host::reset();
+    // The component-flow form, whatever a benchmark run before this one set.
+    const std::int64_t form = 0;
+    U3_SET_EOFORM(&form);
     std::vector<std::string> ids;
     for (std::int64_t c = 1; c <= kComps; ++c) ids.push_back(numbered('C', c));
     u3host::set_components(ids);
