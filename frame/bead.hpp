@@ -1,4 +1,4 @@
-// bead.hpp: INTEGER beads of the plex, reached from their bead numbers.
+// bead.hpp: beads of the plex, reached from their bead numbers.
 //
 // A bead is known by its number; the plex index of its word 1 is asked of
 // the engine at every use, so that nothing here returns or holds an index
@@ -47,26 +47,43 @@ inline bool set_word(fint ibead, fint n, fint v) {
   return true;
 }
 
-// A new INTEGER bead of N words that lives only as long as the engine's
-// current bracket: its number, 0 when the engine has no room.
-inline fint make(fint n) {
+// Plex index of word 1 of REAL bead IBEAD (word n is B(loc + n - 1)), 0
+// when there is no such bead.  Valid only until the next allocation.
+inline fint locate_real(fint ibead) {
+  if (ibead <= 0) return 0;
+  const fint loc = DMS_LOCATR(&ibead);
+  return loc > 0 ? loc : 0;
+}
+
+namespace detail {
+using Allocator = void (*)(const fint *, fint *, fint *);
+inline fint make_with(Allocator alloc, fint n) {
   fint ibead = 0, loc = 0;
-  DMS_ALLOCI(&n, &ibead, &loc);
+  alloc(&n, &ibead, &loc);
   if (ibead > 0 && loc > 0) return ibead;
   // A number without a place is of no use: it does not stay behind.
   if (ibead > 0) DMS_FREEBD(&ibead);
   return 0;
 }
-
-// A new INTEGER bead of N words made inside the simulation-bead brackets,
-// so that it outlives the call: its number, 0 when the engine has no room.
-inline fint make_kept(fint n) {
+inline fint make_kept_with(Allocator alloc, fint n) {
   const fint open = 1, close = 0;
   DMS_SIMBEAD(&open);
-  const fint ibead = make(n);
+  const fint ibead = make_with(alloc, n);
   DMS_SIMBEAD(&close);
   return ibead;
 }
+}  // namespace detail
+
+// A new INTEGER bead of N words that lives only as long as the engine's
+// current bracket: its number, 0 when the engine has no room.
+inline fint make(fint n) { return detail::make_with(DMS_ALLOCI, n); }
+
+// A new INTEGER bead of N words made inside the simulation-bead brackets,
+// so that it outlives the call: its number, 0 when the engine has no room.
+inline fint make_kept(fint n) { return detail::make_kept_with(DMS_ALLOCI, n); }
+
+// The same for a REAL bead of N words.
+inline fint make_kept_real(fint n) { return detail::make_kept_with(DMS_ALLOCR, n); }
 
 // Releases bead IBEAD; nothing for a number of 0 or below.
 inline void release(fint ibead) {

@@ -196,6 +196,28 @@ int64_t DMS_NSQNCC(const int64_t id[2], const int64_t *iopt);
 void DMS_DOCALL_10(const int64_t *iaddr, void *a1, void *a2, void *a3, void *a4, void *a5,
                    void *a6, void *a7, void *a8, void *a9, void *a10);
 
+/* Address of the routine named by NWORD packed words INAME (four characters
+ * a word) in the module named by the two packed words IMODULE, 0 when there
+ * is none; ISTAT 0 when found, 1 otherwise. */
+int64_t DMS_FPFNDI2(const int64_t imodule[2], const int64_t iname[], const int64_t *nword,
+                    int64_t *istat);
+/* DST(1..N) <- SRC(1..N), nothing beyond LDST words of DST; nothing for N or
+ * LDST of 0 or less. */
+void DMS_RCOPY(const int64_t *n, const double src[], double dst[], const int64_t *ldst);
+/* Call the routine at address IADDR with the 80 arguments by reference (the
+ * engine's model call form); nothing for address 0. */
+void DMS_DOCALL(const int64_t *iaddr,
+                void *a1, void *a2, void *a3, void *a4, void *a5, void *a6, void *a7, void *a8,
+                void *a9, void *a10, void *a11, void *a12, void *a13, void *a14, void *a15, void *a16,
+                void *a17, void *a18, void *a19, void *a20, void *a21, void *a22, void *a23, void *a24,
+                void *a25, void *a26, void *a27, void *a28, void *a29, void *a30, void *a31, void *a32,
+                void *a33, void *a34, void *a35, void *a36, void *a37, void *a38, void *a39, void *a40,
+                void *a41, void *a42, void *a43, void *a44, void *a45, void *a46, void *a47, void *a48,
+                void *a49, void *a50, void *a51, void *a52, void *a53, void *a54, void *a55, void *a56,
+                void *a57, void *a58, void *a59, void *a60, void *a61, void *a62, void *a63, void *a64,
+                void *a65, void *a66, void *a67, void *a68, void *a69, void *a70, void *a71, void *a72,
+                void *a73, void *a74, void *a75, void *a76, void *a77, void *a78, void *a79, void *a80);
+
 /* ---- flash ------------------------------------------------------------------ */
 
 /* Lengths of the flash's work areas: LRWORK REALs, LIWORK INTEGERs, and

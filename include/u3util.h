@@ -351,6 +351,57 @@ U3_API void U3SCAL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmou
  * read; IHDR is read whole before any output is written. */
 U3_API void U3HDR(const int64_t ihdr[3], const u3_any *notused, int64_t *ih1, int64_t *ih2, int64_t *ih3, int64_t *ih1p1, int64_t *ione);
 
+/* ---- numeric-layer bead ------------------------------------------------------ */
+
+/* A new numeric-layer bead with every default; IERR 0 (-1, IBEAD 0 and
+ * nothing left behind, when the engine refuses an allocation). */
+U3_API void U3NU_CREATE(int64_t *ibead, int64_t *ierr);
+/* VALID true when IBEAD is a valid numeric-layer bead; IERR 0 when IBEAD
+ * names a bead at all, else left as it was. */
+U3_API void U3NU_AUTHENTICATE(const int64_t *ibead, u3_logical *valid, int64_t *ierr);
+/* Release a numeric-layer bead with its variable grouping bead; IBEAD 0.
+ * IERR 0, or 2 (nothing released) for a handle that is not valid. */
+U3_API void U3NU_DESTROY(int64_t *ibead, int64_t *ierr);
+/* IUSED 1 when IBEAD is valid and numflg or cmpflg is not 0, else 0. */
+U3_API void U3NU_IS_USED(const int64_t *ibead, int64_t *iused);
+/* Set one field of a numeric-layer bead, VALUE stored unchecked.  IERR 0,
+ * or 2 (nothing written) for a handle that is not valid. */
+U3_API void U3NU_SET_NUMFLG(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+U3_API void U3NU_SET_CMPFLG(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+U3_API void U3NU_SET_IMOVEZ(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+U3_API void U3NU_SET_PERSIZ(const int64_t *ibead, const double *value, int64_t *ierr);
+U3_API void U3NU_SET_ZERTOL(const int64_t *ibead, const double *value, int64_t *ierr);
+U3_API void U3NU_SET_ZMVTOL(const int64_t *ibead, const double *value, int64_t *ierr);
+U3_API void U3NU_SET_CJRTOL(const int64_t *ibead, const double *value, int64_t *ierr);
+U3_API void U3NU_SET_CJZTOL(const int64_t *ibead, const double *value, int64_t *ierr);
+/* Store a function pointer or the variable grouping bead; a grouping bead
+ * already held and not NBVGRP is released first. */
+U3_API void U3NU_PUT_NBVGRP(const int64_t *ibead, const int64_t *nbvgrp, int64_t *ierr);
+U3_API void U3NU_PUT_FPR3NU(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+U3_API void U3NU_PUT_FPMODL(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+U3_API void U3NU_PUT_FPMDL1(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+/* The public parameters of a numeric-layer bead.  IERR 0, or 2 (nothing
+ * written) for a handle that is not valid. */
+U3_API void U3NU_GET_PUBPAR(const int64_t *ibead, int64_t *numflg, int64_t *cmpflg, double *persiz, double *zertol, int64_t *imovez, double *zmvtol, double *cjrtol, double *cjztol, int64_t *ierr);
+/* Read the grouping bead or a function pointer.  IERR 0, or 2 (VALUE
+ * untouched) for a handle that is not valid. */
+U3_API void U3NU_GET_NBVGRP(const int64_t *ibead, int64_t *value, int64_t *ierr);
+U3_API void U3NU_GET_FPR3NU(const int64_t *ibead, int64_t *value, int64_t *ierr);
+U3_API void U3NU_GET_FPMODL(const int64_t *ibead, int64_t *value, int64_t *ierr);
+U3_API void U3NU_GET_FPMDL1(const int64_t *ibead, int64_t *value, int64_t *ierr);
+/* The code of an option named in two packed words: IERR 0, or 1 for a
+ * name not in the table (IVAL then 0, for IMOVEZ 1). */
+U3_API void U3NU_N2I_NUMFLG(const int64_t name[2], int64_t *ival, int64_t *ierr);
+U3_API void U3NU_N2I_CMPFLG(const int64_t name[2], int64_t *ival, int64_t *ierr);
+U3_API void U3NU_N2I_IMOVEZ(const int64_t name[2], int64_t *ival, int64_t *ierr);
+/* The address of R3NUML as DMS_FPFNDI2 gives it for A1 and A4 (A2 and A3
+ * are not read). */
+U3_API int64_t U3NU_RSLV(const int64_t a1[], const u3_any *a2, const u3_any *a3, int64_t *a4);
+/* Forward a model call of 73 references: DMS_RCOPY (arguments 2, 6, 13,
+ * 4) when argument 37 is 7, then DMS_DOCALL through argument 34 with
+ * arguments 17 to 73 and 23 references to a word holding 0. */
+U3_API void U3NS(u3_any *a1, u3_any *a2, u3_any *a3, u3_any *a4, u3_any *a5, u3_any *a6, u3_any *a7, u3_any *a8, u3_any *a9, u3_any *a10, u3_any *a11, u3_any *a12, u3_any *a13, u3_any *a14, u3_any *a15, u3_any *a16, u3_any *a17, u3_any *a18, u3_any *a19, u3_any *a20, u3_any *a21, u3_any *a22, u3_any *a23, u3_any *a24, u3_any *a25, u3_any *a26, u3_any *a27, u3_any *a28, u3_any *a29, u3_any *a30, u3_any *a31, u3_any *a32, u3_any *a33, u3_any *a34, u3_any *a35, u3_any *a36, u3_any *a37, u3_any *a38, u3_any *a39, u3_any *a40, u3_any *a41, u3_any *a42, u3_any *a43, u3_any *a44, u3_any *a45, u3_any *a46, u3_any *a47, u3_any *a48, u3_any *a49, u3_any *a50, u3_any *a51, u3_any *a52, u3_any *a53, u3_any *a54, u3_any *a55, u3_any *a56, u3_any *a57, u3_any *a58, u3_any *a59, u3_any *a60, u3_any *a61, u3_any *a62, u3_any *a63, u3_any *a64, u3_any *a65, u3_any *a66, u3_any *a67, u3_any *a68, u3_any *a69, u3_any *a70, u3_any *a71, u3_any *a72, u3_any *a73);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1411,6 +1411,76 @@ const std::vector<Row> &rows() {
          U3ERROR_SIG_WARNING(&kdiag, "RTN", &code, &nlines, nullptr, 3, 74);
          for (const auto &m : u3host::printed()) p.check(m.size() <= 1, "text lines printed");
        }},
+      // ---- 9. numeric-layer bead handles ----------------------------------------------------
+      {"NUBEAD_MainBeadTooShortForItsFields",
+       "a bead of 8 words whose word 1 names a bead spelling the numeric-layer tag, given to "
+       "U3NU_PUT_FPMDL1 (word 9 would lie past its end) and U3NU_DESTROY",
+       "IERR 2 for both, nothing written or released, guard words intact", holds,
+       [](Probe &p) {
+         Words tag = u3test::packed("USER3M N. L. BEAD V1.0  ", 6);
+         tag.insert(tag.begin(), 6);
+         std::int64_t n = 7, tag_bead = 0, main = 0, loc = 0;
+         DMS_ALLOCI(&n, &tag_bead, &loc);
+         std::copy(tag.begin(), tag.end(), ib0() + loc);
+         n = 8;
+         DMS_ALLOCI(&n, &main, &loc);
+         Words m(8, 0);
+         m[0] = tag_bead;
+         std::copy(m.begin(), m.end(), ib0() + loc);
+         const std::int64_t fp = 77;
+         std::int64_t ierr = -9, handle = main;
+         U3NU_PUT_FPMDL1(&main, &fp, &ierr);
+         p.check(ierr == 2, "PUT: IERR " + std::to_string(ierr));
+         ierr = -9;
+         U3NU_DESTROY(&handle, &ierr);
+         p.check(ierr == 2 && handle == main, "DESTROY: IERR " + std::to_string(ierr));
+         p.check(u3host::check_guards(), "a guard word was written");
+         const std::int64_t *w = ib0() + u3host::bead_index(main);
+         p.check(Words(w, w + 8) == m, "the bead changed");
+         DMS_FREEBD(&main);
+         DMS_FREEBD(&tag_bead);
+       }},
+      {"NUBEAD_ParameterBeadReleasedUnderTheHandle",
+       "U3NU_SET_PERSIZ and U3NU_GET_PUBPAR on a numeric-layer bead whose parameter bead was "
+       "released, then U3NU_DESTROY",
+       "IERR 2 and nothing written; the destruction releases the rest, nothing twice", holds,
+       [](Probe &p) {
+         std::int64_t ibead = 0, ierr = -9;
+         U3NU_CREATE(&ibead, &ierr);
+         std::int64_t params = ib0()[u3host::bead_index(ibead) + 8];
+         DMS_FREEBD(&params);
+         const double v = 3.0;
+         U3NU_SET_PERSIZ(&ibead, &v, &ierr);
+         p.check(ierr == 2, "SET: IERR " + std::to_string(ierr));
+         std::int64_t i1 = -7, i2 = -7, i3 = -7;
+         double r[5] = {-7, -7, -7, -7, -7};
+         U3NU_GET_PUBPAR(&ibead, &i1, &i2, &r[0], &r[1], &i3, &r[2], &r[3], &r[4], &ierr);
+         p.check(ierr == 2 && i1 == -7 && r[0] == -7, "GET: IERR " + std::to_string(ierr));
+         U3NU_DESTROY(&ibead, &ierr);
+         p.check(ierr == 0 && ibead == 0, "DESTROY: IERR " + std::to_string(ierr));
+         p.check(u3host::guard_faults().empty(), "a bead released twice");
+       }},
+      {"NUBEAD_GroupingBeadWordsNamingReleasedBeads",
+       "U3NU_DESTROY of a numeric-layer bead whose grouping bead's words 5 and 7 name one bead, "
+       "already released",
+       "the grouping bead and the rest released, nothing twice", holds,
+       [](Probe &p) {
+         std::int64_t ibead = 0, ierr = -9, n = 3, gone = 0, grp = 0, loc = 0;
+         U3NU_CREATE(&ibead, &ierr);
+         const std::int64_t open = 1, close = 0;
+         DMS_SIMBEAD(&open);
+         DMS_ALLOCI(&n, &gone, &loc);
+         n = 8;
+         DMS_ALLOCI(&n, &grp, &loc);
+         DMS_SIMBEAD(&close);
+         const Words g = {3, 2, 3, 2, gone, 0, gone, 0};
+         std::copy(g.begin(), g.end(), ib0() + u3host::bead_index(grp));
+         DMS_FREEBD(&gone);
+         U3NU_PUT_NBVGRP(&ibead, &grp, &ierr);
+         U3NU_DESTROY(&ibead, &ierr);
+         p.check(ierr == 0 && u3host::bead_index(grp) == 0, "the grouping bead stays");
+         p.check(u3host::guard_faults().empty(), "a bead released twice");
+       }},
       {"COMPINDEX_EmptyOrStrangeIds",
        "U3_GET_COMPINDEX of a text of length 0 and of one holding NUL and control characters",
        "-1", holds,

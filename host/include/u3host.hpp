@@ -133,6 +133,25 @@ void register_function(std::string_view module, std::string_view name, void *add
 // DMS_FINDFUN calls since load or reset.
 std::int64_t findfun_calls();
 
+// The calls of the model call form since load or reset, in their order:
+// DMS_FPFNDI2 (module and routine name as text, the address found),
+// DMS_RCOPY (its four references) and DMS_DOCALL (the address called
+// through and the 80 references handed on).
+struct FpfndCall {
+  std::string module, name;
+  std::int64_t address = 0;
+};
+const std::vector<FpfndCall> &fpfnd_calls();
+struct RcopyCall {
+  const void *args[4] = {};
+};
+const std::vector<RcopyCall> &rcopy_calls();
+struct DocallCall {
+  std::int64_t address = 0;
+  void *args[80] = {};
+};
+const std::vector<DocallCall> &docall_calls();
+
 // ---- EO framework ------------------------------------------------------------------
 
 // The attribute word's layout: bits 0-6 the variable type code (0..99),

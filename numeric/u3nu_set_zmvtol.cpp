@@ -1,0 +1,7 @@
+// U3NU_SET_ZMVTOL: stores the amount to move away from zero in a numeric-layer bead, unchecked.
+#include "nubead.hpp"
+#include "u3util.h"
+
+extern "C" void U3NU_SET_ZMVTOL(const int64_t *ibead, const double *value, int64_t *ierr) {
+  *ierr = u3::nubead::set(*ibead, u3::nubead::Param::zmvtol, *value);
+}
