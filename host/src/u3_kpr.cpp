@@ -310,17 +310,21 @@ Colouring group_columns(const Pattern &p) {
                         static_cast<std::int64_t>(p.cols) * col.count <= kGraphWords / 8;
        ++attempt)
     if (!tabu_reduce(g, col, moves, 1500, rng)) break;
-  // A colour that the search emptied is dropped.
-  std::vector<Index> renumber(static_cast<std::size_t>(col.count), -1);
-  for (Index c : col.colour)
-    if (c >= 0) renumber[static_cast<std::size_t>(c)] = 0;
-  Index used = 0;
-  for (Index &r : renumber)
-    if (r == 0) r = used++;
-  for (Index &c : col.colour)
-    if (c >= 0) c = renumber[static_cast<std::size_t>(c)];
-  col.count = used;
   return col;
+}
+
+// The groups numbered in the order of their smallest columns; a colour that
+// the search emptied is dropped.
+void renumber(Colouring &col) {
+  std::vector<Index> number(static_cast<std::size_t>(col.count), -1);
+  Index used = 0;
+  for (Index &c : col.colour) {
+    if (c < 0) continue;
+    Index &n = number[static_cast<std::size_t>(c)];
+    if (n < 0) n = used++;
+    c = n;
+  }
+  col.count = used;
 }
 
 }  // namespace
@@ -329,13 +333,15 @@ extern "C" {
 
 // Columns are numbered 1..NY, rows 1..NAE; entries with IFIXED(k) = 1, and
 // entries outside those ranges, take no part in the grouping.  MAXGRP gets
-// the number of groups; IGROUP the groups one after another, each as its
-// size and its columns in ascending order (a column without a grouped entry
-// is in no group); IP(i) the position of the first entry of row i, assuming
-// the pattern sorted by row: one plus the number of entries (fixed ones
-// included) whose row is below i.  The four work arrays are not needed.
-// Word 17 of U3_SUP2 names the kind of grouping: the library asks for 2,
-// groups of columns, the only kind this framework makes.
+// the number of groups; IGROUP the groups one after another, in the order of
+// their smallest columns, each as its size and its columns in ascending
+// order (a column without a grouped entry is in no group); IP(i) the
+// position of the first entry of row i, assuming the pattern sorted by row:
+// one plus the number of entries (fixed ones included) whose row is below i.
+// The four work arrays are not needed.  Word 17 of U3_SUP2 names the kind of
+// grouping: the library asks for 2, groups of columns, the only kind this
+// framework makes.  NAE or NY below 1 gives no groups and writes nothing
+// else; a negative NZ counts as 0.
 void U3_KPR(const std::int64_t *nae, const std::int64_t *ny, const std::int64_t *nz,
             const std::int64_t *irow, const std::int64_t *icol, const std::int64_t *ifixed,
             std::int64_t *igroup, std::int64_t *maxgrp, std::int64_t * /*work_ny*/,
@@ -355,6 +361,7 @@ void U3_KPR(const std::int64_t *nae, const std::int64_t *ny, const std::int64_t 
     ip[i - 1] = run;
   }
   Colouring col = group_columns(gather(rows, cols, entries, irow, icol, ifixed));
+  renumber(col);
   std::vector<std::int64_t> size(static_cast<std::size_t>(col.count) + 1, 0);
   for (Index c : col.colour)
     if (c >= 0) ++size[static_cast<std::size_t>(c) + 1];
