@@ -1,13 +1,14 @@
 // U3_KPR: the EO framework's column grouping: the columns of a sparsity
 // pattern split into groups of which no two columns share a row.
 //
-// The columns' intersection graph (two columns are joined when they share a
-// row) is coloured by DSATUR; while the colouring has more colours than the
-// widest row, which no grouping can go below, a tabu search (TabuCol) with a
-// bounded number of moves tries to remove one colour at a time.  A pattern
-// whose graph is too large to hold falls back to a greedy pass over the rows
-// in largest-first order.  Everything is deterministic: the same pattern
-// gives the same groups.
+// A greedy pass over the rows in largest-first order comes first.  When it
+// does not reach the widest row, which no grouping can go below, the
+// columns' intersection graph (two columns are joined when they share a
+// row) is coloured by DSATUR, and then, while there are more colours than
+// that bound, a tabu search (TabuCol) with a bounded number of moves tries
+// to remove one colour at a time.  A pattern whose graph is too large to
+// hold keeps the greedy pass.  Everything is deterministic: the same
+// pattern gives the same groups.
 #include <algorithm>
 #include <cstdint>
 #include <queue>
@@ -295,12 +296,16 @@ Colouring greedy_by_rows(const Pattern &p) {
 
 Colouring group_columns(const Pattern &p) {
   if (p.row_cols.empty()) return Colouring{std::vector<Index>(static_cast<std::size_t>(p.cols), -1), 0};
-  if (graph_bound(p) > kGraphWords) return greedy_by_rows(p);
+  // A greedy pass first: on structured patterns it already reaches the
+  // lower bound, and nothing can do better.
+  Colouring quick = greedy_by_rows(p);
+  if (quick.count <= p.widest || graph_bound(p) > kGraphWords) return quick;
   Graph g = intersection_graph(p);
   Index maxdeg = 0;
   for (Index v = 0; v < p.cols; ++v) maxdeg = std::max(maxdeg, g.degree(v));
-  if (static_cast<std::int64_t>(p.cols) * (maxdeg + 1) > kGraphWords) return greedy_by_rows(p);
+  if (static_cast<std::int64_t>(p.cols) * (maxdeg + 1) > kGraphWords) return quick;
   Colouring col = dsatur(p, g);
+  if (quick.count < col.count) col = std::move(quick);
   // The tabu search: a bounded number of moves for each colour it tries to
   // remove, given up after 1500 moves without fewer conflicts, and only
   // while its tables stay small.
