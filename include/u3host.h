@@ -76,7 +76,8 @@ extern int64_t DMS_PPCTBL[];
 extern double UU_SCLBLK[];
 /* word 1: address of the USER3 run-time entry, 0 while unknown. */
 extern int64_t UU_USER3RT[];
-/* EO framework options of the column grouping (word 17). */
+/* EO framework options of the column grouping: word 17, the kind of grouping
+ * (2: groups of columns), set by the caller of U3_KPR. */
 extern int64_t U3_SUP2[];
 /* The message buffer: 10 lines of 80 characters. */
 extern char DMS_ERROUT[10][80];
@@ -131,6 +132,19 @@ void U3FXV(int64_t *vattr);
 int64_t U3VFXD(const int64_t *vattr);
 /* The variable type code of an attribute word. */
 void U3VGPT(const int64_t *vattr, int64_t *code);
+
+/* ---- EO framework: column grouping ----------------------------------------- */
+
+/* Partition the columns 1..NY of a pattern of NZ entries (IROW in 1..NAE,
+ * ICOL) into groups of which no two columns share a row, leaving out the
+ * entries whose IFIXED is 1.  MAXGRP gets the number of groups; IGROUP
+ * (2 * NY words) the groups one after another, each as its size n and its n
+ * columns; IP (NAE + 1 words) the row pointers of a pattern sorted by row:
+ * row i's entries at positions IP(i) to IP(i+1) - 1.  WORK1 and WORK3 have NY
+ * words, WORK2 NY + 1, WORK4 NZ.  Word 17 of U3_SUP2 is set to 2 first. */
+void U3_KPR(const int64_t *nae, const int64_t *ny, const int64_t *nz, const int64_t *irow,
+            const int64_t *icol, const int64_t *ifixed, int64_t *igroup, int64_t *maxgrp,
+            int64_t *work1, int64_t *ip, int64_t *work2, int64_t *work3, int64_t *work4);
 
 /* ---- streams and blocks ---------------------------------------------------- */
 

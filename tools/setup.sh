@@ -17,7 +17,11 @@ need=""
 # The fuzz build also needs libFuzzer for clang.
 fuzz=""
 case " $* " in *" -DU3_FUZZ=ON "*) fuzz="libclang-rt-14-dev" ;; esac
-for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev $fuzz; do
+# The grouping benchmark compares the engine stand-in's column grouping with
+# ColPack's colourings; ColPack is installed for the benchmarks only.
+bench=""
+case " $* " in *" -DU3_BENCH=ON "*) bench="libcolpack-dev" ;; esac
+for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev $fuzz $bench; do
   installed "$pkg" || need="$need $pkg"
 done
 if [ -n "$need" ]; then
