@@ -269,6 +269,42 @@ U3_API void U3SCAL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmou
  * read; IHDR is read whole before any output is written. */
 U3_API void U3HDR(const int64_t ihdr[3], const u3_any *notused, int64_t *ih1, int64_t *ih2, int64_t *ih3, int64_t *ih1p1, int64_t *ione);
 
+/* ---- sort permutations -------------------------------------------------------- */
+
+/* Sort order of these routines: keys ascending as signed integers, equal keys
+ * in ascending order of their permutation entry (their order of input, from
+ * an identity permutation).  KEYS(1..N) sorted in place, PERM(k) the position
+ * before the sort of the element now at k; STACK a work list of NSTACK
+ * entries (with NSTACK < 2 the whole array is sorted as one segment).
+ * Nothing for N <= 0. */
+U3_API void U3_KB03B(int64_t keys[], const int64_t *n, const int64_t *nstack, int64_t perm[], int64_t stack[]);
+/* Shell sort of the N keys from position IFIRST, PERM carried along; no
+ * position before IFIRST is touched. */
+U3_API void U3_KB03ZB(int64_t keys[], const int64_t *n, const int64_t *ifirst, int64_t perm[]);
+/* Partition of KEYS(M..LAST) with PERM around the element at (M + LAST) / 2:
+ * ISPLIT the first position of the part after it, LAST + 1 when none. */
+U3_API void U3_KB03XB(const int64_t *m, const int64_t *last, int64_t *isplit, int64_t keys[], int64_t perm[]);
+/* Records the partition at ISPLIT of the segment M..LAST of entry K of
+ * STACK: split into entries K and L (L advanced), or made ready to be
+ * partitioned again, or finished.  Segments of at most TWOE are finished. */
+U3_API void U3_KB03YB(const int64_t *m, const int64_t *last, const int64_t *isplit, const int64_t *k, int64_t *l, int64_t keys[], const int64_t *twoe, int64_t stack[], const int64_t *n, int64_t perm[]);
+/* KEYS(1..N) sorted and the permutation kept in a new sort permutation bead
+ * (N + 1 words: N, then PERM): NBPERM its number, 0 when N < 1 or when the
+ * work space cannot be had (keys then unsorted) or the bead cannot be made
+ * (keys then sorted). */
+U3_API void U3_COMPUTE_SORT_PERM(int64_t keys[], const int64_t *n, int64_t *nbperm);
+/* Releases a sort permutation bead; nothing for 0 or a number that names no
+ * such bead.  NBPERM is left as it is. */
+U3_API void U3_DESTROY_SORT_PERM(const int64_t *nbperm);
+/* VEC(1..N) reordered by a kept permutation: new element k is old element
+ * PERM(k).  Nothing for 0, no such bead, or entries that are not a
+ * permutation of 1..N. */
+U3_API void U3_APPLY_SORT_PERM_RVEC(double rvec[], const int64_t *nbperm);
+U3_API void U3_APPLY_SORT_PERM_IVEC(int64_t ivec[], const int64_t *nbperm);
+/* IX(1..N) sorted ascending with IY carried along, equal keys in their order
+ * of input (the EO framework's sort). */
+U3_API void U3_SORTBR(const int64_t *n, int64_t ix[], int64_t iy[]);
+
 #ifdef __cplusplus
 }
 #endif
