@@ -20,9 +20,16 @@ struct Elem {
   fint key, perm;
 };
 inline Elem at(const fint *keys, const fint *perm, fint i) { return {keys[i - 1], perm[i - 1]}; }
-inline bool before(const Elem &a, const Elem &b) {
-  return a.key < b.key || (a.key == b.key && a.perm < b.perm);
+// The pair (key, perm) as one unsigned number whose order is the sort order:
+// compared at once, without a branch on equal keys.
+__extension__ typedef unsigned __int128 ordinal;
+inline ordinal ord(fint key, fint perm) {
+  constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+  return (ordinal{static_cast<std::uint64_t>(key) ^ sign} << 64) |
+         (static_cast<std::uint64_t>(perm) ^ sign);
 }
+inline ordinal ord(const Elem &e) { return ord(e.key, e.perm); }
+inline bool before(const Elem &a, const Elem &b) { return ord(a) < ord(b); }
 inline void exchange(fint *keys, fint *perm, fint i, fint j) {
   std::swap(keys[i - 1], keys[j - 1]);
   std::swap(perm[i - 1], perm[j - 1]);
@@ -60,19 +67,43 @@ void shell(fint *keys, fint n, fint ifirst, fint *perm) {
   }
 }
 
-fint partition(fint m, fint last, fint *keys, fint *perm) {
-  if (m < 1 || m > last) return count_add(last, 1);
-  const Elem pivot = at(keys, perm, middle(m, last));
+namespace {
+
+// The partition around the element at the middle, M <= LAST.
+fint split_at_middle(fint m, fint last, fint *keys, fint *perm) {
+  const ordinal pivot = ord(at(keys, perm, middle(m, last)));
   fint i = m, j = last;
   for (;;) {
-    while (i <= j && !before(pivot, at(keys, perm, i))) ++i;
-    while (j > i && before(pivot, at(keys, perm, j))) --j;
+    while (i <= j && ord(keys[i - 1], perm[i - 1]) <= pivot) ++i;
+    while (j > i && ord(keys[j - 1], perm[j - 1]) > pivot) --j;
     if (i >= j) break;
     exchange(keys, perm, i, j);
     ++i;
     --j;
   }
   return i;
+}
+
+// Insertion sort of M..LAST, for the short segments of the finishing pass.
+void insertion(fint *keys, fint m, fint last, fint *perm) {
+  for (fint i = m + 1; i <= last; ++i) {
+    const fint k = keys[i - 1], p = perm[i - 1];
+    const ordinal e = ord(k, p);
+    fint j = i;
+    for (; j > m && e < ord(keys[j - 2], perm[j - 2]); --j) {
+      keys[j - 1] = keys[j - 2];
+      perm[j - 1] = perm[j - 2];
+    }
+    keys[j - 1] = k;
+    perm[j - 1] = p;
+  }
+}
+
+}  // namespace
+
+fint partition(fint m, fint last, fint *keys, fint *perm) {
+  if (m < 1 || m > last) return count_add(last, 1);
+  return split_at_middle(m, last, keys, perm);
 }
 
 Outcome record(fint m, fint last, fint isplit, fint k, fint &l, fint *keys, fint twoe,
@@ -129,7 +160,16 @@ void sort(fint *keys, fint n, fint nstack, fint *perm, fint *stack) {
           break;
         }
         const fint m = left_of(stack[k - 1], n), last = last_of(stack, stack[k - 1], n);
-        const fint isplit = partition(m, last, keys, perm);
+        if (last - m >= 32) {
+          // The median of the first, middle and last elements as the pivot.
+          const fint mid = middle(m, last);
+          if (before(at(keys, perm, mid), at(keys, perm, m))) exchange(keys, perm, mid, m);
+          if (before(at(keys, perm, last), at(keys, perm, mid))) {
+            exchange(keys, perm, last, mid);
+            if (before(at(keys, perm, mid), at(keys, perm, m))) exchange(keys, perm, mid, m);
+          }
+        }
+        const fint isplit = split_at_middle(m, last, keys, perm);
         record(m, last, isplit, k, l, keys, 2 * e, stack, n, perm);
       }
     }
@@ -138,7 +178,8 @@ void sort(fint *keys, fint n, fint nstack, fint *perm, fint *stack) {
   // the whole order.
   for (fint k = 1; k != kEndOfList; k = link_of(stack[k - 1], n)) {
     const fint m = left_of(stack[k - 1], n), last = last_of(stack, stack[k - 1], n);
-    shell(keys, last - m + 1, m, perm);
+    if (last - m < 2 * e) insertion(keys, m, last, perm);
+    else shell(keys, last - m + 1, m, perm);
   }
 }
 
