@@ -402,6 +402,42 @@ U3_API int64_t U3NU_RSLV(const int64_t a1[], const u3_any *a2, const u3_any *a3,
  * arguments 17 to 73 and 23 references to a word holding 0. */
 U3_API void U3NS(u3_any *a1, u3_any *a2, u3_any *a3, u3_any *a4, u3_any *a5, u3_any *a6, u3_any *a7, u3_any *a8, u3_any *a9, u3_any *a10, u3_any *a11, u3_any *a12, u3_any *a13, u3_any *a14, u3_any *a15, u3_any *a16, u3_any *a17, u3_any *a18, u3_any *a19, u3_any *a20, u3_any *a21, u3_any *a22, u3_any *a23, u3_any *a24, u3_any *a25, u3_any *a26, u3_any *a27, u3_any *a28, u3_any *a29, u3_any *a30, u3_any *a31, u3_any *a32, u3_any *a33, u3_any *a34, u3_any *a35, u3_any *a36, u3_any *a37, u3_any *a38, u3_any *a39, u3_any *a40, u3_any *a41, u3_any *a42, u3_any *a43, u3_any *a44, u3_any *a45, u3_any *a46, u3_any *a47, u3_any *a48, u3_any *a49, u3_any *a50, u3_any *a51, u3_any *a52, u3_any *a53, u3_any *a54, u3_any *a55, u3_any *a56, u3_any *a57, u3_any *a58, u3_any *a59, u3_any *a60, u3_any *a61, u3_any *a62, u3_any *a63, u3_any *a64, u3_any *a65, u3_any *a66, u3_any *a67, u3_any *a68, u3_any *a69, u3_any *a70, u3_any *a71, u3_any *a72, u3_any *a73);
 
+/* ---- sort permutations -------------------------------------------------------- */
+
+/* Sort order of these routines: keys ascending as signed integers, equal keys
+ * in ascending order of their permutation entry (their order of input, from
+ * an identity permutation).  KEYS(1..N) sorted in place, PERM(k) the position
+ * before the sort of the element now at k; STACK a work list of NSTACK
+ * entries (with NSTACK < 2 the whole array is sorted as one segment).
+ * Nothing for N <= 0. */
+U3_API void U3_KB03B(int64_t keys[], const int64_t *n, const int64_t *nstack, int64_t perm[], int64_t stack[]);
+/* Shell sort of the N keys from position IFIRST, PERM carried along; no
+ * position before IFIRST is touched. */
+U3_API void U3_KB03ZB(int64_t keys[], const int64_t *n, const int64_t *ifirst, int64_t perm[]);
+/* Partition of KEYS(M..LAST) with PERM around the element at (M + LAST) / 2:
+ * ISPLIT the first position of the part after it, LAST + 1 when none. */
+U3_API void U3_KB03XB(const int64_t *m, const int64_t *last, int64_t *isplit, int64_t keys[], int64_t perm[]);
+/* Records the partition at ISPLIT of the segment M..LAST of entry K of
+ * STACK: split into entries K and L (L advanced), or made ready to be
+ * partitioned again, or finished.  Segments of at most TWOE are finished. */
+U3_API void U3_KB03YB(const int64_t *m, const int64_t *last, const int64_t *isplit, const int64_t *k, int64_t *l, int64_t keys[], const int64_t *twoe, int64_t stack[], const int64_t *n, int64_t perm[]);
+/* KEYS(1..N) sorted and the permutation kept in a new sort permutation bead
+ * (N + 1 words: N, then PERM): NBPERM its number, 0 when N < 1 or when the
+ * work space cannot be had (keys then unsorted) or the bead cannot be made
+ * (keys then sorted). */
+U3_API void U3_COMPUTE_SORT_PERM(int64_t keys[], const int64_t *n, int64_t *nbperm);
+/* Releases a sort permutation bead; nothing for 0 or a number that names no
+ * such bead.  NBPERM is left as it is. */
+U3_API void U3_DESTROY_SORT_PERM(const int64_t *nbperm);
+/* VEC(1..N) reordered by a kept permutation: new element k is old element
+ * PERM(k).  Nothing for 0, no such bead, or entries that are not a
+ * permutation of 1..N. */
+U3_API void U3_APPLY_SORT_PERM_RVEC(double rvec[], const int64_t *nbperm);
+U3_API void U3_APPLY_SORT_PERM_IVEC(int64_t ivec[], const int64_t *nbperm);
+/* IX(1..N) sorted ascending with IY carried along, equal keys in their order
+ * of input (the EO framework's sort). */
+U3_API void U3_SORTBR(const int64_t *n, int64_t ix[], int64_t iy[]);
+
 #ifdef __cplusplus
 }
 #endif

@@ -122,6 +122,7 @@ class PlexWords {
   PlexWords &operator=(const PlexWords &) = delete;
   std::int64_t *at() const { return ib0() + u3host::bead_index(bead_); }
   Words words() const { return Words(at(), at() + n_); }
+  std::int64_t number() const { return bead_; }
 
  private:
   std::int64_t n_, bead_ = 0;
@@ -1480,6 +1481,76 @@ const std::vector<Row> &rows() {
          U3NU_DESTROY(&ibead, &ierr);
          p.check(ierr == 0 && u3host::bead_index(grp) == 0, "the grouping bead stays");
          p.check(u3host::guard_faults().empty(), "a bead released twice");
+       }},
+      // ---- sort permutations ---------------------------------------------------------------
+      {"SORTPERM_CountThatDoesNotFit",
+       "U3_COMPUTE_SORT_PERM over 2 keys with N the largest INTEGER and half of it",
+       "NBPERM 0, the keys untouched, nothing allocated", holds,
+       [](Probe &p) {
+         Guarded<std::int64_t> keys(Words{2, 1});
+         for (const std::int64_t n : {kMax, kMax / 2}) {
+           std::int64_t nbperm = -1;
+           const std::int64_t before = u3host::allocation_count();
+           U3_COMPUTE_SORT_PERM(keys.data(), &n, &nbperm);
+           p.check(nbperm == 0, "a bead number");
+           p.check(u3host::allocation_count() == before, "the plex asked");
+         }
+         p.check(keys.inner() == Words{2, 1} && keys.guards_intact(), "keys written");
+       }},
+      {"KB03_SegmentsOutsideTheArray",
+       "U3_KB03ZB with IFIRST 0 and -5; U3_KB03XB with M 0 and M > LAST; U3_KB03YB with K 0, "
+       "L 0, LAST beyond N and ISPLIT outside M..LAST + 1; U3_KB03B with NSTACK 0 and -1",
+       "nothing written outside the arrays; ISPLIT LAST + 1; the sort without a list sorts "
+       "and leaves STACK alone", holds,
+       [](Probe &p) {
+         Guarded<std::int64_t> keys(Words{4, 3, 2, 1}), perm(Words{1, 2, 3, 4}), stack(2, 9);
+         const std::int64_t four = 4, zero = 0, neg = -5, one = 1, three = 3, five = 5, two = 2;
+         U3_KB03ZB(keys.data(), &four, &zero, perm.data());
+         U3_KB03ZB(keys.data(), &four, &neg, perm.data());
+         std::int64_t isplit = 0;
+         U3_KB03XB(&zero, &three, &isplit, keys.data(), perm.data());
+         p.check(isplit == 4, "ISPLIT for M 0");
+         U3_KB03XB(&three, &one, &isplit, keys.data(), perm.data());
+         p.check(isplit == 2, "ISPLIT for M > LAST");
+         std::int64_t l = 2;
+         U3_KB03YB(&one, &four, &two, &zero, &l, keys.data(), &two, stack.data(), &four, perm.data());
+         std::int64_t l0 = 0;
+         U3_KB03YB(&one, &four, &two, &one, &l0, keys.data(), &two, stack.data(), &four, perm.data());
+         U3_KB03YB(&one, &five, &two, &one, &l, keys.data(), &two, stack.data(), &four, perm.data());
+         U3_KB03YB(&one, &four, &neg, &one, &l, keys.data(), &two, stack.data(), &four, perm.data());
+         p.check(l == 2 && l0 == 0 && stack.untouched(), "list written");
+         p.check(keys.inner() == Words{4, 3, 2, 1} && perm.inner() == Words{1, 2, 3, 4} &&
+                     keys.guards_intact() && perm.guards_intact(),
+                 "keys or permutation written");
+         for (const std::int64_t nstack : {zero, std::int64_t{-1}}) {
+           Guarded<std::int64_t> k(Words{4, 3, 2, 1}), q(4, 0), s(1, 9);
+           U3_KB03B(k.data(), &four, &nstack, q.data(), s.data());
+           p.check(k.inner() == Words{1, 2, 3, 4} && q.inner() == Words{4, 3, 2, 1}, "not sorted");
+           p.check(s.untouched() && k.guards_intact() && q.guards_intact(), "written outside");
+         }
+       }},
+      {"SORTPERM_NoPermutationBead",
+       "U3_APPLY_SORT_PERM_RVEC, _IVEC and U3_DESTROY_SORT_PERM with a number that names no "
+       "bead, with -3, and with a bead whose entries repeat a value",
+       "vectors and bead unchanged, nothing released, no fault of the engine", holds,
+       [](Probe &p) {
+         PlexWords bad(Words{3, 1, 1, 2});
+         Guarded<double> r(Reals{1.0, 2.0, 3.0});
+         Guarded<std::int64_t> v(Words{1, 2, 3});
+         const std::int64_t none = 999999, neg = -3;
+         for (const std::int64_t *nb : {&none, &neg}) {
+           U3_APPLY_SORT_PERM_RVEC(r.data(), nb);
+           U3_APPLY_SORT_PERM_IVEC(v.data(), nb);
+           U3_DESTROY_SORT_PERM(nb);
+         }
+         const std::int64_t nbad = bad.number();
+         U3_APPLY_SORT_PERM_RVEC(r.data(), &nbad);
+         U3_APPLY_SORT_PERM_IVEC(v.data(), &nbad);
+         p.check(r.inner() == Reals{1.0, 2.0, 3.0} && v.inner() == Words{1, 2, 3} &&
+                     r.guards_intact() && v.guards_intact(),
+                 "vector changed");
+         p.check(bad.words() == Words{3, 1, 1, 2}, "bead changed");
+         p.check(u3host::guard_faults().empty(), "engine fault");
        }},
       {"COMPINDEX_EmptyOrStrangeIds",
        "U3_GET_COMPINDEX of a text of length 0 and of one holding NUL and control characters",

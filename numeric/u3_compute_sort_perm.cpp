@@ -1,0 +1,7 @@
+// U3_COMPUTE_SORT_PERM: sorts INTEGER keys and keeps the permutation in a bead.
+#include "sort_perm.hpp"
+#include "u3util.h"
+
+extern "C" void U3_COMPUTE_SORT_PERM(int64_t keys[], const int64_t *n, int64_t *nbperm) {
+  *nbperm = u3::sortperm::compute(keys, *n);
+}

@@ -1,0 +1,5 @@
+// U3_DESTROY_SORT_PERM: releases a sort permutation bead.
+#include "sort_perm.hpp"
+#include "u3util.h"
+
+extern "C" void U3_DESTROY_SORT_PERM(const int64_t *nbperm) { u3::sortperm::destroy(*nbperm); }
