@@ -45,6 +45,23 @@ inline constexpr fint energy = -2;
 inline constexpr fint work = -3;
 }  // namespace eqkind
 
+// The characters of an identifier's two words with every blank dropped,
+// those of the first word before those of the second, written from OUT,
+// which has room for eight; their number.  Every character is written in
+// its turn, a blank where the next kept one goes, so that what is written
+// beyond the number is blanks.
+inline std::size_t compact_id(const fint id[2], char *out) {
+  char all[8];
+  std::memcpy(all, &id[0], 4);
+  std::memcpy(all + 4, &id[1], 4);
+  std::size_t n = 0;
+  for (char c : all) {
+    out[n] = c;
+    n += c != ' ';
+  }
+  return n;
+}
+
 // Size of the working text of a name.
 inline constexpr std::size_t kNameText = 256;
 
@@ -61,6 +78,9 @@ class NameText {
     len_ = at + k;
     return *this;
   }
+
+  // Appends identifier ID compacted (compact_id) straight into the text.
+  NameText &append_id(const fint id[2]);
 
   // Characters written so far.
   std::size_t size() const { return len_; }
@@ -129,16 +149,16 @@ inline std::string decimal(fint n) { return std::string(Decimal(n).view()); }
 class CompactId : public ShortText<8> {
  public:
   CompactId() = default;
-  explicit CompactId(const fint id[2]) {
-    char all[8];
-    std::memcpy(all, &id[0], 4);
-    std::memcpy(all + 4, &id[1], 4);
-    std::size_t n = 0;
-    for (char c : all)
-      if (c != ' ') c_[n++] = c;
-    n_ = n;
-  }
+  explicit CompactId(const fint id[2]) { n_ = compact_id(id, c_.data()); }
 };
+
+inline NameText &NameText::append_id(const fint id[2]) {
+  // Near the end of the buffer, what passes it is dropped.
+  if (kNameText - len_ < 8) return append(CompactId(id));
+  // What compact_id writes beyond the ID is blank, as the buffer is there.
+  len_ += compact_id(id, buf_.data() + len_);
+  return *this;
+}
 
 // Whether K is the index of a component of the engine's list (1..NCOMP).
 bool is_component(fint k);
@@ -193,6 +213,10 @@ class StreamVarNamer {
   // list, add nothing after ".STR.".
   void name(fint kind, bool fraction_form, fint nword, fint *vname);
 
+  // The name of the stream's variable of the component whose ID is the two
+  // packed words ID (read by the caller, e.g. through a ComponentIdTable).
+  void component(const fint id[2], bool fraction_form, fint nword, fint *vname);
+
  private:
   CompactId block_;
   NameText text_;
@@ -215,6 +239,10 @@ class StreamEqnNamer {
   // KIND, and a component index outside the engine's list, add nothing
   // after ".STREQN_".
   void name(fint kind, fint nword, fint *ename);
+
+  // The name of the mass balance of the component whose ID is the two
+  // packed words ID.
+  void component(const fint id[2], fint nword, fint *ename);
 
  private:
   NameText text_;
