@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,17 +48,37 @@ inline constexpr fint work = -3;
 
 // The characters of an identifier's two words with every blank dropped,
 // those of the first word before those of the second, written from OUT,
-// which has room for eight; their number.  Every character is written in
-// its turn, a blank where the next kept one goes, so that what is written
-// beyond the number is blanks.
+// which has room for eight; their number.  What is written beyond the
+// number is blanks.
+//
+// A word whose blanks all trail its characters (or that has none) is
+// written whole, its blanks where the next characters go; any other word a
+// character at a time, each blank where the next kept character goes.
 inline std::size_t compact_id(const fint id[2], char *out) {
-  char all[8];
-  std::memcpy(all, &id[0], 4);
-  std::memcpy(all + 4, &id[1], 4);
   std::size_t n = 0;
-  for (char c : all) {
-    out[n] = c;
-    n += c != ' ';
+  for (int w = 0; w < 2; ++w) {
+    std::uint32_t u;
+    std::memcpy(&u, &id[w], 4);
+    if constexpr (std::endian::native == std::endian::little) {
+      // A zero byte of X where the word has a blank; the lowest flagged byte
+      // of B is the first blank.
+      const std::uint32_t x = u ^ 0x20202020u;
+      const std::uint32_t b = (x - 0x01010101u) & ~x & 0x80808080u;
+      const unsigned k = b == 0 ? 4 : static_cast<unsigned>(std::countr_zero(b)) / 8;
+      // Blanks from the first one on: the word is written whole.
+      const std::uint32_t keep = k == 4 ? ~0u : (1u << (8 * k)) - 1;
+      if ((u & ~keep) == (0x20202020u & ~keep)) {
+        std::memcpy(out + n, &u, 4);
+        n += k;
+        continue;
+      }
+    }
+    char c[4];
+    std::memcpy(c, &u, 4);
+    for (char ch : c) {
+      out[n] = ch;
+      n += ch != ' ';
+    }
   }
   return n;
 }
