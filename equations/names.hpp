@@ -93,10 +93,18 @@ class NameText {
   NameText() { buf_.fill(' '); }
 
   NameText &append(std::string_view s) {
-    const std::size_t at = len_, k = std::min(s.size(), kNameText - at);
+    const std::size_t at = len_, room = kNameText - at;
     // The pieces of a name are short: copied in place, not handed to memcpy.
-    for (std::size_t i = 0; i < k; ++i) buf_[at + i] = s[i];
-    len_ = at + k;
+    // A piece that fits, as nearly all do, is copied at its own length,
+    // which is known where the piece is a literal.
+    auto copy = [&](std::size_t k) {
+      for (std::size_t i = 0; i < k; ++i) buf_[at + i] = s[i];
+      len_ = at + k;
+    };
+    if (s.size() <= room)
+      copy(s.size());
+    else
+      copy(room);
     return *this;
   }
 
@@ -111,8 +119,14 @@ class NameText {
   // if only those had been appended.
   void cut(std::size_t n) {
     if (n >= len_) return;
-    // Blanks over what was written, eight at a time: what lies beyond it
-    // is blank already.
+    // Blanks over what was written, sixteen at once when that is all of it
+    // (a name's last piece), else eight at a time: what lies beyond it is
+    // blank already.
+    if (len_ - n <= 16 && n + 16 <= kNameText) {
+      std::memcpy(buf_.data() + n, "                ", 16);
+      len_ = n;
+      return;
+    }
     std::size_t p = n;
     for (; p < len_ && p + 8 <= kNameText; p += 8) std::memcpy(buf_.data() + p, "        ", 8);
     for (; p < len_; ++p) buf_[p] = ' ';
