@@ -98,16 +98,21 @@ void StreamVarNamer::stream(const fint id[2]) {
 }
 
 void StreamVarNamer::name(fint kind, bool fraction_form, fint nword, fint *vname) {
-  text_.cut(fixed_);
-  if (kind > 0) {
-    // A component ID keeps its case.
-    if (is_component(kind)) {
-      text_.append(CompactId(component_id_words(ComponentList::conventional, kind).data()));
-      if (!fraction_form) text_.append(".FLOW");
-    }
-  } else {
-    text_.append(quantity_word(kind));
+  if (kind > 0 && is_component(kind)) {
+    component(component_id_words(ComponentList::conventional, kind).data(), fraction_form, nword,
+              vname);
+    return;
   }
+  text_.cut(fixed_);
+  if (kind < 0) text_.append(quantity_word(kind));
+  text_.pack(nword, vname);
+}
+
+void StreamVarNamer::component(const fint id[2], bool fraction_form, fint nword, fint *vname) {
+  text_.cut(fixed_);
+  // A component ID keeps its case.
+  text_.append_id(id);
+  if (!fraction_form) text_.append(".FLOW");
   text_.pack(nword, vname);
 }
 
@@ -126,12 +131,18 @@ StreamEqnNamer::StreamEqnNamer(const fint blkid[2]) {
 }
 
 void StreamEqnNamer::name(fint kind, fint nword, fint *ename) {
-  text_.cut(fixed_);
-  if (kind > 0) {
-    if (is_component(kind)) text_.append("COMPBAL_").append(component_id(kind));
-  } else {
-    text_.append(balance_word(kind));
+  if (kind > 0 && is_component(kind)) {
+    component(component_id_words(ComponentList::conventional, kind).data(), nword, ename);
+    return;
   }
+  text_.cut(fixed_);
+  if (kind < 0) text_.append(balance_word(kind));
+  text_.pack(nword, ename);
+}
+
+void StreamEqnNamer::component(const fint id[2], fint nword, fint *ename) {
+  text_.cut(fixed_);
+  text_.append("COMPBAL_").append_id(id);
   text_.pack(nword, ename);
 }
 
@@ -139,7 +150,12 @@ void stream_eqn_name(const fint blkid[2], fint kind, fint nword, fint *ename) {
   StreamEqnNamer(blkid).name(kind, nword, ename);
 }
 
-void append_eqn_name(StreamEqnNamer &names, fint kind, fint nword, fint &neq, fint *enames) {
+namespace {
+
+// Appends one name to the list ENAMES as append_eqn_name does: WRITE(at)
+// writes its words at AT.
+template <class Write>
+void append_at(fint nword, fint &neq, fint *enames, Write write) {
   if (neq < 0) return;
   // The name's words end at word (NEQ + 1) * NWORD.
   const fint next = count_add(neq, 1);
@@ -148,8 +164,17 @@ void append_eqn_name(StreamEqnNamer &names, fint kind, fint nword, fint &neq, fi
     neq = kNoFit;
     return;
   }
-  if (nword > 0) names.name(kind, nword, enames + (end - nword));
+  if (nword > 0) write(enames + (end - nword));
   neq = next;
+}
+
+// Components of ICBAL whose IDs are read through one view at a time.
+constexpr std::size_t kIdBatch = 256;
+
+}  // namespace
+
+void append_eqn_name(StreamEqnNamer &names, fint kind, fint nword, fint &neq, fint *enames) {
+  append_at(nword, neq, enames, [&](fint *at) { names.name(kind, nword, at); });
 }
 
 void append_eqn_name(const fint blkid[2], fint kind, fint nword, fint &neq, fint *enames) {
@@ -160,7 +185,25 @@ void append_eqn_name(const fint blkid[2], fint kind, fint nword, fint &neq, fint
 void append_mass_balance_names(StreamEqnNamer &names, std::span<const fint> icbal, bool overall,
                                fint nword, fint &neq, fint *enames) {
   if (overall) append_eqn_name(names, eqkind::overall, nword, neq, enames);
-  for (fint c : icbal) append_eqn_name(names, c, nword, neq, enames);
+  // The IDs of a batch of components are read through one view before any
+  // of their names reaches the engine.
+  std::array<std::array<fint, 2>, kIdBatch> ids;
+  for (std::size_t j0 = 0; j0 < icbal.size(); j0 += kIdBatch) {
+    const auto batch = icbal.subspan(j0, std::min(kIdBatch, icbal.size() - j0));
+    const ComponentIdTable table(ComponentList::conventional);
+    {
+      const PlexView v;
+      for (std::size_t i = 0; i < batch.size(); ++i)
+        if (table.has(batch[i])) ids[i] = table.words(v, batch[i]);
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const fint c = batch[i];
+      if (table.has(c))
+        append_at(nword, neq, enames, [&](fint *at) { names.component(ids[i].data(), nword, at); });
+      else
+        append_eqn_name(names, c, nword, neq, enames);
+    }
+  }
 }
 
 void append_mass_balance_names(const fint blkid[2], std::span<const fint> icbal, bool overall,

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -45,6 +46,43 @@ inline constexpr fint energy = -2;
 inline constexpr fint work = -3;
 }  // namespace eqkind
 
+// The characters of an identifier's two words with every blank dropped,
+// those of the first word before those of the second, written from OUT,
+// which has room for eight; their number.  What is written beyond the
+// number is blanks.
+//
+// A word whose blanks all trail its characters (or that has none) is
+// written whole, its blanks where the next characters go; any other word a
+// character at a time, each blank where the next kept character goes.
+inline std::size_t compact_id(const fint id[2], char *out) {
+  std::size_t n = 0;
+  for (int w = 0; w < 2; ++w) {
+    std::uint32_t u;
+    std::memcpy(&u, &id[w], 4);
+    if constexpr (std::endian::native == std::endian::little) {
+      // A zero byte of X where the word has a blank; the lowest flagged byte
+      // of B is the first blank.
+      const std::uint32_t x = u ^ 0x20202020u;
+      const std::uint32_t b = (x - 0x01010101u) & ~x & 0x80808080u;
+      const unsigned k = b == 0 ? 4 : static_cast<unsigned>(std::countr_zero(b)) / 8;
+      // Blanks from the first one on: the word is written whole.
+      const std::uint32_t keep = k == 4 ? ~0u : (1u << (8 * k)) - 1;
+      if ((u & ~keep) == (0x20202020u & ~keep)) {
+        std::memcpy(out + n, &u, 4);
+        n += k;
+        continue;
+      }
+    }
+    char c[4];
+    std::memcpy(c, &u, 4);
+    for (char ch : c) {
+      out[n] = ch;
+      n += ch != ' ';
+    }
+  }
+  return n;
+}
+
 // Size of the working text of a name.
 inline constexpr std::size_t kNameText = 256;
 
@@ -55,12 +93,23 @@ class NameText {
   NameText() { buf_.fill(' '); }
 
   NameText &append(std::string_view s) {
-    const std::size_t at = len_, k = std::min(s.size(), kNameText - at);
+    const std::size_t at = len_, room = kNameText - at;
     // The pieces of a name are short: copied in place, not handed to memcpy.
-    for (std::size_t i = 0; i < k; ++i) buf_[at + i] = s[i];
-    len_ = at + k;
+    // A piece that fits, as nearly all do, is copied at its own length,
+    // which is known where the piece is a literal.
+    auto copy = [&](std::size_t k) {
+      for (std::size_t i = 0; i < k; ++i) buf_[at + i] = s[i];
+      len_ = at + k;
+    };
+    if (s.size() <= room)
+      copy(s.size());
+    else
+      copy(room);
     return *this;
   }
+
+  // Appends identifier ID compacted (compact_id) straight into the text.
+  NameText &append_id(const fint id[2]);
 
   // Characters written so far.
   std::size_t size() const { return len_; }
@@ -70,8 +119,14 @@ class NameText {
   // if only those had been appended.
   void cut(std::size_t n) {
     if (n >= len_) return;
-    // Blanks over what was written, eight at a time: what lies beyond it
-    // is blank already.
+    // Blanks over what was written, sixteen at once when that is all of it
+    // (a name's last piece), else eight at a time: what lies beyond it is
+    // blank already.
+    if (len_ - n <= 16 && n + 16 <= kNameText) {
+      std::memcpy(buf_.data() + n, "                ", 16);
+      len_ = n;
+      return;
+    }
     std::size_t p = n;
     for (; p < len_ && p + 8 <= kNameText; p += 8) std::memcpy(buf_.data() + p, "        ", 8);
     for (; p < len_; ++p) buf_[p] = ' ';
@@ -129,16 +184,16 @@ inline std::string decimal(fint n) { return std::string(Decimal(n).view()); }
 class CompactId : public ShortText<8> {
  public:
   CompactId() = default;
-  explicit CompactId(const fint id[2]) {
-    char all[8];
-    std::memcpy(all, &id[0], 4);
-    std::memcpy(all + 4, &id[1], 4);
-    std::size_t n = 0;
-    for (char c : all)
-      if (c != ' ') c_[n++] = c;
-    n_ = n;
-  }
+  explicit CompactId(const fint id[2]) { n_ = compact_id(id, c_.data()); }
 };
+
+inline NameText &NameText::append_id(const fint id[2]) {
+  // Near the end of the buffer, what passes it is dropped.
+  if (kNameText - len_ < 8) return append(CompactId(id));
+  // What compact_id writes beyond the ID is blank, as the buffer is there.
+  len_ += compact_id(id, buf_.data() + len_);
+  return *this;
+}
 
 // Whether K is the index of a component of the engine's list (1..NCOMP).
 bool is_component(fint k);
@@ -193,6 +248,10 @@ class StreamVarNamer {
   // list, add nothing after ".STR.".
   void name(fint kind, bool fraction_form, fint nword, fint *vname);
 
+  // The name of the stream's variable of the component whose ID is the two
+  // packed words ID (read by the caller, e.g. through a ComponentIdTable).
+  void component(const fint id[2], bool fraction_form, fint nword, fint *vname);
+
  private:
   CompactId block_;
   NameText text_;
@@ -215,6 +274,10 @@ class StreamEqnNamer {
   // KIND, and a component index outside the engine's list, add nothing
   // after ".STREQN_".
   void name(fint kind, fint nword, fint *ename);
+
+  // The name of the mass balance of the component whose ID is the two
+  // packed words ID.
+  void component(const fint id[2], fint nword, fint *ename);
 
  private:
   NameText text_;

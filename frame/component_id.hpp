@@ -20,14 +20,35 @@ inline fint component_count(ComponentList list) {
   return cword(DMS_NCOMP, list == ComponentList::conventional ? 1 : 2);
 }
 
+// The ID table of LIST: its count and place read once, so that the IDs of
+// many components are read through one PlexView.  The place is a plex index:
+// a table made before an engine call is made again after it, as a view is.
+class ComponentIdTable {
+ public:
+  explicit ComponentIdTable(ComponentList list)
+      : count_(component_count(list)),
+        off_(cword(DMS_IPOFF4, list == ComponentList::conventional ? 2 : 4)) {}
+
+  // Whether K is the index of one of the list's components.
+  bool has(fint k) const { return k >= 1 && k <= count_; }
+
+  // The two packed words of the ID of component K (has(K)) through V.
+  std::array<fint, 2> words(const PlexView &v, fint k) const {
+    const fint *w = &v.IB(off_ + 2 * k - 1);
+    return {w[0], w[1]};
+  }
+
+ private:
+  fint count_, off_;
+};
+
 // The two packed words of the ID of component K (1-based) of LIST, read
 // now; two blank words when K is not one of the list's components.
 inline std::array<fint, 2> component_id_words(ComponentList list, fint k) {
-  if (k < 1 || k > component_count(list)) return {kBlankWord, kBlankWord};
-  const fint off = cword(DMS_IPOFF4, list == ComponentList::conventional ? 2 : 4);
-  // Both words read through one address, taken now.
-  const fint *w = &IB(off + 2 * k - 1);
-  return {w[0], w[1]};
+  const ComponentIdTable table(list);
+  if (!table.has(k)) return {kBlankWord, kBlankWord};
+  const PlexView v;
+  return table.words(v, k);
 }
 
 }  // namespace u3

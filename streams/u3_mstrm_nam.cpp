@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "component_id.hpp"
 #include "equations/message.hpp"
 #include "equations/names.hpp"
 #include "msidx.hpp"
@@ -38,18 +39,32 @@ void mstrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames
   auto name = [&](fint pos, fint kind, bool fraction_name) {
     names.name(kind, fraction_name, nword, vnames + (pos - 1) * nword);
   };
-  // The component names, a batch of the subset list at a time: each batch
-  // is copied out of the plex, its list located again, before any of its
-  // names reaches the engine.
+  // The component names, a batch of the subset list at a time: each batch's
+  // components and their IDs are copied out of the plex through one view,
+  // its list located again, before any of its names reaches the engine.
   auto components = [&](bool fraction_name) {
     std::array<fint, kBatch> comps;
+    std::array<std::array<fint, 2>, kBatch> ids;
     for (fint j0 = 1; j0 <= nz; j0 += kBatch) {
-      const fint n = std::min(kBatch, nz - j0 + 1);
+      const auto n = static_cast<std::size_t>(std::min(kBatch, nz - j0 + 1));
       const fint at = msidx::list_index(slot);
       if (at <= 0) return;
-      for (fint i = 0; i < n; ++i) comps[static_cast<std::size_t>(i)] = IB(at + j0 - 1 + i);
-      for (fint i = 0; i < n; ++i)
-        name(l.comp(j0 + i), comps[static_cast<std::size_t>(i)], fraction_name);
+      const ComponentIdTable table(ComponentList::conventional);
+      {
+        const PlexView v;
+        for (std::size_t i = 0; i < n; ++i) {
+          const fint c = v.IB(at + j0 - 1 + static_cast<fint>(i));
+          comps[i] = c;
+          if (table.has(c)) ids[i] = table.words(v, c);
+        }
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        const fint pos = l.comp(j0 + static_cast<fint>(i));
+        if (table.has(comps[i]))
+          names.component(ids[i].data(), fraction_name, nword, vnames + (pos - 1) * nword);
+        else
+          name(pos, comps[i], fraction_name);
+      }
     }
   };
 

@@ -12,6 +12,7 @@
 
 // The fraction positions are internal to the library (used by the balances),
 // reached here through their header.
+#include "equations/names.hpp"
 #include "streams/stream_layout.hpp"
 
 namespace {
@@ -452,6 +453,48 @@ TEST_F(MstrmNames, ComponentFlowForm) {
       "B1.PROD.STR.ETHANOL.FLOW", "B1.PROD.STR.FLOW",       "B1.PROD.STR.ENTH",
       "B1.PROD.STR.PRES",       "#"};
   EXPECT_EQ(read(11), want);
+}
+
+TEST_F(MstrmNames, LongSubsetNamesMatchSingleNames) {
+  // A subset of more components than are read at a time, with gaps: each
+  // component's name is what U3SVID gives for it.
+  std::vector<std::string> comps;
+  for (int k = 1; k <= 600; ++k) comps.push_back((k % 4 ? "k" : "K L") + std::to_string(k));
+  Words list;  // 2, 3, 5, 6, 8, ...
+  for (std::int64_t k = 1; k <= 600; ++k)
+    if (k % 3 != 1) list.push_back(k);
+  const auto nz = static_cast<std::int64_t>(list.size());
+  for (std::int64_t form : {0, 1}) {
+    SCOPED_TRACE("STRMFORM " + std::to_string(form));
+    u3host::set_components(comps);
+    U3_MSIDX_MB_CREATE(id2("MISSING").data());
+    U3_SET_EOFORM(&form);
+    std::int64_t nmin = 1, nq = 0, ns = 1, sub = 1, ierr = 9, nz_ = nz;
+    const Words ids = id2("feed");
+    Words d(kDesc);
+    U3SDESC1(&nmin, &nq, &nq, &nq, &ns, &sub, &nz_, list.data(), ids.data(), nullptr, nullptr,
+             nullptr, d.data(), nullptr, nullptr, nullptr, &ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::int64_t first = form == 0 ? 1 : 6;  // the first component's position
+    const std::int64_t nword = kNword;
+    Words names(static_cast<std::size_t>((nz + 6) * nword), kSentinel);
+    U3_MSTRM_NAM(d.data(), blkid.data(), &nword, names.data());
+    for (std::int64_t j = 0; j < nz; ++j) {
+      Words single(kNword);
+      if (form == 0) {
+        U3SVID(blkid.data(), ids.data(), &list[static_cast<std::size_t>(j)], &nword, single.data());
+      } else {
+        u3::stream_var_name(blkid.data(), ids.data(), list[static_cast<std::size_t>(j)], true,
+                            nword, single.data());
+      }
+      const auto at = names.begin() + (first - 1 + j) * nword;
+      ASSERT_TRUE(std::equal(single.begin(), single.end(), at))
+          << "component " << j + 1 << ": " << u3test::unpacked(&*at, kNword);
+    }
+    EXPECT_EQ(u3test::unpacked(names.data() + (first - 1 + 4) * nword, kNword),
+              form == 0 ? "B1.FEED.STR.KL8.FLOW" : "B1.FEED.STR.KL8");
+    U3_MSIDX_MB_DESTROY();
+  }
 }
 
 TEST_F(MstrmNames, FractionForm) {

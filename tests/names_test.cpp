@@ -1,7 +1,9 @@
 // Generated variable and equation names: the formats of model, default,
 // stream-variable and stream-set equation names, compaction of IDs, cutting
 // to NWORD words and to the 256-character working text, and name lists.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,48 @@ TEST_F(NamesTest, FractionFormDropsFlowAfterComponent) {
               }),
               c.want);
   }
+}
+
+TEST_F(NamesTest, IdCompactionDropsEveryBlankWherever) {
+  // Every word over blanks, letters and the bytes next to a blank (and
+  // beyond ASCII), in either word of the ID, against a plain compaction;
+  // in a name the text past the ID stays blank.
+  const char alphabet[] = {' ', 'a', 'Z', '!', '\x1f', '\0', '\xa0'};
+  const std::int64_t others[] = {kBlank, id2("AB  ")[0], id2(" C D")[0], id2("EFGH")[0]};
+  auto word = [&](int code) {
+    char c[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (int i = 0; i < 4; ++i, code /= 7) c[i] = alphabet[code % 7];
+    std::int64_t w;
+    std::memcpy(&w, c, 8);
+    return w;
+  };
+  auto plain = [](const std::int64_t id[2]) {
+    std::string s;
+    for (int w = 0; w < 2; ++w)
+      for (int i = 0; i < 4; ++i) {
+        const char c = reinterpret_cast<const char *>(&id[w])[i];
+        if (c != ' ') s += c;
+      }
+    return s;
+  };
+  for (int code = 0; code < 7 * 7 * 7 * 7; ++code)
+    for (std::int64_t other : others)
+      for (int first = 0; first < 2; ++first) {
+        const std::int64_t id[2] = {first ? word(code) : other, first ? other : word(code)};
+        const std::string want = plain(id);
+        SCOPED_TRACE(::testing::Message() << "word " << code << " first " << first);
+        ASSERT_EQ(std::string(u3::CompactId(id).view()), want);
+        u3::NameText t;
+        t.append("B.").append_id(id);
+        ASSERT_EQ(t.size(), 2 + want.size());
+        ASSERT_EQ(std::string(t.text()), "B." + want + std::string(254 - want.size(), ' '));
+      }
+  // At the end of the working text what passes it is dropped.
+  const Words id = id2("AB CDEFG");
+  u3::NameText t;
+  t.append(std::string(252, 'x')).append_id(id.data());
+  EXPECT_EQ(t.size(), 256u);
+  EXPECT_EQ(std::string(t.text()), std::string(252, 'x') + "ABCD");
 }
 
 TEST_F(NamesTest, ComponentIdIsReadFromTheEngineAtEachCall) {
@@ -489,6 +533,34 @@ TEST_F(NamesTest, StreamSetEquationNamesMatchSingleNames) {
     U3SEID(blk.data(), &kinds[i], &nword, single.data());
     EXPECT_TRUE(std::equal(single.begin(), single.end(), en.begin() + i * nword)) << "name " << i + 1;
   }
+}
+
+TEST_F(NamesTest, StreamSetEquationNamesOverManyComponents) {
+  // More components than are read at a time, some of ICBAL beyond the list
+  // (at the ends of a batch too): each name is what U3SEID gives for it.
+  std::vector<std::string> comps;
+  for (int k = 1; k <= 300; ++k) comps.push_back((k % 3 ? "c" : "C D") + std::to_string(k));
+  u3host::set_components(comps);
+  Words icbal;
+  for (std::int64_t i = 0; i < 700; ++i) icbal.push_back(i % 303);
+  icbal[255] = 301;
+  icbal[256] = -4;
+  const Words blk = id2("b 1");
+  const std::int64_t nword = 6, one = 1, zero = 0, ncbal = static_cast<std::int64_t>(icbal.size());
+  const u3_logical no = 0;
+  Words en((icbal.size() + 2) * nword, kSentinel);
+  std::int64_t neq = 0;
+  U3SEL(&one, &zero, &zero, &zero, blk.data(), &ncbal, icbal.data(), &no, &nword, &neq, en.data());
+  ASSERT_EQ(neq, ncbal + 1);
+  for (std::size_t i = 0; i <= icbal.size(); ++i) {
+    const std::int64_t kind = i < icbal.size() ? icbal[i] : -2;
+    Words single(nword);
+    U3SEID(blk.data(), &kind, &nword, single.data());
+    ASSERT_TRUE(std::equal(single.begin(), single.end(), en.begin() + static_cast<std::ptrdiff_t>(i * nword)))
+        << "name " << i + 1 << ": " << unpacked(en.data() + i * nword, nword);
+  }
+  EXPECT_EQ(en[(icbal.size() + 1) * nword], kSentinel);
+  EXPECT_EQ(unpacked(en.data() + 3 * nword, nword), "B1.STREQN_COMPBAL_CD3");
 }
 
 }  // namespace

@@ -15,15 +15,17 @@ constexpr int64_t kBlankWord = 0x2020202020202020LL;
 
 // The words of N characters of STR (blank beyond LEN, and everywhere when
 // STR is null) into NW words: four characters in each, then four blanks.
-// Every character is read once, every word written once.
+// Every character is read once, every word written once: the words full of
+// text first, then the one the text ends in, then the blank ones.
 void pack_words(const char *str, int64_t len, int64_t *iwords, int64_t nw) {
   if (!str) len = 0;
-  int64_t w = 0;
-  for (; w < nw && 4 * w + 4 <= len; ++w) {
+  const int64_t full = len / 4 < nw ? len / 4 : nw;
+  for (int64_t w = 0; w < full; ++w) {
     int64_t word = kBlankWord;
     std::memcpy(&word, str + 4 * w, 4);
     iwords[w] = word;
   }
+  int64_t w = full;
   if (w < nw && 4 * w < len) {
     int64_t word = kBlankWord;
     std::memcpy(&word, str + 4 * w, static_cast<std::size_t>(len - 4 * w));
