@@ -20,11 +20,6 @@ void NameText::pack(fint nword, fint *out) {
 
 bool is_component(fint k) { return k >= 1 && k <= cword(DMS_NCOMP, 1); }
 
-CompactId component_id(fint k) {
-  if (!is_component(k)) return {};
-  return CompactId(component_id_words(ComponentList::conventional, k).data());
-}
-
 bool is_unnamed(fint nword, const fint *name) {
   if (nword <= 0) return true;
   return std::all_of(name, name + nword, [](fint w) { return w == kBlankWord; });

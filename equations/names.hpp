@@ -198,10 +198,6 @@ inline NameText &NameText::append_id(const fint id[2]) {
 // Whether K is the index of a component of the engine's list (1..NCOMP).
 bool is_component(fint k);
 
-// The compacted ID of conventional component K (1-based) of the engine's
-// list, read now.  Empty when K is not a component index.
-CompactId component_id(fint k);
-
 // True when every one of the NWORD words is eight blanks (also when
 // NWORD <= 0).
 bool is_unnamed(fint nword, const fint *name);
