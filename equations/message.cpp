@@ -11,11 +11,13 @@ namespace u3 {
 
 namespace {
 
-// The report unit: the low 32 bits of word 5 of DMS_GLOBAL.
-fint report_unit() {
-  auto w = static_cast<std::uint64_t>(cword(DMS_GLOBAL, 5));
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(w));
+// The low 32 bits of a unit number.
+fint unit_number(fint unit) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(unit)));
 }
+
+// The report unit: word 5 of DMS_GLOBAL.
+fint report_unit() { return unit_number(cword(DMS_GLOBAL, 5)); }
 
 // NAME up to its last non-blank character, as the engine measures it.
 std::string_view significant(std::string_view name) {
@@ -93,17 +95,15 @@ void signal_level(fint level, fint kdiag, std::string_view name, fint code,
   signal_level(level, kdiag, name, code, std::span<const std::string_view>(v.data(), n));
 }
 
-void report_blank_line() {
-  fint unit = report_unit();
+void write_unit_line(fint unit, std::string_view line) {
+  const fint u = unit_number(unit);
   static const char kBlank = ' ';
-  DMS_WRITLN(&unit, &kBlank, 0);
+  DMS_WRITLN(&u, line.empty() ? &kBlank : line.data(), static_cast<fint>(line.size()));
 }
 
-void report_text_line(std::string_view text) {
-  fint unit = report_unit();
-  std::string line = text_line(text);
-  DMS_WRITLN(&unit, line.data(), static_cast<fint>(line.size()));
-}
+void report_blank_line() { write_unit_line(report_unit(), {}); }
+
+void report_text_line(std::string_view text) { write_unit_line(report_unit(), text_line(text)); }
 
 void info(std::span<const std::string_view> lines) {
   report_blank_line();

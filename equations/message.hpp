@@ -110,6 +110,10 @@ void inconsistency(std::initializer_list<std::string_view> items);
 void report_blank_line();
 void report_text_line(std::string_view text);
 
+// LINE as it stands, trailing blanks included, to output unit UNIT (its low
+// 32 bits): the engine's line service behind every report line.
+void write_unit_line(fint unit, std::string_view line);
+
 // The first nine lines of a caller's CHARACTER array of NLINES elements of
 // LEN characters each; a negative count is no lines.
 class FortranLines {

@@ -73,6 +73,18 @@ void cut_after_marker(char marker, Marker which, std::span<const fint> src, std:
   }
 }
 
+void unpack_after_marker(char marker, Marker which, std::span<const fint> words,
+                         std::span<char> str) {
+  std::fill(str.begin(), str.end(), ' ');
+  auto at = find_marker(marker, which, words);
+  // Characters of the text from (word m, character j) on, four from each word.
+  std::size_t m = at ? at->word : 0, j = at ? at->ch + 1 : 0, out = 0;
+  for (; m < words.size() && out < str.size(); ++m, j = 0) {
+    auto c = unpack4(words[m]);
+    for (; j < 4 && out < str.size(); ++j) str[out++] = c[j];
+  }
+}
+
 void cut_after_marker(std::string_view ch, Marker which, std::span<const fint> src,
                       std::span<fint> dst) {
   if (ch.empty()) {

@@ -36,6 +36,12 @@ void cut_after_marker(char marker, Marker which, std::span<const fint> src, std:
 void cut_after_marker(std::string_view ch, Marker which, std::span<const fint> src,
                       std::span<fint> dst);
 
+// STR blanked, then the characters of the text that cut_after_marker makes
+// of WORDS stored from its start (the same as that cut followed by
+// unpack_text, without a copy of the words).
+void unpack_after_marker(char marker, Marker which, std::span<const fint> words,
+                         std::span<char> str);
+
 }  // namespace u3
 
 #endif  // U3_EQUATIONS_PACKTEXT_HPP

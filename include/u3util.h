@@ -402,6 +402,28 @@ U3_API int64_t U3NU_RSLV(const int64_t a1[], const u3_any *a2, const u3_any *a3,
  * arguments 17 to 73 and 23 references to a word holding 0. */
 U3_API void U3NS(u3_any *a1, u3_any *a2, u3_any *a3, u3_any *a4, u3_any *a5, u3_any *a6, u3_any *a7, u3_any *a8, u3_any *a9, u3_any *a10, u3_any *a11, u3_any *a12, u3_any *a13, u3_any *a14, u3_any *a15, u3_any *a16, u3_any *a17, u3_any *a18, u3_any *a19, u3_any *a20, u3_any *a21, u3_any *a22, u3_any *a23, u3_any *a24, u3_any *a25, u3_any *a26, u3_any *a27, u3_any *a28, u3_any *a29, u3_any *a30, u3_any *a31, u3_any *a32, u3_any *a33, u3_any *a34, u3_any *a35, u3_any *a36, u3_any *a37, u3_any *a38, u3_any *a39, u3_any *a40, u3_any *a41, u3_any *a42, u3_any *a43, u3_any *a44, u3_any *a45, u3_any *a46, u3_any *a47, u3_any *a48, u3_any *a49, u3_any *a50, u3_any *a51, u3_any *a52, u3_any *a53, u3_any *a54, u3_any *a55, u3_any *a56, u3_any *a57, u3_any *a58, u3_any *a59, u3_any *a60, u3_any *a61, u3_any *a62, u3_any *a63, u3_any *a64, u3_any *a65, u3_any *a66, u3_any *a67, u3_any *a68, u3_any *a69, u3_any *a70, u3_any *a71, u3_any *a72, u3_any *a73);
 
+/* ---- pattern check and comparison reports ----------------------------------- */
+
+/* Check an analytic sparsity pattern of NZ entries (rows ISTOR, columns
+ * JSTOR): sizes, rows not decreasing, every row in 1..NAE and column in
+ * 1..NY.  Each fault is a two-line message through the engine's gate; IERR
+ * -1 when any is found, else left as it was. */
+U3_API void U3NU_CHK_PAT(const int64_t *kdiag, const int64_t *nae, const int64_t *ny, const int64_t *nz, const int64_t istor[], const int64_t jstor[], int64_t *ierr);
+/* Write the comparison of two sparsity patterns sorted by row to unit IUNIT:
+ * totals (IPRINT < 5) or counts per equation, and the entries found in only
+ * one pattern (IPRINT 5 to 7 when the totals differ, 9 and above always) or
+ * all entries (IPRINT 8).  IERR 0 when the entry list was written, else left
+ * as it was.  Names are NWORD packed words each. */
+U3_API void U3NU_CMP_PAT(const int64_t *nae, const int64_t *nword, const int64_t vnames[], const int64_t enames[], const char *h1, const int64_t *nz1, const int64_t irow1[], const int64_t icol1[], const char *h2, const int64_t *nz2, const int64_t irow2[], const int64_t icol2[], const int64_t *iunit, const int64_t *iprint, int64_t *ierr, u3_len h1_len, u3_len h2_len);
+/* Write the comparison of two Jacobians on one pattern to unit IUNIT: an
+ * entry differs when |AJAC2 - AJAC1| is at least DCRTOL * |AJAC1| (DCRTOL *
+ * DCATOL when |AJAC1| <= DCATOL), or is not a number; the differences listed
+ * when IPRINT >= 4, and counted.  IERR 0. */
+U3_API void U3NU_CMP_JAC(const int64_t *nword, const int64_t vnames[], const int64_t enames[], const int64_t *nz, const int64_t irow[], const int64_t icol[], const char *h1, const double ajac1[], const char *h2, const double ajac2[], const double *dcrtol, const double *dcatol, const int64_t *iunit, const int64_t *iprint, int64_t *ierr, u3_len h1_len, u3_len h2_len);
+/* Write the fields of a numeric-layer bead to unit IUNIT.  IERR 0, or 2
+ * (nothing written) for a handle that is not valid. */
+U3_API void U3NU_DUMP(const int64_t *ibead, const int64_t *iunit, int64_t *ierr);
+
 /* ---- sort permutations -------------------------------------------------------- */
 
 /* Sort order of these routines: keys ascending as signed integers, equal keys

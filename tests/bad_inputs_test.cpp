@@ -1552,6 +1552,59 @@ const std::vector<Row> &rows() {
          p.check(bad.words() == Words{3, 1, 1, 2}, "bead changed");
          p.check(u3host::guard_faults().empty(), "engine fault");
        }},
+      // ---- pattern check and comparison reports ---------------------------------------
+      {"CHK_PAT_PlacesThatDoNotFit",
+       "U3NU_CHK_PAT of a good pattern of 2 entries with NAE = NY = 2^40 (NAE*NY does not fit)",
+       "no message, IERR left as it was", holds,
+       [](Probe &p) {
+         const std::int64_t big = std::int64_t{1} << 40, nz = 2, kdiag = 9;
+         Guarded<std::int64_t> istor(Words{1, 2}), jstor(Words{1, 2});
+         std::int64_t ierr = 5;
+         U3NU_CHK_PAT(&kdiag, &big, &big, &nz, istor.data(), jstor.data(), &ierr);
+         p.check(ierr == 5 && u3host::printed().empty(), "a fault reported");
+       }},
+      {"CMP_PAT_RowsUnsortedOutsideAndColumnZero",
+       "U3NU_CMP_PAT at IPRINT 9 whose pattern 1 has rows (2, 1, 5) with NAE 2 and a column 0",
+       "nothing read outside the arrays, the row that would count -1 lists only pattern 2's "
+       "entry, column 0 with a blank name, IERR 0", holds,
+       [](Probe &p) {
+         u3host::capture_unit(u3test::kReportUnit);
+         Guarded<std::int64_t> r1(Words{2, 1, 5}), c1(Words{1, 0, 2}), r2(Words{1}), c2(Words{1});
+         const Words names = u3test::packed("N1N2N3N4", 4);
+         const std::int64_t nae = 2, nword = 1, nz1 = 3, nz2 = 1, unit = u3test::kReportUnit, iprint = 9;
+         std::int64_t ierr = 7;
+         U3NU_CMP_PAT(&nae, &nword, names.data(), names.data(), "A", &nz1, r1.data(), c1.data(), "B", &nz2,
+                      r2.data(), c2.data(), &unit, &iprint, &ierr, 1, 1);
+         const std::string t = u3host::unit_text(u3test::kReportUnit);
+         p.check(ierr == 0, "IERR");
+         p.check(t.find(" N3N4" + std::string(40, ' ') + " " + std::string(44, ' ') + "  X    \n") !=
+                     std::string::npos,
+                 "column 0 not listed with a blank name");
+         const std::string row1 = "\n N1N2" + std::string(40, ' ') + " ";
+         const std::size_t at = t.find(row1, t.find(" List of"));
+         p.check(at != std::string::npos && t.compare(at, row1.size() + 51, row1 + "N1N2" + std::string(40, ' ') +
+                                                                          "      X") == 0 &&
+                     t.find(row1, at + 1) == std::string::npos,
+                 "row 1 lists more than pattern 2's entry");
+       }},
+      {"CMP_JAC_EntryNumbersBelowOne",
+       "U3NU_CMP_JAC of one differing entry with IROW 0 and ICOL -3",
+       "blank name fields, nothing read before the name arrays, IERR 0", holds,
+       [](Probe &p) {
+         u3host::capture_unit(u3test::kReportUnit);
+         const Words names = u3test::packed("N1N2", 2);
+         const Words irow{0}, icol{-3};
+         const std::vector<double> a1{1.0}, a2{2.0};
+         const double rtol = 0.01, atol = 1e-6;
+         const std::int64_t nword = 2, nz = 1, unit = u3test::kReportUnit, iprint = 4;
+         std::int64_t ierr = 7;
+         U3NU_CMP_JAC(&nword, names.data(), names.data(), &nz, irow.data(), icol.data(), "A", a1.data(), "B",
+                      a2.data(), &rtol, &atol, &unit, &iprint, &ierr, 1, 1);
+         const std::string t = u3host::unit_text(u3test::kReportUnit);
+         p.check(ierr == 0, "IERR");
+         p.check(t.find(std::string(91, ' ') + " 1.000000E+00  2.000000E+00\n") != std::string::npos,
+                 "names not blank");
+       }},
       {"COMPINDEX_EmptyOrStrangeIds",
        "U3_GET_COMPINDEX of a text of length 0 and of one holding NUL and control characters",
        "-1", holds,

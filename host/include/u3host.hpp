@@ -122,6 +122,9 @@ void capture_unit(std::int64_t unit);
 std::string unit_text(std::int64_t unit);
 // Lines to UNIT are appended to the file at PATH.
 void unit_to_file(std::int64_t unit, const std::string &path);
+// Lines to UNIT are dropped from now on, as a null device would (for
+// benchmarks of reports).
+void discard_unit(std::int64_t unit);
 // Units neither captured nor sent to a file go to standard output.
 
 // ---- calls by address ------------------------------------------------------------

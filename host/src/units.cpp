@@ -13,6 +13,7 @@ namespace {
 
 struct Route {
   bool capture = false;
+  bool discard = false;
   std::string text;  // captured lines
   std::string path;  // file the lines are appended to
 };
@@ -30,6 +31,7 @@ namespace detail {
 
 void write_line(std::int32_t unit, std::string_view line) {
   auto it = routes().find(unit);
+  if (it != routes().end() && it->second.discard) return;
   if (it != routes().end() && it->second.capture) {
     it->second.text.append(line);
     it->second.text.push_back('\n');
@@ -59,6 +61,7 @@ std::int64_t report_unit() { return detail::unit_of(DMS_GLOBAL[4]); }
 void capture_unit(std::int64_t unit) {
   Route &r = routes()[detail::unit_of(unit)];
   r.capture = true;
+  r.discard = false;
   r.path.clear();
 }
 
@@ -70,8 +73,15 @@ std::string unit_text(std::int64_t unit) {
 void unit_to_file(std::int64_t unit, const std::string &path) {
   Route &r = routes()[detail::unit_of(unit)];
   r.capture = false;
+  r.discard = false;
   r.text.clear();
   r.path = path;
+}
+
+void discard_unit(std::int64_t unit) {
+  Route &r = routes()[detail::unit_of(unit)];
+  r = Route{};
+  r.discard = true;
 }
 
 }  // namespace u3host

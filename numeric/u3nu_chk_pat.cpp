@@ -1,0 +1,9 @@
+// U3NU_CHK_PAT: checks that a model's analytic sparsity pattern is well formed.
+#include "reports.hpp"
+#include "u3util.h"
+
+extern "C" void U3NU_CHK_PAT(const int64_t *kdiag, const int64_t *nae, const int64_t *ny,
+                             const int64_t *nz, const int64_t istor[], const int64_t jstor[],
+                             int64_t *ierr) {
+  if (u3::report::check_pattern(*kdiag, *nae, *ny, *nz, istor, jstor)) *ierr = -1;
+}
