@@ -402,6 +402,28 @@ U3_API int64_t U3NU_RSLV(const int64_t a1[], const u3_any *a2, const u3_any *a3,
  * arguments 17 to 73 and 23 references to a word holding 0. */
 U3_API void U3NS(u3_any *a1, u3_any *a2, u3_any *a3, u3_any *a4, u3_any *a5, u3_any *a6, u3_any *a7, u3_any *a8, u3_any *a9, u3_any *a10, u3_any *a11, u3_any *a12, u3_any *a13, u3_any *a14, u3_any *a15, u3_any *a16, u3_any *a17, u3_any *a18, u3_any *a19, u3_any *a20, u3_any *a21, u3_any *a22, u3_any *a23, u3_any *a24, u3_any *a25, u3_any *a26, u3_any *a27, u3_any *a28, u3_any *a29, u3_any *a30, u3_any *a31, u3_any *a32, u3_any *a33, u3_any *a34, u3_any *a35, u3_any *a36, u3_any *a37, u3_any *a38, u3_any *a39, u3_any *a40, u3_any *a41, u3_any *a42, u3_any *a43, u3_any *a44, u3_any *a45, u3_any *a46, u3_any *a47, u3_any *a48, u3_any *a49, u3_any *a50, u3_any *a51, u3_any *a52, u3_any *a53, u3_any *a54, u3_any *a55, u3_any *a56, u3_any *a57, u3_any *a58, u3_any *a59, u3_any *a60, u3_any *a61, u3_any *a62, u3_any *a63, u3_any *a64, u3_any *a65, u3_any *a66, u3_any *a67, u3_any *a68, u3_any *a69, u3_any *a70, u3_any *a71, u3_any *a72, u3_any *a73);
 
+/* ---- numerical sparsity pattern ---------------------------------------------- */
+
+/* PERTOL(1..100), the perturbation tolerances by variable type code 0 to 99,
+ * all set to 1.0. */
+U3_API void U3GPERTOL(double pertol[100]);
+/* One call of a numerical pattern run by reverse communication.  ICALLF 0
+ * starts a run (NNZ 0; with IMOVEZ 1 every X(j) that is zero is moved to
+ * ZMVTOL; that X is the base point); each later call, with ICALLF 1 and F
+ * evaluated at the X it left, restores the variable perturbed last, records
+ * (ROWOFF + i, j) for every residual that changed by more than ZERTOL, and
+ * perturbs the next variable by PERSIZ times the larger of |X(j)| and
+ * PERTOL(type) * XREF(j).  After NY + 2 calls the entries are sorted by row,
+ * X is the base point again and ICALLF is 2.  IROW and ICOL need room for
+ * NAE * NY entries.  IERR 0; 1 for a rejected argument (a message, nothing
+ * else changed); -1 when the engine refuses room for the run's beads.  One
+ * run at a time: an unfinished run is given up at the next ICALLF 0. */
+U3_API void U3NPAT(const int64_t *nae, const int64_t *ny, double x[], const double xref[], const int64_t vattr[], const double f[], int64_t *nnz, int64_t irow[], int64_t icol[], const double pertol[100], const double *persiz, const double *zertol, const int64_t *imovez, const double *zmvtol, const int64_t *rowoff, int64_t *icallf, int64_t *ierr);
+/* Remove in place the entries whose variable VATTR(ICOL(k)) is fixed: each
+ * removed entry near the front takes the last kept entry from the back; NNZ
+ * becomes the number kept, the removed entries follow them. */
+U3_API void U3_COMPRESS_PAT(const int64_t vattr[], int64_t irow[], int64_t icol[], int64_t *nnz);
+
 #ifdef __cplusplus
 }
 #endif
