@@ -3,7 +3,8 @@
 // (U3SRES, U3SPAT) and two nonlinear equations of its own, also under
 // relocation stress; the removal of fixed variables' entries
 // (U3_COMPRESS_PAT); the messages; the zero move and the step; the zero
-// tolerance; an unfinished run given up at the next first call; U3GPERTOL.
+// tolerance; an unfinished run given up at the next first call; a refused
+// bead; U3GPERTOL.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -491,6 +492,36 @@ TEST_F(NpatTest, AnUnfinishedRunIsGivenUpAtTheNextFirstCall) {
     // The abandoned run goes on no more.
     fresh.call();
     EXPECT_EQ(fresh.ierr, 1);
+    EXPECT_EQ(u3host::census(), start);
+  }
+}
+
+TEST_F(NpatTest, ARefusedBeadEndsTheRunAndIsReported) {
+  // The first allocation of a run is the base point's bead, the second the
+  // base residuals'.
+  for (std::int64_t k : {1, 2}) {
+    SCOPED_TRACE("allocation " + std::to_string(k) + " refused");
+    testing::internal::CaptureStdout();
+    const u3host::Census start = u3host::census();
+    Stepper s(2, {1.5, 2.5}, Params{}, {0, 0}, Reals(100, 1.0), {1.0, 1.0});
+    u3host::fail_allocation_at(k);
+    s.call();
+    if (k == 2) s.call();
+    u3host::fail_allocation_at(0);
+    EXPECT_EQ(s.ierr, -1);
+    EXPECT_EQ(s.x, (Reals{1.5, 2.5}));
+    EXPECT_EQ(u3host::census(), start);
+    // The run is over.
+    s.call();
+    EXPECT_EQ(s.ierr, k == 1 ? 0 : 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("!! u3npat: no room"), std::string::npos) << out;
+    if (k == 1) {
+      // A refused first call leaves ICALLF 0: calling again starts the run.
+      EXPECT_EQ(s.icallf, 1);
+      while (s.icallf == 1 && s.calls < 10) s.call();
+      EXPECT_EQ(s.icallf, 2);
+    }
     EXPECT_EQ(u3host::census(), start);
   }
 }
