@@ -85,6 +85,10 @@ inline fint make_kept(fint n) { return detail::make_kept_with(DMS_ALLOCI, n); }
 // The same for a REAL bead of N words.
 inline fint make_kept_real(fint n) { return detail::make_kept_with(DMS_ALLOCR, n); }
 
+// A new REAL bead of N words for the current bracket only: its number, 0
+// when the engine has no room.
+inline fint make_real(fint n) { return detail::make_with(DMS_ALLOCR, n); }
+
 // Releases bead IBEAD; nothing for a number of 0 or below.
 inline void release(fint ibead) {
   if (ibead > 0) DMS_FREEBD(&ibead);

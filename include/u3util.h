@@ -460,6 +460,30 @@ U3_API void U3_APPLY_SORT_PERM_IVEC(int64_t ivec[], const int64_t *nbperm);
  * of input (the EO framework's sort). */
 U3_API void U3_SORTBR(const int64_t *n, int64_t ix[], int64_t iy[]);
 
+/* ---- numerical sparsity pattern ---------------------------------------------- */
+
+/* PERTOL(1..100), the perturbation tolerances by variable type code 0 to 99,
+ * all set to 1.0. */
+U3_API void U3GPERTOL(double pertol[100]);
+/* One call of a numerical pattern run by reverse communication.  ICALLF 0
+ * starts a run (NNZ 0; with IMOVEZ 1 every X(j) that is zero is moved to
+ * ZMVTOL; that X is the base point); each later call, with ICALLF 1 and F
+ * evaluated at the X it left, restores the variable perturbed last, records
+ * (ROWOFF + i, j) for every residual that changed by more than ZERTOL, and
+ * perturbs the next variable: by PERSIZ * T when T = PERTOL(type) * XREF(j)
+ * exceeds |X(j)|, else by PERSIZ * X(j).  After NY + 2 calls the entries are
+ * sorted by row, X is the base point again and ICALLF is 2.  IROW and ICOL
+ * need room for NAE * NY entries.  IERR 0; 1 for a rejected argument (a
+ * message, nothing else changed) or a call with ICALLF 1 that belongs to no
+ * run or to a run of other sizes (a "!! " line); -1 when the engine refuses
+ * room for the run's beads (the run is over).  One run at a time: an
+ * unfinished run is given up, its beads released, at the next ICALLF 0. */
+U3_API void U3NPAT(const int64_t *nae, const int64_t *ny, double x[], const double xref[], const int64_t vattr[], const double f[], int64_t *nnz, int64_t irow[], int64_t icol[], const double pertol[100], const double *persiz, const double *zertol, const int64_t *imovez, const double *zmvtol, const int64_t *rowoff, int64_t *icallf, int64_t *ierr);
+/* Remove in place the entries whose variable VATTR(ICOL(k)) is fixed: each
+ * removed entry near the front takes the last kept entry from the back; NNZ
+ * becomes the number kept, the removed entries follow them. */
+U3_API void U3_COMPRESS_PAT(const int64_t vattr[], int64_t irow[], int64_t icol[], int64_t *nnz);
+
 #ifdef __cplusplus
 }
 #endif

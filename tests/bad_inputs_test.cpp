@@ -273,6 +273,31 @@ constexpr int holds = 0;
 // they show the fault in every mode.
 void stress() { u3host::set_stress(true); }
 
+// One U3NPAT call site: a model whose residuals are the products
+// x(1) * x(j), NAE of them over NY variables, the arrays the caller's own.
+struct NpatCall {
+  NpatCall(std::int64_t nae_, std::int64_t ny_)
+      : nae(nae_), ny(ny_), x(static_cast<std::size_t>(ny_)), xref(x.size(), 1.0),
+        f(static_cast<std::size_t>(nae_), 0.0), vattr(x.size(), 0),
+        irow(static_cast<std::size_t>(nae_ * ny_), 0), icol(irow.size(), 0), pertol(100, 1.0) {
+    for (std::size_t j = 0; j < x.size(); ++j) x[j] = 1.5 + static_cast<double>(j);
+  }
+  void call() { call(irow.data(), icol.data()); }
+  void call(std::int64_t *ir, std::int64_t *ic) {
+    const double persiz = 1e-6, zertol = 1e-12, zmvtol = 0.01;
+    const std::int64_t imovez = 0, rowoff = 0;
+    U3NPAT(&nae, &ny, x.data(), xref.data(), vattr.data(), f.data(), &nnz, ir, ic, pertol.data(),
+           &persiz, &zertol, &imovez, &zmvtol, &rowoff, &icallf, &ierr);
+    ++calls;
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = x[0] * x[i % x.size()];
+  }
+  std::int64_t nae, ny;
+  Reals x, xref, f;
+  Words vattr, irow, icol;
+  Reals pertol;
+  std::int64_t nnz = 0, icallf = 0, ierr = -9, calls = 0;
+};
+
 const std::vector<Row> &rows() {
   static const std::vector<Row> table = {
       // ---- 1. arguments that lie in the plex --------------------------------------------
@@ -1612,6 +1637,62 @@ const std::vector<Row> &rows() {
          p.check(U3_GET_COMPINDEX("WATER", 0) == -1, "length 0");
          const char odd[] = {'W', '\0', '\t', 'T', '\x7f'};
          p.check(U3_GET_COMPINDEX(odd, 5) == -1, "odd text");
+       }},
+      // ---- 10. numerical pattern ------------------------------------------------------------
+      {"NPAT_CallWithoutARun",
+       "U3NPAT with ICALLF 1 after the run before it has ended: no run is under way, there is "
+       "no base point",
+       "IERR 1 and a '!! ' line; X, NNZ, IROW, ICOL and ICALLF untouched, no bead made", holds,
+       [](Probe &p) {
+         NpatCall c(2, 2);
+         while (c.icallf != 2 && c.calls < 8) c.call();
+         p.check(c.icallf == 2 && c.ierr == 0, "the run before did not end");
+         const u3host::Census before = u3host::census();
+         c.icallf = 1;
+         c.nnz = 17;
+         Guarded<std::int64_t> irow(4, -5), icol(4, -5);
+         const std::size_t mark = p.out().size();
+         c.call(irow.data(), icol.data());
+         p.check(c.ierr == 1, "IERR " + std::to_string(c.ierr));
+         p.check(p.inconsistency_since(mark), "no '!! ' line");
+         p.check(c.icallf == 1 && c.nnz == 17, "ICALLF or NNZ changed");
+         p.check(c.x == Reals({1.5, 2.5}), "X changed");
+         p.check(irow.untouched() && icol.untouched(), "IROW or ICOL written");
+         p.check(u3host::census() == before, "the census changed");
+       }},
+      {"NPAT_SizesChangedDuringARun",
+       "U3NPAT called with NY 3 and NAE 4 during a run started with NY 2 and NAE 2, whose "
+       "base point holds 2 values",
+       "IERR 1 and a '!! ' line, nothing read past the run's beads nor written; the run then "
+       "ends with its own sizes and gives its beads back", holds,
+       [](Probe &p) {
+         NpatCall c(2, 2);
+         c.call();
+         c.call();
+         const Reals x = c.x;
+         NpatCall bigger(4, 3);
+         bigger.icallf = 1;
+         bigger.nnz = c.nnz;
+         const std::size_t mark = p.out().size();
+         bigger.call();
+         p.check(bigger.ierr == 1, "IERR " + std::to_string(bigger.ierr));
+         p.check(p.inconsistency_since(mark), "no '!! ' line");
+         p.check(bigger.x == Reals({1.5, 2.5, 3.5}) && bigger.nnz == 0, "written");
+         p.check(c.x == x, "the run's X changed");
+         while (c.icallf == 1 && c.calls < 8) c.call();
+         p.check(c.icallf == 2 && c.ierr == 0, "the run did not end");
+         p.check(u3host::census().call_beads == 0, "the run's beads stay");
+       }},
+      {"COMPRESS_PAT_ColumnsBelowOne",
+       "U3_COMPRESS_PAT over entries whose columns are 0 and -3, beside one of column 1 whose "
+       "variable is free; VATTR holds one word",
+       "nothing read before VATTR; every entry kept, NNZ 3", holds,
+       [](Probe &p) {
+         std::vector<std::int64_t> vattr(1, 0);
+         Words irow{1, 2, 3}, icol{0, -3, 1};
+         std::int64_t nnz = 3;
+         U3_COMPRESS_PAT(vattr.data(), irow.data(), icol.data(), &nnz);
+         p.check(nnz == 3 && icol == Words({0, -3, 1}), "NNZ " + std::to_string(nnz));
        }},
   };
   return table;

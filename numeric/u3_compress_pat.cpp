@@ -1,0 +1,8 @@
+// U3_COMPRESS_PAT: a pattern without the entries of fixed variables, in place.
+#include "npat.hpp"
+#include "u3util.h"
+
+extern "C" void U3_COMPRESS_PAT(const int64_t vattr[], int64_t irow[], int64_t icol[],
+                                int64_t *nnz) {
+  u3::npat::compress(vattr, irow, icol, *nnz);
+}
