@@ -438,6 +438,29 @@ U3_API void U3_APPLY_SORT_PERM_IVEC(int64_t ivec[], const int64_t *nbperm);
  * of input (the EO framework's sort). */
 U3_API void U3_SORTBR(const int64_t *n, int64_t ix[], int64_t iy[]);
 
+/* ---- column grouping --------------------------------------------------------- */
+
+/* Group the columns 1..NY of a pattern of NZ entries (IROW counted from
+ * ROWOFF + 1, ICOL) so that no two columns of a group share a row, through
+ * the EO framework's U3_KPR, leaving out the entries of fixed variables
+ * (VATTR) unless IFXFLG is 0; the row pointers refer to the pattern in the
+ * order given.  NBVGRP the new variable grouping bead (8 words: NY, NAE, NZ,
+ * MAXGRP, group-list bead, -, row-pointer bead, -), 0 when ROWOFF < 0 or the
+ * engine refuses an area.  IERR 0, or 1 (message, NBVGRP untouched) when
+ * NAE, NY or NZ is below 1.  IROW is not written. */
+U3_API void U3VGRP(const int64_t *nae, const int64_t *ny, const int64_t *nz, const int64_t irow[], const int64_t icol[], const int64_t vattr[], const int64_t *rowoff, const int64_t *ifxflg, int64_t *nbvgrp, int64_t *ierr);
+/* A new variable grouping bead holding a copy of the grouping record at plex
+ * index IH; NBVGRP 0 when IH is 0 or a size of the record is below 1. */
+U3_API void U3VGRP_SAVE_TO_BEAD(const int64_t *ih, int64_t *nbvgrp);
+/* A new grouping record (scratch areas, released by the caller: the array of
+ * word 7, that of word 5, the record) holding a copy of variable grouping
+ * bead NBVGRP; IH 0 when the bead cannot be located or a size is below 1,
+ * untouched when NBVGRP <= 0. */
+U3_API void U3VGRP_READ_FM_BEAD(const int64_t *nbvgrp, int64_t *ih);
+/* Release a variable grouping bead with its two array beads; NBGRP 0.  The
+ * message "NBGRP <= 0" when NBGRP is below 1; nothing when it names no bead. */
+U3_API void U3FGRP(int64_t *nbgrp);
+
 #ifdef __cplusplus
 }
 #endif
