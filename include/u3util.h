@@ -461,6 +461,23 @@ U3_API void U3VGRP_READ_FM_BEAD(const int64_t *nbvgrp, int64_t *ih);
  * message "NBGRP <= 0" when NBGRP is below 1; nothing when it names no bead. */
 U3_API void U3FGRP(int64_t *nbgrp);
 
+/* ---- numerical Jacobian ------------------------------------------------------ */
+
+/* The Jacobian values of a known pattern by forward differences over the
+ * column groups of variable grouping bead NBGRP, by reverse communication:
+ * ICALLF 0 starts a run (X and F untouched, ICALLF 1); each call with
+ * ICALLF 1 takes F evaluated at the current X, perturbs the next group's
+ * columns (step PERSIZ * X(j), or PERSIZ * T when |X(j)| < T = PERTOL(type)
+ * * XREF(j)) and returns for the caller to evaluate again; the call after
+ * the last group restores X and F to the base point and sets ICALLF 2.
+ * MAXGRP + 2 calls.  AJAC(p), in the pattern order of ICOL, gets for each row
+ * and group the quotient at the row's first position whose column is in the
+ * group; a column whose step is zero leaves its entries alone.  IERR 1 (with
+ * its message) when the grouping is rejected or no room is left for the
+ * run; ICALLF other than 0 and 1 does nothing.  One run at a time; an
+ * abandoned run's scratch goes back at the next call with ICALLF 0. */
+U3_API void U3NJAC(const int64_t *nbgrp, double x[], const double xref[], const int64_t vattr[], double f[], const int64_t icol[], const double pertol[], const double *persiz, double ajac[], int64_t *icallf, int64_t *ierr);
+
 #ifdef __cplusplus
 }
 #endif
