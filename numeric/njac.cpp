@@ -18,6 +18,10 @@ struct Hit {
   fint row, pos, col;
 };
 
+struct RowHit {
+  fint row, pos, col, group;
+};
+
 // The state of the run under way.
 struct Run {
   fint igc = 0;  // the group perturbed last, 0 before the first
@@ -29,6 +33,7 @@ struct Run {
   std::vector<fint> col_start, cols;
   std::vector<fint> hit_start;
   std::vector<Hit> hits;
+  std::vector<RowHit> row_hits;
   std::vector<fint> group_of, last_row, next;
 };
 Run run;
@@ -121,36 +126,38 @@ void prepare(const Sizes &s, const fint *icol) {
   }
   for (fint j = 1; j <= ny; ++j) v.IB(run.groups + j - 1) = run.group_of[static_cast<std::size_t>(j)];
 
-  // For each row, the first position of each group's column: counted, then
-  // placed.
   auto ip = [&](fint i) {  // IP(i), kept within 1..NZ + 1
     const fint p = i - 1 < ptr_len ? v.IB(lptr + i - 1) : nz + 1;
     return p < 1 ? 1 : (p > nz + 1 ? nz + 1 : p);
   };
+  // One pass over the pattern lists every row's first position of each
+  // group in row order, with its group; a stable counting sort by group
+  // then gives each group its entries, rows ascending.
   run.last_row.assign(G + 1, 0);
   run.hit_start.assign(G + 1, 0);
-  run.next.resize(G + 1);
-  for (int pass = 0; pass < 2; ++pass) {
-    std::fill(run.last_row.begin(), run.last_row.end(), 0);
-    for (fint i = 1; i <= nae; ++i) {
-      const fint lo = ip(i), hi = std::max(lo, ip(i + 1));
-      for (fint p = lo; p < hi; ++p) {
-        const fint j = icol[p - 1];
-        if (j < 1 || j > ny) continue;
-        const auto g = static_cast<std::size_t>(run.group_of[static_cast<std::size_t>(j)]);
-        if (g == 0 || run.last_row[g] == i) continue;
-        run.last_row[g] = i;
-        if (pass == 0) ++run.hit_start[g];
-        else run.hits[static_cast<std::size_t>(run.next[g]++)] = {i, p, j};
-      }
-    }
-    if (pass == 0) {
-      // Counts to ends: group g's entries at [hit_start[g - 1], hit_start[g]).
-      for (std::size_t g = 1; g <= G; ++g) run.hit_start[g] += run.hit_start[g - 1];
-      run.hits.resize(static_cast<std::size_t>(run.hit_start[G]));
-      for (std::size_t g = 1; g <= G; ++g) run.next[g] = run.hit_start[g - 1];
+  run.row_hits.clear();
+  run.row_hits.reserve(static_cast<std::size_t>(nz));
+  fint *last = run.last_row.data(), *count = run.hit_start.data();
+  const fint *group_of = run.group_of.data();
+  for (fint i = 1; i <= nae; ++i) {
+    const fint lo = ip(i), hi = std::max(lo, ip(i + 1));
+    for (fint p = lo; p < hi; ++p) {
+      const fint j = icol[p - 1];
+      if (j < 1 || j > ny) continue;
+      const fint g = group_of[j];
+      if (g == 0 || last[g] == i) continue;
+      last[g] = i;
+      ++count[g];
+      run.row_hits.push_back({i, p, j, g});
     }
   }
+  // Counts to ends: group g's entries at [hit_start[g - 1], hit_start[g]).
+  for (std::size_t g = 1; g <= G; ++g) count[g] += count[g - 1];
+  run.hits.resize(run.row_hits.size());
+  run.next.assign(run.hit_start.begin(), run.hit_start.end() - 1);
+  fint *next = run.next.data();
+  Hit *hits = run.hits.data();
+  for (const RowHit &h : run.row_hits) hits[next[h.group - 1]++] = {h.row, h.pos, h.col};
 }
 
 // Perturbs group G's columns; the steps taken go to the scratch area.

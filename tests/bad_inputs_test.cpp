@@ -1552,6 +1552,44 @@ const std::vector<Row> &rows() {
          U3FGRP(&grp);
          p.check(grp == 0 && u3host::guard_faults().empty(), "release");
        }},
+      {"NJAC_GroupingThatDoesNotFitThePattern",
+       "a whole U3NJAC run over a grouping bead whose group list names columns 0 and NY + 1 and "
+       "ends in a group longer than the list, whose row pointers run outside 1..NZ + 1, with "
+       "ICOL holding 0, -1 and NY + 1",
+       "the run ends after MAXGRP + 2 calls; nothing written outside X, F and AJAC; X and F "
+       "back at the base point; nothing left behind", holds,
+       [](Probe &p) {
+         const std::int64_t open = 1, close = 0, six = 6, four = 4, eight = 8;
+         std::int64_t list = 0, ptr = 0, grp = 0, loc = 0;
+         DMS_SIMBEAD(&open);
+         DMS_ALLOCI(&six, &list, &loc);
+         DMS_ALLOCI(&four, &ptr, &loc);
+         DMS_ALLOCI(&eight, &grp, &loc);
+         DMS_SIMBEAD(&close);
+         const Words l = {3, 1, 0, 4, 9, 2}, ip = {-5, 3, 99, 1};
+         std::copy(l.begin(), l.end(), ib0() + u3host::bead_index(list));
+         std::copy(ip.begin(), ip.end(), ib0() + u3host::bead_index(ptr));
+         const Words g = {3, 3, 4, 3, list, 0, ptr, 0};
+         std::copy(g.begin(), g.end(), ib0() + u3host::bead_index(grp));
+         Guarded<double> x(Reals{1.0, 2.0, 3.0}), f(Reals{0.0, 0.0, 0.0}), ajac(4, -1.0);
+         Guarded<std::int64_t> icol(Words{1, 0, -1, 4});
+         const Words vattr(3, 0);
+         const Reals xref(3, 1.0), pertol(100, 1.0);
+         const double persiz = 1e-6;
+         std::int64_t icallf = 0, ierr = 0, calls = 0;
+         while (icallf != 2 && ierr == 0 && calls < 20) {
+           U3NJAC(&grp, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &persiz,
+                  ajac.data(), &icallf, &ierr);
+           ++calls;
+           for (std::int64_t i = 1; i <= 3; ++i) f(i) = 10.0 * x(i);
+         }
+         p.check(ierr == 0 && icallf == 2 && calls == 5, "the run: calls " + std::to_string(calls));
+         p.check(x.inner() == Reals{1.0, 2.0, 3.0}, "X not restored");
+         p.check(x.guards_intact() && f.guards_intact() && ajac.guards_intact() && icol.guards_intact(),
+                 "written outside");
+         U3FGRP(&grp);
+         p.check(grp == 0, "not released");
+       }},
       // ---- sort permutations ---------------------------------------------------------------
       {"SORTPERM_CountThatDoesNotFit",
        "U3_COMPUTE_SORT_PERM over 2 keys with N the largest INTEGER and half of it",
