@@ -484,6 +484,46 @@ U3_API void U3NPAT(const int64_t *nae, const int64_t *ny, double x[], const doub
  * becomes the number kept, the removed entries follow them. */
 U3_API void U3_COMPRESS_PAT(const int64_t vattr[], int64_t irow[], int64_t icol[], int64_t *nnz);
 
+/* ---- column grouping --------------------------------------------------------- */
+
+/* Group the columns 1..NY of a pattern of NZ entries (IROW counted from
+ * ROWOFF + 1, ICOL) so that no two columns of a group share a row, through
+ * the EO framework's U3_KPR, leaving out the entries of fixed variables
+ * (VATTR) unless IFXFLG is 0; the row pointers refer to the pattern in the
+ * order given.  NBVGRP the new variable grouping bead (8 words: NY, NAE, NZ,
+ * MAXGRP, group-list bead, -, row-pointer bead, -), 0 when ROWOFF < 0 or the
+ * engine refuses an area.  IERR 0, or 1 (message, NBVGRP untouched) when
+ * NAE, NY or NZ is below 1.  IROW is not written. */
+U3_API void U3VGRP(const int64_t *nae, const int64_t *ny, const int64_t *nz, const int64_t irow[], const int64_t icol[], const int64_t vattr[], const int64_t *rowoff, const int64_t *ifxflg, int64_t *nbvgrp, int64_t *ierr);
+/* A new variable grouping bead holding a copy of the grouping record at plex
+ * index IH; NBVGRP 0 when IH is 0 or a size of the record is below 1. */
+U3_API void U3VGRP_SAVE_TO_BEAD(const int64_t *ih, int64_t *nbvgrp);
+/* A new grouping record (scratch areas, released by the caller: the array of
+ * word 7, that of word 5, the record) holding a copy of variable grouping
+ * bead NBVGRP; IH 0 when the bead cannot be located or a size is below 1,
+ * untouched when NBVGRP <= 0. */
+U3_API void U3VGRP_READ_FM_BEAD(const int64_t *nbvgrp, int64_t *ih);
+/* Release a variable grouping bead with its two array beads; NBGRP 0.  The
+ * message "NBGRP <= 0" when NBGRP is below 1; nothing when it names no bead. */
+U3_API void U3FGRP(int64_t *nbgrp);
+
+/* ---- numerical Jacobian ------------------------------------------------------ */
+
+/* The Jacobian values of a known pattern by forward differences over the
+ * column groups of variable grouping bead NBGRP, by reverse communication:
+ * ICALLF 0 starts a run (X and F untouched, ICALLF 1); each call with
+ * ICALLF 1 takes F evaluated at the current X, perturbs the next group's
+ * columns (step PERSIZ * X(j), or PERSIZ * T when |X(j)| < T = PERTOL(type)
+ * * XREF(j)) and returns for the caller to evaluate again; the call after
+ * the last group restores X and F to the base point and sets ICALLF 2.
+ * MAXGRP + 2 calls.  AJAC(p), in the pattern order of ICOL, gets for each row
+ * and group the quotient at the row's first position whose column is in the
+ * group; a column whose step is zero leaves its entries alone.  IERR 1 (with
+ * its message) when the grouping is rejected or no room is left for the
+ * run; ICALLF other than 0 and 1 does nothing.  One run at a time; an
+ * abandoned run's scratch goes back at the next call with ICALLF 0. */
+U3_API void U3NJAC(const int64_t *nbgrp, double x[], const double xref[], const int64_t vattr[], double f[], const int64_t icol[], const double pertol[], const double *persiz, double ajac[], int64_t *icallf, int64_t *ierr);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,6 +11,7 @@
 #include "count.hpp"
 #include "equations/message.hpp"
 #include "equations/names.hpp"
+#include "nu_message.hpp"
 
 namespace u3::npat {
 
@@ -50,12 +51,7 @@ std::string_view text_of(Check c) {
 
 // The message of check C through the checked-message gate: one line, six
 // blanks and the text.
-void reject(Check c) {
-  const GateArgs gate{{pack4("u3np"), pack4("at")}, 1, static_cast<fint>(c),
-                      cword(PPEXEC_USER, 7), cword(PPEXEC_USER, 2)};
-  const std::string line = std::string(kMsgIndent, ' ').append(text_of(c));
-  emit(gate, {std::string_view(line)});
-}
+void reject(Check c) { numeric::message("u3np", "at", static_cast<fint>(c), text_of(c)); }
 
 // The first check that fails, if any.
 bool first_failure(const Settings &s, fint icallf, Check &c) {

@@ -1507,6 +1507,114 @@ const std::vector<Row> &rows() {
          p.check(ierr == 0 && u3host::bead_index(grp) == 0, "the grouping bead stays");
          p.check(u3host::guard_faults().empty(), "a bead released twice");
        }},
+      // ---- column grouping --------------------------------------------------------------------
+      {"VGRP_EntriesOutsideThePattern",
+       "U3VGRP with IFXFLG 1 over entries whose column is 0, NY + 1 or negative, or whose row "
+       "lies outside 1..NAE after the offset; VATTR holds exactly NY words",
+       "no attribute word read outside VATTR, IROW as given, a grouping bead of the entries "
+       "inside", holds,
+       [](Probe &p) {
+         const std::int64_t nae = 2, ny = 2, nz = 6, rowoff = 1, ifx = 1;
+         Guarded<std::int64_t> vattr(2, 0), irow(Words{2, 2, 3, 3, 9, 0}), icol(Words{1, 0, 2, 3, 1, -4});
+         std::int64_t nb = -1, ierr = -1;
+         U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &rowoff, &ifx, &nb, &ierr);
+         p.check(ierr == 0 && nb > 0, "no grouping bead");
+         p.check(irow.inner() == Words{2, 2, 3, 3, 9, 0} && irow.guards_intact(), "IROW changed");
+         p.check(vattr.untouched(), "VATTR written");
+         U3FGRP(&nb);
+         p.check(nb == 0, "not released");
+       }},
+      {"VGRP_SizesThatDoNotFit",
+       "U3VGRP with NY the largest INTEGER and half of it, one entry; U3VGRP_SAVE_TO_BEAD of a "
+       "record whose NY and NAE are the largest INTEGER",
+       "NBVGRP 0, IERR 0, nothing left behind", holds,
+       [](Probe &p) {
+         const Words irow = {1}, icol = {1}, vattr = {0};
+         for (const std::int64_t ny : {kMax, kMax / 2}) {
+           const std::int64_t one = 1, zero = 0;
+           std::int64_t nb = -1, ierr = -1;
+           U3VGRP(&one, &ny, &one, irow.data(), icol.data(), vattr.data(), &zero, &zero, &nb, &ierr);
+           p.check(nb == 0 && ierr == 0, "NY " + std::to_string(ny) + ": NBVGRP " + std::to_string(nb));
+         }
+         const std::int64_t eight = 8;
+         std::int64_t ih = RTO_IMALLOC(&eight);
+         const Words rec = {kMax, kMax, 1, 1, 0, 0, 0, 0};
+         std::copy(rec.begin(), rec.end(), ib0() + ih);
+         std::int64_t nb = -1;
+         U3VGRP_SAVE_TO_BEAD(&ih, &nb);
+         p.check(nb == 0, "a bead from a record that does not fit");
+         RTO_IFREE(&ih);
+       }},
+      {"VGRP_BeadWithArraysGoneOrShort",
+       "U3VGRP_READ_FM_BEAD of a grouping bead whose group-list bead is released and whose "
+       "row-pointer bead is shorter than NAE + 1 words",
+       "a record without a group list, the pointers read as far as they go and 0 beyond, "
+       "nothing read outside the beads", holds,
+       [](Probe &p) {
+         const std::int64_t open = 1, close = 0, three = 3, two = 2, eight = 8;
+         std::int64_t gone = 0, ptr = 0, grp = 0, loc = 0;
+         DMS_SIMBEAD(&open);
+         DMS_ALLOCI(&three, &gone, &loc);
+         DMS_ALLOCI(&two, &ptr, &loc);
+         DMS_ALLOCI(&eight, &grp, &loc);
+         DMS_SIMBEAD(&close);
+         ib0()[u3host::bead_index(ptr)] = 1;
+         ib0()[u3host::bead_index(ptr) + 1] = 2;
+         const Words g = {2, 4, 4, 1, gone, 0, ptr, 0};
+         std::copy(g.begin(), g.end(), ib0() + u3host::bead_index(grp));
+         DMS_FREEBD(&gone);
+         std::int64_t ih = -1;
+         U3VGRP_READ_FM_BEAD(&grp, &ih);
+         p.check(ih > 0, "no record");
+         if (ih > 0) {
+           const Words rec(ib0() + ih, ib0() + ih + 8);
+           p.check(rec[4] == 0, "a group list from a released bead");
+           p.check(rec[6] > 0 && Words(ib0() + rec[6], ib0() + rec[6] + 5) == Words{1, 2, 0, 0, 0},
+                   "row pointers");
+           for (std::int64_t l : {rec[6], rec[4], ih})
+             if (l > 0) RTO_IFREE(&l);
+         }
+         U3FGRP(&grp);
+         p.check(grp == 0 && u3host::guard_faults().empty(), "release");
+       }},
+      {"NJAC_GroupingThatDoesNotFitThePattern",
+       "a whole U3NJAC run over a grouping bead whose group list names columns 0 and NY + 1 and "
+       "ends in a group longer than the list, whose row pointers run outside 1..NZ + 1, with "
+       "ICOL holding 0, -1 and NY + 1",
+       "the run ends after MAXGRP + 2 calls; nothing written outside X, F and AJAC; X and F "
+       "back at the base point; nothing left behind", holds,
+       [](Probe &p) {
+         const std::int64_t open = 1, close = 0, six = 6, four = 4, eight = 8;
+         std::int64_t list = 0, ptr = 0, grp = 0, loc = 0;
+         DMS_SIMBEAD(&open);
+         DMS_ALLOCI(&six, &list, &loc);
+         DMS_ALLOCI(&four, &ptr, &loc);
+         DMS_ALLOCI(&eight, &grp, &loc);
+         DMS_SIMBEAD(&close);
+         const Words l = {3, 1, 0, 4, 9, 2}, ip = {-5, 3, 99, 1};
+         std::copy(l.begin(), l.end(), ib0() + u3host::bead_index(list));
+         std::copy(ip.begin(), ip.end(), ib0() + u3host::bead_index(ptr));
+         const Words g = {3, 3, 4, 3, list, 0, ptr, 0};
+         std::copy(g.begin(), g.end(), ib0() + u3host::bead_index(grp));
+         Guarded<double> x(Reals{1.0, 2.0, 3.0}), f(Reals{0.0, 0.0, 0.0}), ajac(4, -1.0);
+         Guarded<std::int64_t> icol(Words{1, 0, -1, 4});
+         const Words vattr(3, 0);
+         const Reals xref(3, 1.0), pertol(100, 1.0);
+         const double persiz = 1e-6;
+         std::int64_t icallf = 0, ierr = 0, calls = 0;
+         while (icallf != 2 && ierr == 0 && calls < 20) {
+           U3NJAC(&grp, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &persiz,
+                  ajac.data(), &icallf, &ierr);
+           ++calls;
+           for (std::int64_t i = 1; i <= 3; ++i) f(i) = 10.0 * x(i);
+         }
+         p.check(ierr == 0 && icallf == 2 && calls == 5, "the run: calls " + std::to_string(calls));
+         p.check(x.inner() == Reals{1.0, 2.0, 3.0}, "X not restored");
+         p.check(x.guards_intact() && f.guards_intact() && ajac.guards_intact() && icol.guards_intact(),
+                 "written outside");
+         U3FGRP(&grp);
+         p.check(grp == 0, "not released");
+       }},
       // ---- sort permutations ---------------------------------------------------------------
       {"SORTPERM_CountThatDoesNotFit",
        "U3_COMPUTE_SORT_PERM over 2 keys with N the largest INTEGER and half of it",

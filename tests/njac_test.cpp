@@ -1,0 +1,461 @@
+// The numerical Jacobian U3NJAC, driven by a real reverse-communication
+// loop over a model: a block's stream-set balances (U3SRES, U3SPAT, U3SJAC)
+// in fraction form and two nonlinear equations of the model's own, all with
+// analytic derivatives.  The grouping comes from U3VGRP.  Checked: agreement
+// with the analytic Jacobian within forward-difference error, exactly
+// MAXGRP + 2 calls, X and F back at the base point, the row offset, the
+// step rule, a step of zero, the checks and messages, ICALLF values, an
+// abandoned run, a grouping bead replaced between runs, the census.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "u3host_problem.hpp"
+
+namespace {
+
+using u3test::id2;
+using Words = std::vector<std::int64_t>;
+using Reals = std::vector<double>;
+
+constexpr std::int64_t kDesc = 16;
+constexpr double kUnset = -4242.0;
+
+Words ids(const std::string &prefix, std::int64_t n) {
+  Words w;
+  for (std::int64_t k = 1; k <= n; ++k) {
+    const Words one = id2(prefix + std::to_string(k));
+    w.insert(w.end(), one.begin(), one.end());
+  }
+  return w;
+}
+
+// A simulation bead of the test holding W.
+std::int64_t kept_bead(const Words &w) {
+  const std::int64_t open = 1, close = 0, n = static_cast<std::int64_t>(w.size());
+  std::int64_t ibead = 0, loc = 0;
+  DMS_SIMBEAD(&open);
+  DMS_ALLOCI(&n, &ibead, &loc);
+  DMS_SIMBEAD(&close);
+  std::copy(w.begin(), w.end(), ib0() + u3host::bead_index(ibead));
+  return ibead;
+}
+
+// A grouping bead made by hand: sizes, the group list and the row pointers.
+std::int64_t grouping_bead(std::int64_t ny, std::int64_t nae, std::int64_t nz, std::int64_t maxgrp,
+                           Words list, const Words &ptr) {
+  list.resize(static_cast<std::size_t>(2 * ny), 0);
+  const std::int64_t l = kept_bead(list), p = kept_bead(ptr);
+  return kept_bead({ny, nae, nz, maxgrp, l, 0, p, 0});
+}
+
+// The model: a block with two inlets, one heat stream in and one outlet
+// over three components, in fraction form, then two variables and two
+// equations of its own:
+//   e1 = x(a) * x(b) - exp(x(u) / 10)
+//   e2 = x(v)^3 + sin(x(1)) - x(u)
+// with u, v the model's variables and a, b two stream variables.
+class Model {
+ public:
+  Model() {
+    const std::int64_t eoform = 1;
+    U3_SET_EOFORM(&eoform);
+    dmin_.assign(kDesc * nmin_, 0);
+    dqin_.assign(kDesc * nqin_, 0);
+    dmout_.assign(kDesc * nmout_, 0);
+    const std::int64_t ns = 1, sub = 1, nz = 3, nqout = 0;
+    const Words subset = {1, 2, 3}, im = ids("F", nmin_), iq = id2("H1"), om = ids("P", nmout_);
+    std::int64_t ierr = 1;
+    U3SDESC1(&nmin_, &nqin_, &nmout_, &nqout, &ns, &sub, &nz, subset.data(), im.data(), iq.data(),
+             om.data(), nullptr, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &ierr);
+    EXPECT_EQ(ierr, 0);
+    U3SNY(&nmin_, &nqin_, &nmout_, &nqout, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &nys_);
+    U3SNF(&nmin_, &nqin_, &nmout_, &nqout, &ncbal_, &lovbal_, &nfs_);
+    U3SNNZ(&nmin_, &nqin_, &nmout_, &nqout, &ncbal_, &lovbal_, &nzs_);
+    ny = nys_ + 2;
+    nae = nfs_ + 2;
+    u_ = nys_ + 1;
+    v_ = nys_ + 2;
+  }
+
+  std::int64_t ny = 0, nae = 0;
+
+  Reals start_point() const {
+    Reals x(static_cast<std::size_t>(ny));
+    for (std::int64_t k = 1; k <= ny; ++k) x[static_cast<std::size_t>(k - 1)] = 0.3 + 0.7 * static_cast<double>(k % 5) + 0.01 * static_cast<double>(k);
+    return x;
+  }
+
+  Reals residuals(const Reals &x) const {
+    Reals f(static_cast<std::size_t>(nae), 0.0);
+    std::int64_t neq = 0, nqout = 0;
+    U3SRES(&nmin_, &nqin_, &nmout_, &nqout, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &ncbal_,
+           icbal_.data(), &lovbal_, x.data(), &neq, f.data());
+    EXPECT_EQ(neq, nfs_);
+    f[static_cast<std::size_t>(nfs_)] = X(x, a_) * X(x, b_) - std::exp(X(x, u_) / 10.0);
+    f[static_cast<std::size_t>(nfs_ + 1)] = std::pow(X(x, v_), 3) + std::sin(X(x, 1)) - X(x, u_);
+    return f;
+  }
+
+  // The analytic pattern, sorted by row (columns ascending within a row),
+  // and the Jacobian in the same order.
+  struct Entries {
+    Words irow, icol;
+    Reals value;
+    std::int64_t nz() const { return static_cast<std::int64_t>(irow.size()); }
+  };
+  Entries jacobian(const Reals &x, std::int64_t rowoff = 0) const {
+    Words irow(static_cast<std::size_t>(nzs_)), icol(static_cast<std::size_t>(nzs_));
+    Reals val(static_cast<std::size_t>(nzs_));
+    std::int64_t neq = 0, njac = 0, nqout = 0;
+    U3SPAT(&nmin_, &nqin_, &nmout_, &nqout, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &ncbal_,
+           icbal_.data(), &lovbal_, &neq, &njac, irow.data(), icol.data());
+    EXPECT_EQ(njac, nzs_);
+    njac = 0;
+    U3SJAC(&nmin_, &nqin_, &nmout_, &nqout, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &ncbal_,
+           icbal_.data(), &lovbal_, x.data(), &njac, val.data());
+    auto add = [&](std::int64_t r, std::int64_t c, double d) {
+      irow.push_back(r);
+      icol.push_back(c);
+      val.push_back(d);
+    };
+    const std::int64_t e1 = nfs_ + 1, e2 = nfs_ + 2;
+    add(e1, a_, X(x, b_));
+    add(e1, b_, X(x, a_));
+    add(e1, u_, -std::exp(X(x, u_) / 10.0) / 10.0);
+    add(e2, 1, std::cos(X(x, 1)));
+    add(e2, u_, -1.0);
+    add(e2, v_, 3.0 * X(x, v_) * X(x, v_));
+    std::vector<std::size_t> order(irow.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+      return irow[i] != irow[j] ? irow[i] < irow[j] : icol[i] < icol[j];
+    });
+    Entries e;
+    for (std::size_t k : order) {
+      e.irow.push_back(irow[k] + rowoff);
+      e.icol.push_back(icol[k]);
+      e.value.push_back(val[k]);
+    }
+    return e;
+  }
+
+ private:
+  static double X(const Reals &x, std::int64_t k) { return x[static_cast<std::size_t>(k - 1)]; }
+  std::int64_t nmin_ = 2, nqin_ = 1, nmout_ = 1;
+  std::int64_t ncbal_ = 3;
+  Words icbal_ = {1, 2, 3};
+  u3_logical lovbal_ = -1;
+  Words dmin_, dqin_, dmout_;
+  std::int64_t nys_ = 0, nfs_ = 0, nzs_ = 0;
+  std::int64_t a_ = 2, b_ = 5, u_ = 0, v_ = 0;
+};
+
+class NumericalJacobian : public u3test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    u3host::set_components({"C1", "C2", "C3"});
+    u3host::add_info_stream("H1", u3host::StreamClass::heat, 0.0);
+    U3_MSIDX_MB_CREATE(id2("MISSING").data());
+  }
+  void TearDown() override {
+    U3_MSIDX_MB_DESTROY();
+    EngineTest::TearDown();
+  }
+};
+
+std::int64_t vgrp(std::int64_t nae, std::int64_t ny, const Words &irow, const Words &icol, std::int64_t rowoff = 0) {
+  const Words vattr(static_cast<std::size_t>(ny), 0);
+  const std::int64_t nz = static_cast<std::int64_t>(irow.size()), ifx = 0;
+  std::int64_t nb = 0, ierr = -1;
+  U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &rowoff, &ifx, &nb, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_GT(nb, 0);
+  return nb;
+}
+
+std::int64_t maxgrp_of(std::int64_t nb) { return ib0()[u3host::bead_index(nb) + 3]; }
+
+// One reverse-communication run: the model evaluated at X before every
+// call after the first.
+struct Result {
+  Reals ajac, x, f;
+  std::int64_t calls = 0, evaluations = 0, ierr = 0;
+};
+template <class Eval>
+Result run_jacobian(std::int64_t nb, Reals x, const Words &icol, const Words &vattr, const Reals &xref, double persiz,
+                    Eval eval, std::int64_t nae) {
+  Result r;
+  r.ajac.assign(icol.size(), kUnset);
+  Reals pertol(100, 1.0);
+  Reals f(static_cast<std::size_t>(nae), 0.0);
+  std::int64_t icallf = 0;
+  for (;;) {
+    U3NJAC(&nb, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &persiz, r.ajac.data(),
+           &icallf, &r.ierr);
+    ++r.calls;
+    if (r.ierr != 0 || icallf == 2 || r.calls > 100000) break;
+    f = eval(x);
+    ++r.evaluations;
+  }
+  r.x = x;
+  r.f = f;
+  return r;
+}
+
+TEST_F(NumericalJacobian, AgreesWithTheModelsAnalyticJacobian) {
+  for (bool stress : {false, true}) {
+    u3test::StressScope s(stress);
+    const Model m;
+    const u3host::Census before = u3host::census();
+    const Reals x0 = m.start_point();
+    const auto exact = m.jacobian(x0);
+    std::int64_t nb = vgrp(m.nae, m.ny, exact.irow, exact.icol);
+    const std::int64_t maxgrp = maxgrp_of(nb);
+    EXPECT_LT(maxgrp, m.ny);
+    const Words vattr(static_cast<std::size_t>(m.ny), 0);
+    const Reals xref(static_cast<std::size_t>(m.ny), 1.0);
+    const double persiz = 1.0e-7;
+    const Result r = run_jacobian(nb, x0, exact.icol, vattr, xref, persiz,
+                                  [&](const Reals &x) { return m.residuals(x); }, m.nae);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.calls, maxgrp + 2);
+    EXPECT_EQ(r.evaluations, maxgrp + 1);
+    EXPECT_EQ(r.x, x0);
+    EXPECT_EQ(r.f, m.residuals(x0));
+    for (std::int64_t k = 0; k < exact.nz(); ++k) {
+      const double want = exact.value[static_cast<std::size_t>(k)];
+      EXPECT_NEAR(r.ajac[static_cast<std::size_t>(k)], want, 1.0e-5 * (1.0 + std::fabs(want)))
+          << "row " << exact.irow[static_cast<std::size_t>(k)] << " column " << exact.icol[static_cast<std::size_t>(k)];
+    }
+    U3FGRP(&nb);
+    EXPECT_EQ(u3host::census(), before);
+  }
+}
+
+TEST_F(NumericalJacobian, RowOffsetGivesTheSameJacobian) {
+  const Model m;
+  const Reals x0 = m.start_point();
+  const auto plain = m.jacobian(x0), shifted = m.jacobian(x0, 10);
+  std::int64_t a = vgrp(m.nae, m.ny, plain.irow, plain.icol);
+  std::int64_t b = vgrp(m.nae, m.ny, shifted.irow, shifted.icol, 10);
+  const Words vattr(static_cast<std::size_t>(m.ny), 0);
+  const Reals xref(static_cast<std::size_t>(m.ny), 1.0);
+  auto eval = [&](const Reals &x) { return m.residuals(x); };
+  const Result ra = run_jacobian(a, x0, plain.icol, vattr, xref, 1e-6, eval, m.nae);
+  const Result rb = run_jacobian(b, x0, shifted.icol, vattr, xref, 1e-6, eval, m.nae);
+  EXPECT_EQ(ra.ajac, rb.ajac);
+  EXPECT_EQ(ra.calls, rb.calls);
+  U3FGRP(&a);
+  U3FGRP(&b);
+}
+
+// Groups {1, 3} and {2}; row 1: columns 1, 2; row 2: columns 2, 3.
+TEST_F(NumericalJacobian, CallByCallOnTwoGroups) {
+  const Words irow = {1, 1, 2, 2}, icol = {1, 2, 2, 3};
+  std::int64_t nb = vgrp(2, 3, irow, icol);
+  ASSERT_EQ(maxgrp_of(nb), 2);
+  // F1 = 2 x1 + 3 x2, F2 = 5 x2 + 7 x3.
+  auto eval = [](const Reals &x) { return Reals{2 * x[0] + 3 * x[1], 5 * x[1] + 7 * x[2]}; };
+  Reals x = {1.0, 2.0, 4.0}, f = {-1, -1}, ajac(4, kUnset), pertol(100, 1.0), xref(3, 1.0);
+  const Reals x0 = x;
+  const Words vattr(3, 0);
+  const double persiz = 1.0e-6;
+  std::int64_t icallf = 0, ierr = -1;
+  auto call = [&] {
+    U3NJAC(&nb, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &persiz, ajac.data(),
+           &icallf, &ierr);
+  };
+  call();  // 1: the run starts, X and F untouched
+  EXPECT_EQ(icallf, 1);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(x, x0);
+  EXPECT_EQ(f, (Reals{-1, -1}));
+  f = eval(x);
+  const Reals f0 = f;
+  call();  // 2: columns 1 and 3 perturbed together
+  EXPECT_EQ(icallf, 1);
+  EXPECT_NE(x[0], x0[0]);
+  EXPECT_EQ(x[1], x0[1]);
+  EXPECT_NE(x[2], x0[2]);
+  EXPECT_EQ(ajac, Reals(4, kUnset));
+  f = eval(x);
+  call();  // 3: (1,1) and (2,3) set, column 2 perturbed
+  EXPECT_NEAR(ajac[0], 2.0, 1e-6);
+  EXPECT_EQ(ajac[1], kUnset);
+  EXPECT_EQ(ajac[2], kUnset);
+  EXPECT_NEAR(ajac[3], 7.0, 1e-6);
+  EXPECT_EQ(x[0], x0[0]);
+  EXPECT_NE(x[1], x0[1]);
+  EXPECT_EQ(x[2], x0[2]);
+  f = eval(x);
+  call();  // 4: done
+  EXPECT_EQ(icallf, 2);
+  EXPECT_NEAR(ajac[1], 3.0, 1e-6);
+  EXPECT_NEAR(ajac[2], 5.0, 1e-6);
+  EXPECT_EQ(x, x0);
+  EXPECT_EQ(f, f0);  // the base residuals, not the last evaluation's
+  U3FGRP(&nb);
+}
+
+// The step rule on one column per group, read off X after the perturbing
+// call; a step of zero leaves the column's entries alone.
+TEST_F(NumericalJacobian, StepRuleAndZeroStep) {
+  const struct {
+    double x, xref, persiz, after;
+  } cases[] = {
+      {0.0, 1.0, 1.0e-6, 1.0e-6},          // |X| < T: the step is PERSIZ * T
+      {1000.0, 1.0, 1.0e-6, 1000.001},     // X + PERSIZ * X
+      {-5.0, 5.0, 1.0e-6, -5.0 - 5.0e-6},  // |X| not below T: the sign of X
+      {0.0, 0.0, 1.0e-6, 0.0},             // T = 0 at X = 0: no step
+  };
+  const Words irow = {1}, icol = {1};
+  std::int64_t nb = vgrp(1, 1, irow, icol);
+  for (const auto &c : cases) {
+    Reals x = {c.x}, f = {0.0}, ajac = {kUnset}, pertol(100, 1.0), xref = {c.xref};
+    Words vattr(1, 0);
+    const std::int64_t code = 7;
+    U3VPPT(&vattr[0], &code);
+    pertol[7] = 1.0;
+    pertol[0] = 99.0;  // the type's own tolerance is the one taken
+    std::int64_t icallf = 0, ierr = -1;
+    auto call = [&] {
+      U3NJAC(&nb, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &c.persiz,
+             ajac.data(), &icallf, &ierr);
+    };
+    call();
+    f = {3.0 * x[0]};
+    call();
+    EXPECT_EQ(x[0], c.after) << "X " << c.x;
+    const double step = x[0] - c.x;
+    f = {3.0 * x[0]};
+    call();
+    EXPECT_EQ(icallf, 2);
+    if (step == 0.0) {
+      EXPECT_EQ(ajac[0], kUnset);
+    } else {
+      EXPECT_EQ(ajac[0], (3.0 * c.after - 3.0 * c.x) / step);
+    }
+    EXPECT_EQ(x[0], c.x);
+  }
+  U3FGRP(&nb);
+}
+
+TEST_F(NumericalJacobian, ChecksAndMessages) {
+  u3host::set_gate(u3host::Gate::all);
+  const std::int64_t good_list = kept_bead({1, 1, 0}), good_ptr = kept_bead({1, 2});
+  const std::int64_t gone = 999999;  // names no bead
+  const struct {
+    Words bead;  // empty: NBGRP 0
+    std::int64_t number;
+    const char *text;
+  } cases[] = {
+      {{}, 1, "NBGRP <= 0"},
+      {{1, 1, 1, 0, good_list, 0, good_ptr, 0}, 2, "MAXGRP <= 0"},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, 2, "MAXGRP <= 0"},
+      {{1, 1, 1, 1, gone, 0, good_ptr, 0}, 3, "IGROUP = 0"},
+      {{1, 1, 1, 1, good_list, 0, gone, 0}, 4, "IP = 0"},
+      {{1, 0, 1, 1, gone, 0, gone, 0}, 5, "NAE <= 0"},
+      {{0, 1, 1, 1, gone, 0, gone, 0}, 6, "NY <= 0"},
+      {{1, 1, 0, 1, gone, 0, gone, 0}, 7, "NZ <= 0"},
+  };
+  for (const auto &c : cases) {
+    std::int64_t nb = c.bead.empty() ? 0 : kept_bead(c.bead);
+    for (std::int64_t icallf0 : {0, 1}) {
+      u3host::clear_logs();
+      const u3host::Census before = u3host::census();
+      Reals x = {1.0}, f = {2.0}, ajac = {kUnset}, pertol(100, 1.0), xref = {1.0};
+      const Words vattr = {0}, icol = {1};
+      const double persiz = 1e-6;
+      std::int64_t icallf = icallf0, ierr = -1;
+      U3NJAC(&nb, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &persiz, ajac.data(),
+             &icallf, &ierr);
+      EXPECT_EQ(ierr, 1) << c.text;
+      EXPECT_EQ(icallf, icallf0) << c.text;
+      EXPECT_EQ(x, Reals{1.0});
+      EXPECT_EQ(f, Reals{2.0});
+      EXPECT_EQ(u3host::census(), before);
+      ASSERT_EQ(u3host::gate_calls().size(), 1u) << c.text;
+      const auto &g = u3host::gate_calls()[0];
+      EXPECT_EQ(g.name, "u3njac  ");
+      EXPECT_EQ(g.args[0], 1);
+      EXPECT_EQ(g.args[1], c.number) << c.text;
+      EXPECT_EQ(g.args[2], PPEXEC_USER[6]);
+      EXPECT_EQ(g.args[3], PPEXEC_USER[1]);
+      ASSERT_EQ(u3host::printed().size(), 1u);
+      EXPECT_EQ(u3host::printed()[0][0], u3test::pad(std::string("      ") + c.text, 80));
+    }
+    if (nb > 0) DMS_FREEBD(&nb);
+  }
+  for (std::int64_t b : {good_list, good_ptr}) DMS_FREEBD(&b);
+
+  // ICALLF 5 on a valid bead: nothing at all, IERR 0.
+  std::int64_t nb = vgrp(1, 1, {1}, {1});
+  u3host::clear_logs();
+  Reals x = {1.0}, f = {2.0}, ajac = {kUnset}, pertol(100, 1.0), xref = {1.0};
+  const Words vattr = {0}, icol = {1};
+  const double persiz = 1e-6;
+  std::int64_t icallf = 5, ierr = -1;
+  const u3host::Census before = u3host::census();
+  U3NJAC(&nb, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &persiz, ajac.data(),
+         &icallf, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(icallf, 5);
+  EXPECT_EQ(x, Reals{1.0});
+  EXPECT_EQ(f, Reals{2.0});
+  EXPECT_EQ(ajac, Reals{kUnset});
+  EXPECT_TRUE(u3host::gate_calls().empty());
+  EXPECT_EQ(u3host::census(), before);
+  U3FGRP(&nb);
+}
+
+// A run left half-way gives its scratch back at the next start; a bead
+// replaced between runs is the one the next run uses.
+TEST_F(NumericalJacobian, AbandonedRunAndReplacedBead) {
+  const u3host::Census before = u3host::census();
+  const Words irow = {1, 1, 2, 2}, icol = {1, 2, 2, 3};
+  auto eval = [](const Reals &x) { return Reals{2 * x[0] + 3 * x[1], 5 * x[1] + 7 * x[2]}; };
+  std::int64_t nb = vgrp(2, 3, irow, icol);
+  Reals x = {1.0, 2.0, 4.0}, f(2, 0.0), ajac(4, kUnset), pertol(100, 1.0), xref(3, 1.0);
+  const Words vattr(3, 0);
+  const double persiz = 1e-6;
+  std::int64_t icallf = 0, ierr = -1;
+  auto call = [&](std::int64_t bead) {
+    U3NJAC(&bead, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &persiz, ajac.data(),
+           &icallf, &ierr);
+  };
+  call(nb);
+  f = eval(x);
+  call(nb);  // the scratch of the run is held now
+  EXPECT_EQ(u3host::census().real_scratch, before.real_scratch + 3);
+  EXPECT_EQ(u3host::census().int_scratch, before.int_scratch + 1);
+  // Abandoned: the caller restores X and starts again on a grouping of one
+  // column per group.
+  x = {1.0, 2.0, 4.0};
+  std::int64_t single = grouping_bead(3, 2, 4, 3, {1, 1, 1, 2, 1, 3}, {1, 3, 5});
+  icallf = 0;
+  call(single);
+  EXPECT_EQ(u3host::census().real_scratch, before.real_scratch);
+  EXPECT_EQ(u3host::census().int_scratch, before.int_scratch);
+  std::int64_t calls = 1;
+  while (icallf != 2 && calls < 10) {
+    f = eval(x);
+    call(single);
+    ++calls;
+  }
+  EXPECT_EQ(calls, 3 + 2);
+  EXPECT_NEAR(ajac[0], 2.0, 1e-6);
+  EXPECT_NEAR(ajac[1], 3.0, 1e-6);
+  EXPECT_NEAR(ajac[2], 5.0, 1e-6);
+  EXPECT_NEAR(ajac[3], 7.0, 1e-6);
+  U3FGRP(&single);
+  U3FGRP(&nb);
+  EXPECT_EQ(u3host::census(), before);
+}
+
+}  // namespace
