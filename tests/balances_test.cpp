@@ -22,6 +22,7 @@ namespace {
 using u3host::StreamClass;
 using u3test::id2;
 using Words = std::vector<std::int64_t>;
+using u3test::ids;
 using Reals = std::vector<double>;
 
 constexpr std::int64_t kDesc = 16;
@@ -47,15 +48,6 @@ struct Block {
   const std::int64_t *pmout() const { return p(dmout); }
   const std::int64_t *pqout() const { return p(dqout); }
 };
-
-Words ids(const std::string &prefix, std::int64_t n) {
-  Words w;
-  for (std::int64_t k = 1; k <= n; ++k) {
-    const Words one = id2(prefix + std::to_string(k));
-    w.insert(w.end(), one.begin(), one.end());
-  }
-  return w;
-}
 
 Words info_ids(const std::vector<std::string> &names) {
   Words w;

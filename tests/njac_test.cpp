@@ -20,19 +20,11 @@ namespace {
 
 using u3test::id2;
 using Words = std::vector<std::int64_t>;
+using u3test::ids;
 using Reals = std::vector<double>;
 
 constexpr std::int64_t kDesc = 16;
 constexpr double kUnset = -4242.0;
-
-Words ids(const std::string &prefix, std::int64_t n) {
-  Words w;
-  for (std::int64_t k = 1; k <= n; ++k) {
-    const Words one = id2(prefix + std::to_string(k));
-    w.insert(w.end(), one.begin(), one.end());
-  }
-  return w;
-}
 
 // A simulation bead of the test holding W.
 std::int64_t kept_bead(const Words &w) {

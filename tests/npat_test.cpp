@@ -21,20 +21,12 @@ namespace {
 
 using u3test::id2;
 using Words = std::vector<std::int64_t>;
+using u3test::ids;
 using Reals = std::vector<double>;
 using Entry = std::pair<std::int64_t, std::int64_t>;  // (row, column)
 using Model = std::function<Reals(const Reals &x)>;
 
 constexpr std::int64_t kDesc = 16;
-
-Words ids(const std::string &prefix, std::int64_t n) {
-  Words w;
-  for (std::int64_t k = 1; k <= n; ++k) {
-    const Words one = id2(prefix + std::to_string(k));
-    w.insert(w.end(), one.begin(), one.end());
-  }
-  return w;
-}
 
 // ---- a model with an analytic pattern --------------------------------------------
 

@@ -14,20 +14,12 @@ namespace {
 
 using u3test::id2;
 using Words = std::vector<std::int64_t>;
+using u3test::ids;
 
 constexpr std::int64_t kDesc = 16;
 constexpr std::int64_t kSentinel = 0x5a5a5a5a;
 
 // IDs of N streams named PREFIX1, PREFIX2...
-Words ids(const std::string &prefix, std::int64_t n) {
-  Words w;
-  for (std::int64_t k = 1; k <= n; ++k) {
-    Words one = id2(prefix + std::to_string(k));
-    w.insert(w.end(), one.begin(), one.end());
-  }
-  return w;
-}
-
 // A block's stream set built by U3SDESC over all components.
 struct StreamSet {
   std::int64_t nmin, nqin, nmout, nqout;

@@ -45,6 +45,15 @@ std::vector<std::int64_t> packed(std::string_view text, std::size_t nword) {
 
 std::vector<std::int64_t> id2(std::string_view id) { return packed(id, 2); }
 
+std::vector<std::int64_t> ids(const std::string &prefix, std::int64_t n) {
+  std::vector<std::int64_t> w;
+  for (std::int64_t k = 1; k <= n; ++k) {
+    const std::vector<std::int64_t> one = id2(prefix + std::to_string(k));
+    w.insert(w.end(), one.begin(), one.end());
+  }
+  return w;
+}
+
 std::string unpacked(const std::int64_t *w, std::size_t nword) {
   std::string s;
   for (std::size_t i = 0; i < nword; ++i) {

@@ -52,6 +52,8 @@ class StressScope {
 std::vector<std::int64_t> packed(std::string_view text, std::size_t nword);
 // Two packed words of an 8-character ID.
 std::vector<std::int64_t> id2(std::string_view id);
+// The IDs PREFIX1 .. PREFIXn, two packed words each, one after another.
+std::vector<std::int64_t> ids(const std::string &prefix, std::int64_t n);
 // The text of packed words, four characters a word, trailing blanks dropped.
 std::string unpacked(const std::int64_t *w, std::size_t nword);
 inline std::string unpacked(const std::vector<std::int64_t> &w) {
