@@ -84,21 +84,6 @@ fint split_at_middle(fint m, fint last, fint *keys, fint *perm) {
   return i;
 }
 
-// Insertion sort of M..LAST, for the short segments of the finishing pass.
-void insertion(fint *keys, fint m, fint last, fint *perm) {
-  for (fint i = m + 1; i <= last; ++i) {
-    const fint k = keys[i - 1], p = perm[i - 1];
-    const ordinal e = ord(k, p);
-    fint j = i;
-    for (; j > m && e < ord(keys[j - 2], perm[j - 2]); --j) {
-      keys[j - 1] = keys[j - 2];
-      perm[j - 1] = perm[j - 2];
-    }
-    keys[j - 1] = k;
-    perm[j - 1] = p;
-  }
-}
-
 }  // namespace
 
 fint partition(fint m, fint last, fint *keys, fint *perm) {
@@ -137,49 +122,290 @@ Outcome record(fint m, fint last, fint isplit, fint k, fint &l, fint *keys, fint
   return Outcome::split;
 }
 
+namespace {
+
+// The fast path of the sort.  Positions here are 0-based offsets into KEYS
+// and PERM; a range is [lo, hi).  Every (key, perm) pair of one sort is
+// distinct (PERM starts as the identity), so a pivot splits any range of
+// three or more.
+
+// The sort order on pairs, or on PERM alone in a range whose keys are all
+// equal (then the keys need not move either).
+struct Pairs {
+  fint *k, *p;
+  using Value = ordinal;
+  Value get(fint i) const { return ord(k[i], p[i]); }
+  void move(fint to, fint from) const {
+    k[to] = k[from];
+    p[to] = p[from];
+  }
+  struct Held {
+    fint k, p;
+  };
+  Held hold(fint i) const { return {k[i], p[i]}; }
+  Value value(const Held &h) const { return ord(h.k, h.p); }
+  void put(fint i, const Held &h) const {
+    k[i] = h.k;
+    p[i] = h.p;
+  }
+  void swap(fint i, fint j) const {
+    std::swap(k[i], k[j]);
+    std::swap(p[i], p[j]);
+  }
+};
+struct PermOnly {
+  fint *p;
+  using Value = fint;
+  Value get(fint i) const { return p[i]; }
+  void move(fint to, fint from) const { p[to] = p[from]; }
+  using Held = fint;
+  Held hold(fint i) const { return p[i]; }
+  Value value(Held h) const { return h; }
+  void put(fint i, Held h) const { p[i] = h; }
+  void swap(fint i, fint j) const { std::swap(p[i], p[j]); }
+};
+
+// Orders the elements at A, B, C.
+template <class S>
+inline void order3(const S &s, fint a, fint b, fint c) {
+  if (s.get(b) < s.get(a)) s.swap(a, b);
+  if (s.get(c) < s.get(b)) {
+    s.swap(b, c);
+    if (s.get(b) < s.get(a)) s.swap(a, b);
+  }
+}
+
+// Insertion sort of [lo, hi).
+template <class S>
+void insertion(const S &s, fint lo, fint hi) {
+  for (fint i = lo + 1; i < hi; ++i) {
+    const auto h = s.hold(i);
+    const auto v = s.value(h);
+    fint j = i;
+    for (; j > lo && v < s.get(j - 1); --j) s.move(j, j - 1);
+    s.put(j, h);
+  }
+}
+
+// Heap sort of [lo, hi): the long segments of a coarse list, in place and in
+// n log n whatever their order.
+template <class S>
+void sift(const S &s, fint lo, fint root, fint n) {
+  const auto h = s.hold(lo + root);
+  const auto v = s.value(h);
+  for (;;) {
+    fint child = 2 * root + 1;
+    if (child >= n) break;
+    if (child + 1 < n && s.get(lo + child) < s.get(lo + child + 1)) ++child;
+    if (!(v < s.get(lo + child))) break;
+    s.move(lo + root, lo + child);
+    root = child;
+  }
+  s.put(lo + root, h);
+}
+template <class S>
+void heapsort(const S &s, fint lo, fint hi) {
+  const fint n = hi - lo;
+  for (fint r = n / 2; r-- > 0;) sift(s, lo, r, n);
+  for (fint end = n - 1; end > 0; --end) {
+    s.swap(lo, lo + end);
+    sift(s, lo, 0, end);
+  }
+}
+
+template <class S>
+void finish(const S &s, fint lo, fint hi) {
+  if (hi - lo <= 32) insertion(s, lo, hi);
+  else heapsort(s, lo, hi);
+}
+
+// Partitions [lo, hi), hi - lo >= 3, around a median: the first position of
+// the upper part, in lo + 1 .. hi - 1.  Blocks at both ends of the range are
+// classified without a branch into offset buffers and the misplaced
+// elements of the two exchanged pairwise.
+template <class S>
+fint split(const S &s, fint lo, fint hi) {
+  const fint len = hi - lo, mid = lo + len / 2;
+  if (len > 128) {
+    order3(s, lo, mid, hi - 1);
+    order3(s, lo + 1, mid - 1, hi - 2);
+    order3(s, lo + 2, mid + 1, hi - 3);
+    order3(s, mid - 1, mid, mid + 1);
+    s.swap(lo, mid);
+  } else {
+    order3(s, mid, lo, hi - 1);
+  }
+  // The pivot at LO, and at least one element above it in the range.
+  const auto pivot = s.get(lo);
+  constexpr fint kBlock = 64;
+  unsigned char offl[kBlock], offr[kBlock];
+  fint i = lo + 1, j = hi;  // [i, j) not yet placed
+  fint nl = 0, nr = 0, sl = 0, sr = 0;
+  while (j - i > 2 * kBlock) {
+    if (nl == 0) {
+      sl = 0;
+      for (fint t = 0; t < kBlock; ++t) {
+        offl[nl] = static_cast<unsigned char>(t);
+        nl += !(s.get(i + t) < pivot);
+      }
+    }
+    if (nr == 0) {
+      sr = 0;
+      for (fint t = 0; t < kBlock; ++t) {
+        offr[nr] = static_cast<unsigned char>(t);
+        nr += s.get(j - 1 - t) < pivot;
+      }
+    }
+    const fint num = std::min(nl, nr);
+    for (fint t = 0; t < num; ++t) s.swap(i + offl[sl + t], j - 1 - offr[sr + t]);
+    nl -= num;
+    nr -= num;
+    sl += num;
+    sr += num;
+    if (nl == 0) i += kBlock;
+    if (nr == 0) j -= kBlock;
+  }
+  // What is left, at most two blocks of which one may be partly done: the
+  // blocks sized to it, classified and exchanged as above; the misplaced
+  // elements of the one block then left moved to its far end.
+  const fint unknown = j - i - (nl != 0 || nr != 0 ? kBlock : 0);
+  fint lsize = unknown / 2, rsize = unknown - unknown / 2;
+  if (nr != 0) lsize = unknown, rsize = kBlock;
+  else if (nl != 0) lsize = kBlock, rsize = unknown;
+  if (unknown != 0 && nl == 0) {
+    sl = 0;
+    for (fint t = 0; t < lsize; ++t) {
+      offl[nl] = static_cast<unsigned char>(t);
+      nl += !(s.get(i + t) < pivot);
+    }
+  }
+  if (unknown != 0 && nr == 0) {
+    sr = 0;
+    for (fint t = 0; t < rsize; ++t) {
+      offr[nr] = static_cast<unsigned char>(t);
+      nr += s.get(j - 1 - t) < pivot;
+    }
+  }
+  const fint num = std::min(nl, nr);
+  for (fint t = 0; t < num; ++t) s.swap(i + offl[sl + t], j - 1 - offr[sr + t]);
+  nl -= num;
+  nr -= num;
+  sl += num;
+  sr += num;
+  if (nl == 0) i += lsize;
+  if (nr == 0) j -= rsize;
+  if (nl != 0) {
+    while (nl-- > 0) s.swap(i + offl[sl + nl], --j);
+    i = j;
+  } else if (nr != 0) {
+    while (nr-- > 0) s.swap(j - 1 - offr[sr + nr], i++);
+  }
+  const fint store = i;
+  // The pivot to the end of the lower part.
+  s.swap(lo, store - 1);
+  return store < hi ? store : store - 1;
+}
+
+// Whether the keys are all equal, bounded on both sides by equal keys.
+inline bool one_key(const fint *keys, fint lo, fint hi, fint n) {
+  return lo > 0 && hi < n && keys[lo - 1] == keys[hi];
+}
+
+// Keys already in order, or in non-increasing order, sorted by one pass
+// (reversed, then each run of equal keys reversed back to its order of
+// input), PERM starting as the identity.  Whether they were.
+bool presorted(fint *keys, fint n, fint *perm) {
+  fint i = 1;
+  while (i < n && keys[i - 1] <= keys[i]) ++i;
+  if (i == n) return true;
+  i = 1;
+  while (i < n && keys[i - 1] >= keys[i]) ++i;
+  if (i < n) return false;
+  std::reverse(keys, keys + n);
+  std::reverse(perm, perm + n);
+  for (fint a = 0; a < n;) {
+    fint b = a + 1;
+    while (b < n && keys[b] == keys[a]) ++b;
+    std::reverse(perm + a, perm + b);
+    a = b;
+  }
+  return true;
+}
+
+}  // namespace
+
 void sort(fint *keys, fint n, fint nstack, fint *perm, fint *stack) {
   for (fint k = 1; k <= n; ++k) perm[k - 1] = k;
   if (n < 2) return;
-  if (nstack < 2 || !packs(n)) {
-    shell(keys, n, 1, perm);
+  const bool listed = nstack >= 2 && packs(n);
+  const fint whole = (n + 1) * kEndOfList + 1;
+  if (presorted(keys, n, perm)) {
+    if (listed) stack[0] = -whole;
+    return;
+  }
+  const Pairs pairs{keys, perm};
+  if (!listed) {
+    finish(pairs, 0, n);
     return;
   }
   const fint room = std::min(nstack, kEndOfList - 1);
-  fint e = 12;
-  for (bool overflow = true; overflow;) {
-    overflow = false;
-    stack[0] = (n + 1) * kEndOfList + 1;
-    fint l = 2;
-    for (fint k = 1; k < l && !overflow; ++k) {
+  // The list is walked along its links, left to right, so that a segment is
+  // partitioned and finished while its words are still in the cache.  A
+  // finished segment is sorted at once and joined to entry 1, which then
+  // holds the sorted part on the left; its entry is free for the next
+  // split (free entries are chained through their own words, 0 the end).
+  // The list thus holds only the segments still to come.
+  //
+  // A budget of partitioned elements well above what any common input needs:
+  // past it the segments left are finished as they are (by heap sort), so that
+  // no input takes more than n log n.
+  fint bits = 1;
+  while (bits < 62 && (fint{1} << bits) < n) ++bits;
+  const fint budget = 4 * bits * n;
+  for (fint e = 12;; e *= 2) {
+    const fint twoe = 2 * e;
+    stack[0] = n <= twoe ? -whole : whole;
+    fint l = 2, free = 0, work = 0;
+    bool overflow = false;
+    for (fint k = 1; k != kEndOfList;) {
+      const fint m = left_of(stack[k - 1], n);
+      fint last = last_of(stack, stack[k - 1], n);
+      if (stack[k - 1] >= 0 && work > budget) stack[k - 1] = -stack[k - 1];
       while (stack[k - 1] >= 0) {
-        if (l - 1 >= room) {
+        fint entry = free;
+        if (entry != 0) {
+          free = stack[entry - 1];
+        } else if (l - 1 >= room) {
           // Coarser segments: the keys keep the order reached, the list
           // starts again from the whole array.
-          e *= 2;
           overflow = true;
           break;
+        } else {
+          entry = l++;
         }
-        const fint m = left_of(stack[k - 1], n), last = last_of(stack, stack[k - 1], n);
-        if (last - m >= 32) {
-          // The median of the first, middle and last elements as the pivot.
-          const fint mid = middle(m, last);
-          if (before(at(keys, perm, mid), at(keys, perm, m))) exchange(keys, perm, mid, m);
-          if (before(at(keys, perm, last), at(keys, perm, mid))) {
-            exchange(keys, perm, last, mid);
-            if (before(at(keys, perm, mid), at(keys, perm, m))) exchange(keys, perm, mid, m);
-          }
-        }
-        const fint isplit = split_at_middle(m, last, keys, perm);
-        record(m, last, isplit, k, l, keys, 2 * e, stack, n, perm);
+        const fint isplit = one_key(keys, m - 1, last, n) ? split(PermOnly{perm}, m - 1, last) + 1
+                                                          : split(pairs, m - 1, last) + 1;
+        fint upper = (n + 1) * link_of(stack[k - 1], n) + isplit, lower = (n + 1) * entry + m;
+        if (isplit - m <= twoe) lower = -lower;
+        if (last - isplit + 1 <= twoe) upper = -upper;
+        stack[entry - 1] = upper;
+        stack[k - 1] = lower;
+        work += last - m + 1;
+        last = isplit - 1;
+        if (stack[k - 1] >= 0 && work > budget) stack[k - 1] = -stack[k - 1];
       }
+      if (overflow) break;
+      if (one_key(keys, m - 1, last, n)) finish(PermOnly{perm}, m - 1, last);
+      else finish(pairs, m - 1, last);
+      const fint next = link_of(stack[k - 1], n);
+      if (k != 1) {
+        stack[0] = -((n + 1) * next + 1);
+        stack[k - 1] = free;
+        free = k;
+      }
+      k = next;
     }
-  }
-  // Every segment comes after those to its left: each sorted alone gives
-  // the whole order.
-  for (fint k = 1; k != kEndOfList; k = link_of(stack[k - 1], n)) {
-    const fint m = left_of(stack[k - 1], n), last = last_of(stack, stack[k - 1], n);
-    if (last - m < 2 * e) insertion(keys, m, last, perm);
-    else shell(keys, last - m + 1, m, perm);
+    if (!overflow) return;
   }
 }
 

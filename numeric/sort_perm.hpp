@@ -24,7 +24,8 @@ inline constexpr fint kEndOfList = 80000;
 // KEYS(1..N) sorted in place, PERM(k) the position before the sort of the
 // element now at k.  STACK holds NSTACK entries of the segment list; with
 // NSTACK < 2 (or an N whose entries would not fit into an INTEGER) the
-// whole array is one segment, sorted by the finishing pass.  N <= 0: nothing.
+// whole array is one segment, sorted by the finishing pass.  Otherwise the
+// list ends as entry 1 alone, the whole array finished.  N <= 0: nothing.
 void sort(fint *keys, fint n, fint nstack, fint *perm, fint *stack);
 
 // Shell sort of the N elements at IFIRST.., PERM exchanged along with KEYS.

@@ -128,6 +128,42 @@ TEST_F(SortPerm, RandomKeysWithTiesGiveTheStableSort) {
   }
 }
 
+// Inputs in or near order, which the sort takes in one pass or whose pivots
+// are easily unlucky, and long ones through every list size: the stable sort.
+TEST_F(SortPerm, OrderedAndPatternedInputsGiveTheStableSort) {
+  const std::int64_t n = 20000;
+  std::mt19937_64 rng(4711);
+  struct Case {
+    const char *what;
+    std::int64_t (*key)(std::int64_t i, std::mt19937_64 &rng);
+  };
+  const Case cases[] = {
+      {"sorted with ties", [](std::int64_t i, std::mt19937_64 &) { return i / 7; }},
+      {"non-increasing with ties", [](std::int64_t i, std::mt19937_64 &) { return -(i / 7); }},
+      {"sorted, the smallest last",
+       [](std::int64_t i, std::mt19937_64 &) { return i == n - 1 ? std::int64_t{-1} : i; }},
+      {"reversed, the largest last",
+       [](std::int64_t i, std::mt19937_64 &) { return i == n - 1 ? n : n - i; }},
+      {"organ pipe", [](std::int64_t i, std::mt19937_64 &) { return std::min(i, n - i); }},
+      {"saw teeth", [](std::int64_t i, std::mt19937_64 &) { return i % 100; }},
+      {"interleaved halves",
+       [](std::int64_t i, std::mt19937_64 &) { return i % 2 == 0 ? i : n - i; }},
+      {"16 distinct values",
+       [](std::int64_t, std::mt19937_64 &r) { return static_cast<std::int64_t>(r() % 16) - 8; }},
+      {"random 64-bit keys",
+       [](std::int64_t, std::mt19937_64 &r) { return static_cast<std::int64_t>(r()); }},
+  };
+  for (const Case &c : cases) {
+    Words keys(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = c.key(i, rng);
+    const auto want = stable_sorted(keys);
+    for (std::int64_t nstack : {std::int64_t{1}, std::int64_t{2}, std::int64_t{5}, n}) {
+      SCOPED_TRACE(std::string(c.what) + ", list " + std::to_string(nstack));
+      EXPECT_EQ(kb03b(keys, nstack), want);
+    }
+  }
+}
+
 TEST_F(SortPerm, BuildingBlocksPartitionRecordAndFinishASegment) {
   // The partition: nothing before ISPLIT comes after the pivot, everything
   // from it does.
