@@ -74,7 +74,7 @@ class Run final : public System {
  private:
   void numeric_pattern(Pattern &out);
   void numeric_jacobian(std::vector<double> &x, std::vector<double> &vjac);
-  void group(const Pattern &pat);
+  void group(const Pattern &pat, bool with_fixed = false);
   void compare(const Pattern &analytic);
 
   const Case &case_;
@@ -203,7 +203,7 @@ void Run::name() {
   auto find = [&](const std::string &name) {
     for (std::int64_t j = 0; j < ny_; ++j)
       if (unpacked(&vnames_[static_cast<std::size_t>(kNword * j)], kNword) == name) return static_cast<std::size_t>(j);
-    throw Fault("options: no variable is named '" + name + "'");
+    throw CaseError(case_.path + ": options: no variable is named '" + name + "'");
   };
   for (const auto &v : case_.options.fixed) U3FXV(&vattr_[find(v)]);
   for (const auto &v : case_.options.free) vattr_[find(v)] &= ~u3host::kAttrFixed;
@@ -233,9 +233,11 @@ void Run::numeric_pattern(Pattern &out) {
   out.icol.resize(static_cast<std::size_t>(nnz));
 }
 
-void Run::group(const Pattern &pat) {
+// Column groups of PAT handed to the numeric-layer bead: of the free
+// variables for the solve, of all for a comparison of the Jacobians.
+void Run::group(const Pattern &pat, bool with_fixed) {
   std::int64_t nz = static_cast<std::int64_t>(pat.irow.size()), nbvgrp = 0, ierr = 0;
-  const std::int64_t rowoff = 0, ifxflg = 1;
+  const std::int64_t rowoff = 0, ifxflg = with_fixed ? 0 : 1;
   U3VGRP(&neq_, &ny_, &nz, pat.irow.data(), pat.icol.data(), vattr_.data(), &rowoff, &ifxflg, &nbvgrp, &ierr);
   if (ierr != 0 || nbvgrp == 0) throw Fault("the column grouping failed (U3VGRP IERR " + std::to_string(ierr) + ")");
   U3NU_PUT_NBVGRP(&nubead_, &nbvgrp, &ierr);
@@ -285,10 +287,8 @@ void Run::compare(const Pattern &analytic) {
     std::int64_t nz = static_cast<std::int64_t>(ana.size());
     model_.jacobian(x.data(), &nz, ana.data(), &ierr);
     model_call("Jacobian", ierr);
-    const bool was = numeric_values_;
-    numeric_values_ = true;
-    jacobian(x, num);
-    numeric_values_ = was;
+    group(analytic, true);
+    numeric_jacobian(x, num);
     U3NU_CMP_JAC(&kNword, vnames_.data(), enames_.data(), &nz, analytic.irow.data(), analytic.icol.data(), "ANALYTIC",
                  ana.data(), "NUMERICAL", num.data(), &cjrtol_, &cjztol_, &kReportUnit, &iprint, &ierr, 8, 9);
   }
@@ -312,8 +312,8 @@ void Run::derivatives() {
     U3NU_CHK_PAT(&case_.options.kdiag, &neq_, &ny_, &nz, pattern_.irow.data(), pattern_.icol.data(), &chk);
     pattern_sound = chk == 0;
     if (!pattern_sound) throw Fault("the model's analytic pattern is not sound (see the report)");
-    group(pattern_);
     if (cmpflg_ != 0) compare(pattern_);
+    group(pattern_);
     numeric_values_ = numflg_ != 0;
     if (numflg_ == 2) {
       numeric_pattern(pattern_);
@@ -414,6 +414,9 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
       } else {
         out << "Check: the model's pattern is sound\n";
       }
+    } catch (const CaseError &e) {
+      err << "u3run: " << e.what() << "\n";
+      status = kExitBadCase;
     } catch (const std::exception &e) {
       err << "u3run: " << e.what() << "\n";
       status = kExitFault;
@@ -436,6 +439,7 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
     err << "u3run: " << e.what() << "\n";
     return kExitFault;
   }
+  if (status == kExitBadCase) return status;
   if (!c.report.empty() && !write_file_whole(c.report, report)) {
     err << "u3run: the report " << c.report << " could not be written\n";
     return kExitFault;

@@ -25,11 +25,11 @@ std::string stream_table(const Case &c, const Plant &p) {
     s += "\n";
   };
   auto num = [&](double v) {
-    std::snprintf(b, sizeof b, " %14.6g", v);
+    std::snprintf(b, sizeof b, " %17.10g", v);
     return std::string(b);
   };
   auto text = [&](const std::string &t) {
-    std::snprintf(b, sizeof b, " %14s", t.c_str());
+    std::snprintf(b, sizeof b, " %17s", t.c_str());
     return std::string(b);
   };
   const std::size_t n = static_cast<std::size_t>(p.ncomp);
@@ -52,7 +52,7 @@ std::string stream_table(const Case &c, const Plant &p) {
         bool work = false;
         for (const auto &q : c.info)
           if (q.id == ids[k]) work = q.work;
-        std::snprintf(b, sizeof b, "  %-8s %-4s %-3s %14.6g W\n", ids[k].c_str(), work ? "work" : "heat", side, qv[k]);
+        std::snprintf(b, sizeof b, "  %-8s %-4s %-3s %17.10g W\n", ids[k].c_str(), work ? "work" : "heat", side, qv[k]);
         s += b;
       }
     };
