@@ -163,8 +163,9 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr);
 /* The analytic sparsity pattern, independent of x.
  *   NZ          out: the number of entries, at most NZMAX.
  *   IROW, ICOL  out: (NZMAX) equation (1..NEQ) and variable (1..NY) of each
- *               entry; an entry may stand once only; entries of fixed
- *               variables are given too (the workbench leaves them out).
+ *               entry, rows in ascending order (U3NU_CHK_PAT reports a
+ *               row that decreases); an entry may stand once only; entries
+ *               of fixed variables are given too (the solve leaves them out).
  *   IERR        out: 0, or a code of the model's. */
 void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *ierr);
 
