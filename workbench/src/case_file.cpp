@@ -14,6 +14,7 @@
 
 #include <toml++/toml.h>
 
+#include "engine.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
@@ -199,18 +200,6 @@ void check_state(const Checker &c, const toml::table &s, const std::string &wher
   if (!std::isfinite(m.p) || m.p <= 0) c.fail(s.get("p"), where + ".p", "a pressure must be > 0 Pa");
 }
 
-std::int64_t flag_code(const std::string &name, void (*n2i)(const int64_t *, int64_t *, int64_t *)) {
-  std::int64_t w[2];
-  char b[16];
-  std::fill(b, b + 16, ' ');
-  for (std::size_t i = 0; i < name.size() && i < 8; ++i) b[(i / 4) * 8 + i % 4] = name[i];
-  std::copy(b, b + 8, reinterpret_cast<char *>(&w[0]));
-  std::copy(b + 8, b + 16, reinterpret_cast<char *>(&w[1]));
-  std::int64_t ival = 0, ierr = 0;
-  n2i(w, &ival, &ierr);
-  return name.size() > 8 ? 1 : ierr;
-}
-
 }  // namespace
 
 Case parse_case(const std::string &body, const std::string &path) {
@@ -355,7 +344,7 @@ Case parse_case(const std::string &body, const std::string &path) {
                     const char *names) {
       if (const toml::node *n = o->get(key)) {
         out = text(n);
-        if (flag_code(out, n2i) != 0) c.fail(n, std::string("options.") + key, std::string("expected ") + names);
+        if (out.size() > 8 || option_code(out, n2i).second != 0) c.fail(n, std::string("options.") + key, std::string("expected ") + names);
       }
     };
     integer("form", 0, 3, op.form);
@@ -387,6 +376,14 @@ Case parse_case(const std::string &body, const std::string &path) {
         c.fail(n, std::string("output.") + key, "an empty path");
   }
   return k;
+}
+
+std::pair<std::int64_t, std::int64_t> option_code(const std::string &name,
+                                                 void (*n2i)(const int64_t *, int64_t *, int64_t *)) {
+  const auto w = packed(name, 2);
+  std::int64_t ival = 0, ierr = 0;
+  n2i(w.data(), &ival, &ierr);
+  return {ival, ierr};
 }
 
 Case read_case(const std::string &path) {

@@ -75,6 +75,11 @@ Case read_case(const std::string &path);
 // The same from text (PATH only names it in messages).
 Case parse_case(const std::string &text, const std::string &path);
 
+// The code of a numeric-layer option's name and the library's IERR (0: known),
+// by the library's own table (U3NU_N2I_NUMFLG, _CMPFLG, _IMOVEZ).
+std::pair<std::int64_t, std::int64_t> option_code(const std::string &name,
+                                                 void (*n2i)(const int64_t *, int64_t *, int64_t *));
+
 // The fields of the case file, for --help and the README.
 std::string case_schema_text();
 

@@ -93,13 +93,6 @@ class Run final : public System {
   bool mb_made_ = false, model_set_up_ = false;
 };
 
-std::int64_t flag_code(const std::string &name, void (*n2i)(const int64_t *, int64_t *, int64_t *)) {
-  const auto w = packed(name, 2);
-  std::int64_t ival = 0, ierr = 0;
-  n2i(w.data(), &ival, &ierr);
-  return ival;
-}
-
 void Run::set_up() {
   // Step 1: the MSIDX bead, the run-time entry, the stream form, the numeric layer.
   U3_MSIDX_MB_CREATE(plant_.cgid.data());
@@ -110,9 +103,9 @@ void Run::set_up() {
   U3NU_CREATE(&nubead_, &ierr);
   if (ierr != 0) throw Fault("the numeric-layer bead could not be made");
   const Options &o = case_.options;
-  numflg_ = flag_code(o.numflg, U3NU_N2I_NUMFLG);
-  cmpflg_ = flag_code(o.cmpflg, U3NU_N2I_CMPFLG);
-  imovez_ = flag_code(o.imovez, U3NU_N2I_IMOVEZ);
+  numflg_ = option_code(o.numflg, U3NU_N2I_NUMFLG).first;
+  cmpflg_ = option_code(o.cmpflg, U3NU_N2I_CMPFLG).first;
+  imovez_ = option_code(o.imovez, U3NU_N2I_IMOVEZ).first;
   U3NU_SET_NUMFLG(&nubead_, &numflg_, &ierr);
   U3NU_SET_CMPFLG(&nubead_, &cmpflg_, &ierr);
   U3NU_SET_IMOVEZ(&nubead_, &imovez_, &ierr);
