@@ -98,10 +98,20 @@ T *address(const Object &o, int slot) {
   return reinterpret_cast<T *>(plex().base() + plex().locate(bead));
 }
 
+// Vector V of object H, now, for the framework's getter WHO.
 template <class T>
-T *vector_of(Handle h, Kind k, int slot, const char *who) {
-  const Object *o = lookup(h, k, who);
-  return o ? address<T>(*o, slot) : nullptr;
+T *vector_of(Handle h, EoVector v, const char *who) {
+  const VectorPlace &p = kPlaces[static_cast<int>(v)];
+  const Object *o = lookup(h, p.kind, who);
+  return o ? address<T>(*o, p.slot) : nullptr;
+}
+
+// A number of Jacobian H, for the framework's getter WHO: 0 when there is
+// no such Jacobian.
+template <class T>
+T jacobian_field(Handle h, T Object::*field, const char *who) {
+  const Object *o = lookup(h, Kind::jacobian, who);
+  return o ? o->*field : 0;
 }
 
 Handle make(Kind k, std::int64_t length) {
@@ -254,73 +264,37 @@ void set_size(Handle h, std::int64_t size) {
 // The framework's C side: handles and results by value.
 extern "C" {
 
-using u3host::Kind;
+using u3host::EoVector;
+using u3host::jacobian_field;
+using u3host::Object;
 using u3host::vector_of;
 
-double *rtovarlst_vec_value(rto_handle h) {
-  return vector_of<double>(h, Kind::variables, 0, "rtovarlst_vec_value");
-}
-double *rtovarlst_vec_lower(rto_handle h) {
-  return vector_of<double>(h, Kind::variables, 1, "rtovarlst_vec_lower");
-}
-double *rtovarlst_vec_upper(rto_handle h) {
-  return vector_of<double>(h, Kind::variables, 2, "rtovarlst_vec_upper");
-}
-double *rtovarlst_vec_scale(rto_handle h) {
-  return vector_of<double>(h, Kind::variables, 3, "rtovarlst_vec_scale");
-}
-double *rtovarlst_vec_solveScale(rto_handle h) {
-  return vector_of<double>(h, Kind::variables, 4, "rtovarlst_vec_solveScale");
-}
-int64_t *rtovarlst_vec_status(rto_handle h) {
-  return vector_of<int64_t>(h, Kind::variables, 5, "rtovarlst_vec_status");
-}
-int64_t *rtovarlst_vec_baseuom(rto_handle h) {
-  return vector_of<int64_t>(h, Kind::variables, 6, "rtovarlst_vec_baseuom");
-}
+double *rtovarlst_vec_value(rto_handle h) { return vector_of<double>(h, EoVector::value, __func__); }
+double *rtovarlst_vec_lower(rto_handle h) { return vector_of<double>(h, EoVector::lower, __func__); }
+double *rtovarlst_vec_upper(rto_handle h) { return vector_of<double>(h, EoVector::upper, __func__); }
+double *rtovarlst_vec_scale(rto_handle h) { return vector_of<double>(h, EoVector::scale, __func__); }
+double *rtovarlst_vec_solveScale(rto_handle h) { return vector_of<double>(h, EoVector::solve_scale, __func__); }
+int64_t *rtovarlst_vec_status(rto_handle h) { return vector_of<int64_t>(h, EoVector::status, __func__); }
+int64_t *rtovarlst_vec_baseuom(rto_handle h) { return vector_of<int64_t>(h, EoVector::baseuom, __func__); }
 
-int64_t *rtoeqnlst_vec_group(rto_handle h) {
-  return vector_of<int64_t>(h, Kind::equations, 0, "rtoeqnlst_vec_group");
-}
-int64_t *rtoeqnlst_vec_status(rto_handle h) {
-  return vector_of<int64_t>(h, Kind::equations, 1, "rtoeqnlst_vec_status");
-}
-double *rtoeqnlst_vec_residual(rto_handle h) {
-  return vector_of<double>(h, Kind::equations, 2, "rtoeqnlst_vec_residual");
-}
-double *rtoeqnlst_vec_scale(rto_handle h) {
-  return vector_of<double>(h, Kind::equations, 3, "rtoeqnlst_vec_scale");
-}
+int64_t *rtoeqnlst_vec_group(rto_handle h) { return vector_of<int64_t>(h, EoVector::eqn_group, __func__); }
+int64_t *rtoeqnlst_vec_status(rto_handle h) { return vector_of<int64_t>(h, EoVector::eqn_status, __func__); }
+double *rtoeqnlst_vec_residual(rto_handle h) { return vector_of<double>(h, EoVector::residual, __func__); }
+double *rtoeqnlst_vec_scale(rto_handle h) { return vector_of<double>(h, EoVector::eqn_scale, __func__); }
 
-double *rtojac_vec_bj(rto_handle h) { return vector_of<double>(h, Kind::jacobian, 0, "rtojac_vec_bj"); }
-int64_t *rtojac_rowptr(rto_handle h) {
-  return vector_of<int64_t>(h, Kind::jacobian, 1, "rtojac_rowptr");
-}
-int64_t *rtojac_colptr(rto_handle h) {
-  return vector_of<int64_t>(h, Kind::jacobian, 2, "rtojac_colptr");
-}
-int32_t rtojac_rowoffset(rto_handle h) {
-  const u3host::Object *o = u3host::lookup(h, Kind::jacobian, "rtojac_rowoffset");
-  return o ? o->row_offset : 0;
-}
-int32_t rtojac_coloffset(rto_handle h) {
-  const u3host::Object *o = u3host::lookup(h, Kind::jacobian, "rtojac_coloffset");
-  return o ? o->col_offset : 0;
-}
-int64_t rtojac_size(rto_handle h) {
-  const u3host::Object *o = u3host::lookup(h, Kind::jacobian, "rtojac_size");
-  return o ? o->size : 0;
-}
-int64_t rtojac_capacity(rto_handle h) {
-  const u3host::Object *o = u3host::lookup(h, Kind::jacobian, "rtojac_capacity");
-  return o ? o->length : 0;
-}
+double *rtojac_vec_bj(rto_handle h) { return vector_of<double>(h, EoVector::jac_values, __func__); }
+int64_t *rtojac_rowptr(rto_handle h) { return vector_of<int64_t>(h, EoVector::jac_rows, __func__); }
+int64_t *rtojac_colptr(rto_handle h) { return vector_of<int64_t>(h, EoVector::jac_cols, __func__); }
+int32_t rtojac_rowoffset(rto_handle h) { return jacobian_field(h, &Object::row_offset, __func__); }
+int32_t rtojac_coloffset(rto_handle h) { return jacobian_field(h, &Object::col_offset, __func__); }
+int64_t rtojac_size(rto_handle h) { return jacobian_field(h, &Object::size, __func__); }
+int64_t rtojac_capacity(rto_handle h) { return jacobian_field(h, &Object::length, __func__); }
 
 void RTOVARLST_INQ_VAR_NAME_F(const rto_handle *handle, const int64_t *index, char *name,
                               int64_t name_len) {
   const std::size_t len = name_len > 0 ? static_cast<std::size_t>(name_len) : 0;
   const u3host::Object *o =
-      u3host::lookup(handle ? *handle : 0, Kind::variables, "RTOVARLST_INQ_VAR_NAME_F");
+      u3host::lookup(handle ? *handle : 0, u3host::Kind::variables, __func__);
   std::string_view text;
   if (o && index && *index >= 1 && *index <= o->length)
     text = o->names[static_cast<std::size_t>(*index - 1)];
