@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fixture.hpp"
@@ -105,6 +106,24 @@ std::vector<T> plex_words(std::int64_t lb, std::int64_t n) {
   return std::vector<T>(p, p + n);
 }
 
+// Vector V read at LB holds the framework's words; its last element written
+// there is the framework's; the vector then as it was.
+template <class T>
+void expect_in_place(const Objects &o, EoVector v, std::int64_t lb) {
+  const std::int64_t h = o.handle(v), n = o.length(v);
+  EXPECT_EQ(plex_words<T>(lb, n), o.marks<T>(v));
+  reinterpret_cast<T *>(ib0())[lb + n - 1] = T(-25);
+  std::vector<T> want = o.marks<T>(v);
+  want.back() = T(-25);
+  if constexpr (std::is_same_v<T, double>) {
+    EXPECT_EQ(u3host::reals(h, v), want);
+    u3host::set_reals(h, v, o.marks<T>(v));
+  } else {
+    EXPECT_EQ(u3host::ints(h, v), want);
+    u3host::set_ints(h, v, o.marks<T>(v));
+  }
+}
+
 TEST_F(EoLists, ZeroHandleGivesIndexZeroAndNoCopy) {
   const u3host::Census before = u3host::census();
   const std::int64_t allocations = u3host::allocation_count();
@@ -134,33 +153,20 @@ TEST_F(EoLists, EachAccessorNamesItsVectorInTheFrameworksStorage) {
     const Objects o;
     for (const Accessor &a : kAccessors) {
       SCOPED_TRACE(std::string(a.name) + (stressed ? " under stress" : ""));
-      const std::int64_t h = o.handle(a.vector), n = o.length(a.vector);
+      const std::int64_t h = o.handle(a.vector);
       std::int64_t lb = 0;
       a.call(h, &lb);
       ASSERT_GT(lb, 0);
-      if (a.real) {
-        EXPECT_EQ(plex_words<double>(lb, n), o.marks<double>(a.vector));
-        reinterpret_cast<double *>(ib0())[lb + n - 1] = -2.5;
-        Reals want = o.marks<double>(a.vector);
-        want.back() = -2.5;
-        EXPECT_EQ(u3host::reals(h, a.vector), want);
-      } else {
-        EXPECT_EQ(plex_words<std::int64_t>(lb, n), o.marks<std::int64_t>(a.vector));
-        ib0()[lb + n - 1] = -25;
-        Words want = o.marks<std::int64_t>(a.vector);
-        want.back() = -25;
-        EXPECT_EQ(u3host::ints(h, a.vector), want);
-      }
-      if (a.real) u3host::set_reals(h, a.vector, o.marks<double>(a.vector));
-      else u3host::set_ints(h, a.vector, o.marks<std::int64_t>(a.vector));
+      if (a.real) expect_in_place<double>(o, a.vector, lb);
+      else expect_in_place<std::int64_t>(o, a.vector, lb);
 
       // An allocation in between; the index asked again finds the same words.
       const std::int64_t one = 1;
       std::int64_t scratch = RTO_IMALLOC(&one);
       RTO_IFREE(&scratch);
       a.call(h, &lb);
-      if (a.real) EXPECT_EQ(plex_words<double>(lb, n), o.marks<double>(a.vector));
-      else EXPECT_EQ(plex_words<std::int64_t>(lb, n), o.marks<std::int64_t>(a.vector));
+      if (a.real) expect_in_place<double>(o, a.vector, lb);
+      else expect_in_place<std::int64_t>(o, a.vector, lb);
     }
   }
 }
