@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <source_location>
 
 namespace u3::eqattr {
 
@@ -22,13 +21,11 @@ constexpr char kSourceName[] = "u3relutl";
 
 // One range check of a precondition setter: when FAILED, the assertion line
 // of CONDITION (the setter's name, ": ", TEXT) at the line of the check.
-void check(bool failed, const char *setter, const char *text,
-           std::source_location at = std::source_location::current()) {
+void check(bool failed, const char *setter, const char *text, int line = __builtin_LINE()) {
   if (!failed) return;
   char condition[96];
   std::snprintf(condition, sizeof condition, "%s: %s", setter, text);
-  std::fprintf(stderr, "Assertion '%s' failed in %s:%d\n", condition, kSourceName,
-               static_cast<int>(at.line()));
+  std::fprintf(stderr, "Assertion '%s' failed in %s:%d\n", condition, kSourceName, line);
   std::fflush(stderr);
 }
 
