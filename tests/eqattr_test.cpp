@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -163,17 +162,21 @@ TEST_F(EqAttr, PreconditionsAreSetAndReadInBothTwinsWithTheOtherBitsKept) {
 // The assertion lines of one call: each "Assertion '<setter>: <text>'
 // failed in u3relutl:<line>", the line numbers in the order of the checks.
 std::vector<std::string> assertion_texts(const std::string &err, std::vector<int> *lines) {
-  static const std::regex line("Assertion '([^']*)' failed in u3relutl:([0-9]+)\n");
+  static const std::string head = "Assertion '", tail = "' failed in u3relutl:";
   std::vector<std::string> texts;
-  std::string rest = err;
-  std::smatch m;
-  while (std::regex_search(rest, m, line)) {
-    EXPECT_EQ(m.position(0), 0) << "unexpected text before an assertion line: " << rest;
-    texts.push_back(m[1]);
-    if (lines) lines->push_back(std::stoi(m[2]));
-    rest = m.suffix();
+  for (std::size_t at = 0; at < err.size();) {
+    const std::size_t eol = err.find('\n', at), mid = err.find(tail, at);
+    const bool shaped = eol != std::string::npos && err.compare(at, head.size(), head) == 0 &&
+                        mid != std::string::npos && mid < eol;
+    const std::string digits = shaped ? err.substr(mid + tail.size(), eol - mid - tail.size()) : "";
+    if (!shaped || digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+      ADD_FAILURE() << "not an assertion line: " << err.substr(at);
+      break;
+    }
+    texts.push_back(err.substr(at + head.size(), mid - at - head.size()));
+    if (lines) lines->push_back(std::stoi(digits));
+    at = eol + 1;
   }
-  EXPECT_EQ(rest, "") << "unexpected text after the assertion lines";
   return texts;
 }
 
