@@ -298,6 +298,23 @@ int64_t FLSH_FLSTAT(const int64_t *iopt, const int64_t *istat);
  * descending). */
 void SLATEC_ISORT(int64_t *ix, int64_t *iy, const int64_t *n, const int64_t *kflag);
 
+/* ---- EO framework: history output ----------------------------------------- */
+
+/* An output device of the EO framework. */
+typedef struct rt_device rt_device;
+/* The framework's history device; read at each use. */
+extern rt_device *rtHisDev;
+/* One formatted piece of text on device DEV, as printf forms it (the line
+ * ends where the format says so).  Supported: the conversions d i u x X o c
+ * s f F e E g G and %%, with the flags "-+ #0", a width and a precision
+ * (digits, not '*'), and the length modifiers hh h l ll z j t; arguments as
+ * printf takes them (an int for %i).  Anything else in a format (an unknown
+ * conversion, %n, %p, '*', a length modifier that the conversion does not
+ * take, a format ending inside a conversion) and a device other than the
+ * framework's own are refused: nothing is written and the result is -1.
+ * Otherwise the number of characters written. */
+int rtoprintf(rt_device *dev, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
 #ifdef __cplusplus
 }
 #endif

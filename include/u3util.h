@@ -572,6 +572,97 @@ U3_API void RTOJAC_LBBJ(const int64_t *handle, int64_t *lb);
 U3_API void RTOJAC_LBIRN(const int64_t *handle, int64_t *lb, u3_logical *lcopy);
 /* The same for the Jacobian's entry column indices. */
 U3_API void RTOJAC_LBICN(const int64_t *handle, int64_t *lb, u3_logical *lcopy);
+/* ---- equation attribute words ------------------------------------------- */
+
+/* One word per EO equation: bit 0 exclusion, bits 1-3 math type, bits 4-5
+ * residual sign, bits 6-9 and 10-13 the specifications of preconditions 1
+ * and 2 (stored + 1), bits 14-16 and 17-19 their connection states, bits
+ * 20-22 the TF, PF and LN flags; bits 23-63 are kept by every setter.  The
+ * _c twins take the word, and any scalar input, by value (setters: the word
+ * by pointer) and behave the same. */
+/* Clear the exclusion bit (bit 0): the equation is included. */
+U3_API void U3INCR(int64_t *word);
+/* Set the exclusion bit: the equation is excluded. */
+U3_API void U3UNCR(int64_t *word);
+/* 1 when the exclusion bit is clear, else 0. */
+U3_API int64_t U3RINC(const int64_t *word);
+/* The math type, bits 1-3. */
+U3_API int64_t U3RGMT(const int64_t *word);
+/* Store math type MT; one outside 0..5 is refused (word unchanged) with the
+ * line "!! u3rpmt_c: math type is out of range. MT" on the history device. */
+U3_API void U3RPMT(int64_t *word, const int64_t *mt);
+/* The residual sign from bits 4-5: -1.0, +1.0, or 0.0 (none, or the code 3). */
+U3_API double U3RGSN(const int64_t *word);
+/* Store the sign of VALUE: negative, positive, or none for zero (of either
+ * sign) and a value that is not a number. */
+U3_API void U3RPSN(int64_t *word, const double *value);
+/* 1 when the TF / PF / LN flag (bit 20 / 21 / 22) is set, else 0. */
+U3_API int64_t U3RGTF(const int64_t *word);
+U3_API int64_t U3RGPF(const int64_t *word);
+U3_API int64_t U3RGLN(const int64_t *word);
+/* Set the TF / PF / LN flag when FLAG is non-zero, clear it when it is 0. */
+U3_API void U3RPTF(int64_t *word, const int64_t *flag);
+U3_API void U3RPPF(int64_t *word, const int64_t *flag);
+U3_API void U3RPLN(int64_t *word, const int64_t *flag);
+/* Precondition 1 / 2: SPEC the specification (-1 when none is set), CONN
+ * the connection state. */
+U3_API void U3R_GET_PRECON1(const int64_t *word, int64_t *spec, int64_t *conn);
+U3_API void U3R_GET_PRECON2(const int64_t *word, int64_t *spec, int64_t *conn);
+/* Store precondition 1 / 2: SPEC in 0..7, CONN in 0..4.  A value outside its
+ * range writes an "Assertion '...' failed in u3relutl:LINE" line on
+ * standard error; the field then gets the low bits of the value (4 bits of
+ * SPEC + 1, 3 of CONN), the other fields untouched. */
+U3_API void U3R_SET_PRECON1(int64_t *word, const int64_t *spec, const int64_t *conn);
+U3_API void U3R_SET_PRECON2(int64_t *word, const int64_t *spec, const int64_t *conn);
+/* sqrt of the sum of R(i)^2 over the equations I = 1..N that are included
+ * and of math type 0 (no division by N); 0.0 for N <= 0. */
+U3_API double U3RMSERR(const int64_t *n, const double r[], const int64_t a[]);
+U3_API void u3incr_c(int64_t *word);
+U3_API void u3uncr_c(int64_t *word);
+U3_API int32_t u3rinc_c(int64_t word);
+U3_API int32_t u3rgmt_c(int64_t word);
+U3_API void u3rpmt_c(int64_t *word, int32_t mt);
+U3_API double u3rgsn_c(int64_t word);
+U3_API void u3rpsn_c(int64_t *word, double value);
+U3_API int32_t u3rgtf_c(int64_t word);
+U3_API int32_t u3rgpf_c(int64_t word);
+U3_API int32_t u3rgln_c(int64_t word);
+U3_API void u3rptf_c(int64_t *word, int32_t flag);
+U3_API void u3rppf_c(int64_t *word, int32_t flag);
+U3_API void u3rpln_c(int64_t *word, int32_t flag);
+U3_API void u3r_get_precon1_c(int64_t word, int32_t *spec, int32_t *conn);
+U3_API void u3r_get_precon2_c(int64_t word, int32_t *spec, int32_t *conn);
+U3_API void u3r_set_precon1_c(int64_t *word, int32_t spec, int32_t conn);
+U3_API void u3r_set_precon2_c(int64_t *word, int32_t spec, int32_t conn);
+U3_API double u3rmserr_c(int32_t n, const double *r, const int64_t *a);
+
+/* ---- EO permutations ----------------------------------------------------- */
+
+/* A permutation record is an INTEGER scratch area at plex index P, N + 3
+ * words: N + 3, p(1..N), N, NC.  Positions 1..NC hold the kept items; p is
+ * its own inverse.  Records and mapped arrays are the caller's to release
+ * (RTO_IFREE).  Indices in IROW, ICOL and the records are trusted. */
+/* A new permutation record of the N variables that keeps those not fixed
+ * (VATTR): LPERM its plex index, NC the number kept.  N <= 0: a record of no
+ * items.  LPERM and NC 0 when the engine refuses the record. */
+U3_API void ZQ_U3PERM_VAR_CREATE(const int64_t vattr[], const int64_t *n, int64_t *lperm, int64_t *nc);
+/* The same for the N equations, keeping those included and of a math type
+ * other than 5 (EATTR). */
+U3_API void ZQ_U3PERM_EQN_CREATE(const int64_t eattr[], const int64_t *n, int64_t *lperm, int64_t *nc);
+/* The same for the NJAC Jacobian entries (IROW(i), ICOL(i)), keeping those
+ * whose row is kept and whose column variable is not fixed. */
+U3_API void ZQ_U3PERM_JAC_CREATE(const int64_t eattr[], const int64_t vattr[], const int64_t irow[], const int64_t icol[], const int64_t *njac, int64_t *lperm, int64_t *nc);
+/* A new array of N words (N of record PJAC) at plex index NEWIDX: element k
+ * the row (through equation record PEQN) or column (through variable record
+ * PVAR) of entry p(k), in permuted numbering; elements 1..NC are the kept
+ * entries' in compressed numbering.  NEWIDX 0 when a record index is 0 or
+ * the engine refuses the array. */
+U3_API void ZQ_U3PERM_JAC_COPY_APPLY_ROW(const int64_t *pjac, const int64_t *peqn, const int64_t irow[], int64_t *newidx);
+U3_API void ZQ_U3PERM_JAC_COPY_APPLY_COL(const int64_t *pjac, const int64_t *pvar, const int64_t icol[], int64_t *newidx);
+/* The full index p(IC) of compressed position IC of record LPERM; outside
+ * 1..NC three lines on standard output ("!! zq_u3perm_comp2uncomp: i is out
+ * of bounds", IC, NC) and 0. */
+U3_API int64_t ZQ_U3PERM_COMP2UNCOMP(const int64_t *lperm, const int64_t *ic);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,8 @@
 // Allocation failures over one block's cycle: MSIDX bead, group conversion
 // (U3GIDX_BLK), build (U3SDESC1), transfer into x (U3SPTX), back through the
-// flash (U3SXTP), the Jacobian's re-based rows for the EO solver
-// (RTOJAC_LBIRN), release (U3_MSIDX_MB_DESTROY).  The cycle's allocations
+// flash (U3SXTP), the permutations of the compressed problem and its mapped
+// rows and columns (ZQ_U3PERM_*), the Jacobian's re-based rows for the EO
+// solver (RTOJAC_LBIRN), release (U3_MSIDX_MB_DESTROY).  The cycle's allocations
 // are counted once; then, for every k, the k-th allocation is refused, and
 // the caller must be told (an IERR, a message, a '!! ' line or an index 0)
 // and nothing may be left behind.  Plain and under relocation stress.
@@ -33,7 +34,10 @@ struct Step {
 };
 const std::vector<Step> kSteps = {
     {"U3_MSIDX_MB_CREATE", 0}, {"U3GIDX_BLK", 0}, {"U3SDESC1", 0},
-    {"U3SPTX", 0},             {"U3SXTP", 0},     {"RTOJAC_LBIRN", 0},
+    {"U3SPTX", 0},             {"U3SXTP", 0},
+    {"ZQ_U3PERM_VAR_CREATE", 0}, {"ZQ_U3PERM_EQN_CREATE", 0}, {"ZQ_U3PERM_JAC_CREATE", 0},
+    {"ZQ_U3PERM_JAC_COPY_APPLY_ROW", 0}, {"ZQ_U3PERM_JAC_COPY_APPLY_COL", 0},
+    {"RTOJAC_LBIRN", 0},
     {"U3_MSIDX_MB_DESTROY", 0},
 };
 
@@ -112,6 +116,48 @@ class AllocationSweep : public u3test::EngineTest {
              &subpos, conven.data(), &lsvec, &flopt, x.data(), svmin.data(), &qv[0],
              svmout.data(), &qv[1]);
     }
+
+    // The compressed problem over the first variables of x: three equations,
+    // the second excluded, and a pattern of five entries.  A refused record or
+    // array is an index of 0; the caller releases what it got.
+    const std::int64_t ny = 6, nae = 3, excluded = 1;
+    Words eattr(3, 0), irow = {1, 2, 3, 1, 3}, icol = {1, 2, 3, 6, 5};
+    eattr[1] = excluded;
+    const std::int64_t njac = 5;
+    std::int64_t pvar = 0, peqn = 0, pjac = 0, rows = 0, cols = 0, nc = 0;
+    auto made = [&](const char *name, std::int64_t loc) {
+      if (loc == 0) c.told.push_back(std::string(name) + " index 0");
+      return loc != 0;
+    };
+    step();
+    bool go = ierr == 0;
+    if (go) {
+      ZQ_U3PERM_VAR_CREATE(vattr.data(), &ny, &pvar, &nc);
+      go = made("ZQ_U3PERM_VAR_CREATE", pvar);
+    }
+    step();
+    if (go) {
+      ZQ_U3PERM_EQN_CREATE(eattr.data(), &nae, &peqn, &nc);
+      go = made("ZQ_U3PERM_EQN_CREATE", peqn);
+    }
+    step();
+    if (go) {
+      ZQ_U3PERM_JAC_CREATE(eattr.data(), vattr.data(), irow.data(), icol.data(), &njac, &pjac,
+                           &nc);
+      go = made("ZQ_U3PERM_JAC_CREATE", pjac);
+    }
+    step();
+    if (go) {
+      ZQ_U3PERM_JAC_COPY_APPLY_ROW(&pjac, &peqn, irow.data(), &rows);
+      go = made("ZQ_U3PERM_JAC_COPY_APPLY_ROW", rows);
+    }
+    step();
+    if (go) {
+      ZQ_U3PERM_JAC_COPY_APPLY_COL(&pjac, &pvar, icol.data(), &cols);
+      made("ZQ_U3PERM_JAC_COPY_APPLY_COL", cols);
+    }
+    for (const std::int64_t loc : {pvar, peqn, pjac, rows, cols})
+      if (loc != 0) RTO_IFREE(&loc);
 
     step();
     if (ierr == 0) {

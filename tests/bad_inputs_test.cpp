@@ -1826,6 +1826,89 @@ const std::vector<Row> &rows() {
            }
          u3host::release_object(jac);
        }},
+      // ---- 12. EO permutations and equation attribute words -----------------------------------
+      {"PERM_CreateWithNegativeCount",
+       "ZQ_U3PERM_VAR_CREATE and ZQ_U3PERM_EQN_CREATE with N -5 (the record's words N + 1 and "
+       "N + 2 would lie before it)",
+       "a record of no items (3, 0, 0) and NC 0; nothing read from the attribute words", holds,
+       [](Probe &p) {
+         Guarded<std::int64_t> attr(1, 1);
+         const std::int64_t n = -5;
+         for (int eqn = 0; eqn < 2; ++eqn) {
+           std::int64_t lperm = -9, nc = -9;
+           if (eqn)
+             ZQ_U3PERM_EQN_CREATE(attr.data(), &n, &lperm, &nc);
+           else
+             ZQ_U3PERM_VAR_CREATE(attr.data(), &n, &lperm, &nc);
+           p.check(lperm > 0 && nc == 0, "LPERM " + std::to_string(lperm) + ", NC " +
+                                             std::to_string(nc));
+           if (lperm <= 0) continue;
+           p.check(Words(ib0() + lperm, ib0() + lperm + 3) == Words({3, 0, 0}), "not (3, 0, 0)");
+           RTO_IFREE(&lperm);
+         }
+         p.check(attr.untouched(), "the attribute word was written");
+       }},
+      {"PERM_RefusedRecordHandedOn",
+       "ZQ_U3PERM_JAC_COPY_APPLY_ROW and _COL, and ZQ_U3PERM_COMP2UNCOMP, given the record "
+       "index 0 that a refused create leaves",
+       "NEWIDX 0 with nothing allocated; compressed to full 0 with its three lines (nxc 0); "
+       "plex word 0 neither read as a record nor written", holds,
+       [](Probe &p) {
+         std::int64_t lperm = 0, nc = 0;
+         const std::int64_t zero = 0;
+         const Words none;
+         u3host::fail_allocation_at(1);
+         ZQ_U3PERM_VAR_CREATE(none.data(), &zero, &lperm, &nc);
+         u3host::fail_allocation_at(0);
+         p.check(lperm == 0, "LPERM " + std::to_string(lperm));
+         const std::int64_t word0 = ib0()[0], asked = u3host::allocation_count();
+         ib0()[0] = 5;  // read as a record's length, it would lead elsewhere
+         Guarded<std::int64_t> idx(3, 1);
+         std::int64_t newidx = -9;
+         ZQ_U3PERM_JAC_COPY_APPLY_ROW(&lperm, &lperm, idx.data(), &newidx);
+         p.check(newidx == 0, "row NEWIDX " + std::to_string(newidx));
+         newidx = -9;
+         ZQ_U3PERM_JAC_COPY_APPLY_COL(&lperm, &lperm, idx.data(), &newidx);
+         p.check(newidx == 0, "column NEWIDX " + std::to_string(newidx));
+         p.check(u3host::allocation_count() == asked, "the engine was asked for an array");
+         const std::size_t mark = p.out().size();
+         const std::int64_t one = 1;
+         p.check(ZQ_U3PERM_COMP2UNCOMP(&lperm, &one) == 0, "not 0");
+         p.check(p.out().substr(mark) ==
+                     "!! zq_u3perm_comp2uncomp: i is out of bounds\n  i   = 1\n  nxc = 0\n",
+                 "lines: " + p.out().substr(mark));
+         p.check(ib0()[0] == 5 && idx.untouched(), "written");
+         ib0()[0] = word0;
+       }},
+      {"RPMT_MathTypeBeyond32Bits",
+       "U3RPMT with the math types 2^32 + 3 and -2^32 (3 and 0 once cut to 32 bits)",
+       "both refused with their message on the history device; the word unchanged", holds,
+       [](Probe &p) {
+         u3host::capture_history();
+         const std::int64_t types[] = {(std::int64_t{1} << 32) + 3, -(std::int64_t{1} << 32)};
+         for (const std::int64_t mt : types) {
+           std::int64_t w = 0x0a;  // math type 5
+           U3RPMT(&w, &mt);
+           p.check(w == 0x0a, "stored: " + std::to_string(w));
+         }
+         p.check(u3host::history_text() ==
+                     "!! u3rpmt_c: math type is out of range. 4294967299\n"
+                     "!! u3rpmt_c: math type is out of range. -4294967296\n",
+                 "history: " + u3host::history_text());
+       }},
+      {"SET_PRECON_ValuesBeyondTheirFields",
+       "U3R_SET_PRECON1 and U3R_SET_PRECON2 with specification 2^32 and connection 12 on a word "
+       "of all ones (the fields are 4 and 3 bits wide)",
+       "every bit outside the precondition's two fields unchanged", holds,
+       [](Probe &p) {
+         const std::int64_t spec = std::int64_t{1} << 32, conn = 12;
+         std::int64_t w1 = -1, w2 = -1;
+         U3R_SET_PRECON1(&w1, &spec, &conn);
+         U3R_SET_PRECON2(&w2, &spec, &conn);
+         const std::uint64_t f1 = 0xfull << 6 | 0x7ull << 14, f2 = 0xfull << 10 | 0x7ull << 17;
+         p.check((static_cast<std::uint64_t>(w1) | f1) == ~0ull, "precondition 1 spilled");
+         p.check((static_cast<std::uint64_t>(w2) | f2) == ~0ull, "precondition 2 spilled");
+       }},
   };
   return table;
 }

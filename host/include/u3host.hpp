@@ -128,6 +128,18 @@ void unit_to_file(std::int64_t unit, const std::string &path);
 void discard_unit(std::int64_t unit);
 // Units neither captured nor sent to a file go to standard output.
 
+// ---- the EO framework's history output ------------------------------------------
+
+// What rtoprintf writes on the history device (rtHisDev) is kept in memory
+// from now on (and no longer written to standard output, where it goes by
+// default); reset() ends the capture.
+void capture_history();
+// The captured text, as written (each piece ends where its format ended it).
+std::string history_text();
+// The calls that rtoprintf refused (a device other than rtHisDev, a
+// conversion outside the supported set), one record each; cleared by reset().
+const std::vector<std::string> &history_faults();
+
 // ---- calls by address ------------------------------------------------------------
 
 // Makes DMS_FINDFUN find ADDR as routine NAME of MODULE.  Names compare

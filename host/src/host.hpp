@@ -30,6 +30,7 @@ U3HOST_HIDDEN void reset_units();
 U3HOST_HIDDEN void reset_calls();
 U3HOST_HIDDEN void reset_problem();
 U3HOST_HIDDEN void reset_eo_objects();
+U3HOST_HIDDEN void reset_history();
 
 }  // namespace u3host::detail
 

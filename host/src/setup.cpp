@@ -71,6 +71,7 @@ void reset() {
   detail::reset_problem();
   detail::reset_problem_data();
   detail::reset_eo_objects();
+  detail::reset_history();
 }
 
 void set_components(const std::vector<std::string> &ids) {

@@ -21,6 +21,7 @@ void EngineTest::TearDown() { expect_clean("at the end of the test"); }
 void EngineTest::expect_clean(const char *when) {
   EXPECT_TRUE(u3host::check_guards()) << when;
   for (const auto &f : u3host::guard_faults()) ADD_FAILURE() << f;
+  for (const auto &f : u3host::history_faults()) ADD_FAILURE() << f;
   if (leaves_own_areas_) return;
   // What a test may leave behind: beads made to outlive a call (the MSIDX
   // bead and what is registered in it) and the stand-in's own.  Scratch

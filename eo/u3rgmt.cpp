@@ -1,0 +1,5 @@
+// U3RGMT: the math type of an equation (bits 1-3).
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" int64_t U3RGMT(const int64_t *word) { return u3::eqattr::math_type(*word); }

@@ -1,0 +1,5 @@
+// U3RGPF: 1 when the PF flag (bit 21) is set, else 0.
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" int64_t U3RGPF(const int64_t *word) { return u3::eqattr::flag(*word, u3::eqattr::kPF); }

@@ -1,0 +1,7 @@
+// U3RMSERR: the root of the sum of squared residuals of the included equations of math type 0.
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" double U3RMSERR(const int64_t *n, const double r[], const int64_t a[]) {
+  return u3::eqattr::residual_norm(*n, r, a);
+}

@@ -1,0 +1,7 @@
+// U3RPLN: sets the LN flag when FLAG is non-zero, clears it when 0.
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" void U3RPLN(int64_t *word, const int64_t *flag) {
+  u3::eqattr::set_flag(*word, u3::eqattr::kLN, *flag);
+}

@@ -1,0 +1,5 @@
+// U3RPMT: stores the math type of an equation, refusing one outside 0..5.
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" void U3RPMT(int64_t *word, const int64_t *mt) { u3::eqattr::set_math_type(*word, *mt); }

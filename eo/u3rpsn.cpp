@@ -1,0 +1,5 @@
+// U3RPSN: stores the sign of a residual value.
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" void U3RPSN(int64_t *word, const double *value) { u3::eqattr::set_sign(*word, *value); }

@@ -1,0 +1,7 @@
+// U3RPTF: sets the TF flag when FLAG is non-zero, clears it when 0.
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" void U3RPTF(int64_t *word, const int64_t *flag) {
+  u3::eqattr::set_flag(*word, u3::eqattr::kTF, *flag);
+}

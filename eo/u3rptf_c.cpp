@@ -1,0 +1,7 @@
+// u3rptf_c: sets the TF flag when FLAG is non-zero, clears it when 0; by-value twin of U3RPTF.
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" void u3rptf_c(int64_t *word, int32_t flag) {
+  u3::eqattr::set_flag(*word, u3::eqattr::kTF, flag);
+}

@@ -1,0 +1,5 @@
+// u3uncr_c: marks an equation excluded (sets its exclusion bit); by-value twin of U3UNCR.
+#include "u3relutl.hpp"
+#include "u3util.h"
+
+extern "C" void u3uncr_c(int64_t *word) { u3::eqattr::exclude(*word); }

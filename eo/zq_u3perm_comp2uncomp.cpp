@@ -1,0 +1,7 @@
+// ZQ_U3PERM_COMP2UNCOMP: the full index of a compressed position.
+#include "eo_perm.hpp"
+#include "u3util.h"
+
+extern "C" int64_t ZQ_U3PERM_COMP2UNCOMP(const int64_t *lperm, const int64_t *ic) {
+  return u3::eoperm::comp2uncomp(*lperm, *ic);
+}

@@ -1,0 +1,11 @@
+// ZQ_U3PERM_JAC_CREATE: the permutation record that moves the dropped Jacobian entries to the back.
+#include "eo_perm.hpp"
+#include "u3util.h"
+
+extern "C" void ZQ_U3PERM_JAC_CREATE(const int64_t eattr[], const int64_t vattr[],
+                                     const int64_t irow[], const int64_t icol[],
+                                     const int64_t *njac, int64_t *lperm, int64_t *nc) {
+  const auto c = u3::eoperm::for_jacobian(eattr, vattr, irow, icol, *njac);
+  *lperm = c.lperm;
+  *nc = c.nc;
+}
