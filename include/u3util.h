@@ -532,8 +532,10 @@ U3_API void U3NJAC(const int64_t *nbgrp, double x[], const double xref[], const 
  * not carried, and must not exceed n.  The substream starts at word SUBPOS
  * (SUBPOS(ISUB)) of the data of stream STREAM; BLOCK names the block in
  * messages.  Missing value and flow tolerance are words 1 and 2 of DMS_RGLOB.
- * A stream the engine does not know, ISUB or SUBPOS below 1, or a map place
- * beyond n: one line on standard output, nothing moved. */
+ * A stream the engine does not know, ISUB or SUBPOS below 1, a map place
+ * beyond n, or (vector to plex, SUBTYPE other than 3) more components than
+ * the engine has molecular weights: one line on standard output, nothing
+ * moved.  Warnings of uncarried flows come after X is written. */
 
 /* A substream into X; NFRAC the fractions placed (fraction basis only). */
 U3_API void U3_MSTRM_P2X(const int64_t *block, const int64_t *stream, const u3_any *nsubst, const int64_t *subpos, const u3_any *subtype, const int64_t *basis, const int64_t *ncomp, int64_t *nfrac, const int64_t imap[], double x[]);
