@@ -663,6 +663,35 @@ U3_API void ZQ_U3PERM_JAC_COPY_APPLY_COL(const int64_t *pjac, const int64_t *pva
  * 1..NC three lines on standard output ("!! zq_u3perm_comp2uncomp: i is out
  * of bounds", IC, NC) and 0. */
 U3_API int64_t ZQ_U3PERM_COMP2UNCOMP(const int64_t *lperm, const int64_t *ic);
+/* ---- EO stream-vector transfer by substream --------------------------------- */
+
+/* BASIS 1 is the flow basis (component flows 1..n, FLOW, ENTH, PRES), 2 the
+ * fraction basis (FLOW, TEMP, PRES, ENTH, MVOL, fractions 1..n); IMAP(u) is
+ * component u's place among the n carried components, 0 or less when it is
+ * not carried, and must not exceed n.  The substream starts at word SUBPOS
+ * (SUBPOS(ISUB)) of the data of stream STREAM; BLOCK names the block in
+ * messages.  Missing value and flow tolerance are words 1 and 2 of DMS_RGLOB.
+ * A stream the engine does not know, ISUB or SUBPOS below 1, a map place
+ * beyond n, or (vector to plex, SUBTYPE other than 3) more components than
+ * the engine has molecular weights: one line on standard output, nothing
+ * moved.  Warnings of uncarried flows come after X is written. */
+
+/* A substream into X; NFRAC the fractions placed (fraction basis only). */
+U3_API void U3_MSTRM_P2X(const int64_t *block, const int64_t *stream, const u3_any *nsubst, const int64_t *subpos, const u3_any *subtype, const int64_t *basis, const int64_t *ncomp, int64_t *nfrac, const int64_t imap[], double x[]);
+/* The same for substream ISUB, starting at SUBPOS(ISUB). */
+U3_API void U3_MSTRM_P2X_GIVENSUBSIDX(const int64_t *block, const int64_t *stream, const u3_any *nsubst, const int64_t subpos[], const u3_any *subtype, const int64_t *basis, const int64_t *ncomp, int64_t *nfrac, const int64_t imap[], double x[], const int64_t *isub);
+/* X back into a substream (SUBTYPE 3: molecular weight 1). */
+U3_API void U3_MSTRM_X2P(const int64_t *block, const int64_t *stream, const u3_any *nsubst, const int64_t *subpos, const int64_t *subtype, const int64_t *basis, const int64_t *ncomp, const u3_any *nfrac, const int64_t imap[], const double x[]);
+/* The same for substream ISUB; an empty fraction-basis stream keeps T and P only when KTPZERO > 0. */
+U3_API void U3_MSTRM_X2P_GIVENSUBSIDX(const int64_t *block, const int64_t *stream, const u3_any *nsubst, const int64_t subpos[], const int64_t subtype[], const int64_t *basis, const int64_t *ncomp, const u3_any *nfrac, const int64_t imap[], const double x[], const int64_t *isub, const int64_t *ktpzero);
+/* A heat stream's value, a work stream's two, from the engine's storage into X. */
+U3_API void U3_MSTRM_P2X_INFO(const u3_any *idum, const int64_t *stream, double x[2]);
+/* The same from X into the engine's storage. */
+U3_API void U3_MSTRM_X2P_INFO(const u3_any *idum, const int64_t *stream, const double x[2]);
+/* DFROM's variables onto DTO's in X, except the target variables fixed in VATTR. */
+U3_API void U3_MSTRM_COPY(const int64_t dfrom[16], const int64_t dto[16], double x[], const int64_t vattr[]);
+/* The warning for a flow CFLOW above 1e-12 of component ICOMP, which the vector does not carry. */
+U3_API void U3_MSTRM_HAS_ZCFLOW(const int64_t *icomp, const double *cflow, const char *cblkid, const char *cstrmid, const int64_t *kdiag, u3_len cblkid_len, u3_len cstrmid_len);
 
 #ifdef __cplusplus
 }

@@ -298,6 +298,63 @@ struct NpatCall {
   std::int64_t nnz = 0, icallf = 0, ierr = -9, calls = 0;
 };
 
+// One substream transfer of STREAM's data over IMAP (NCOMP its length),
+// from word SUBPOS: through the plain entry, or with ISUB > 0 through the
+// given-index entry (SUBPOS as its element ISUB, 1 elsewhere).
+struct EoSub {
+  std::int64_t stream, subpos, basis;
+  Words imap;
+  std::int64_t isub = 0, type = 1, block = 1;
+  Words starts() const {
+    Words v(static_cast<std::size_t>(std::max<std::int64_t>(isub, 1)), 1);
+    if (isub > 0) v[static_cast<std::size_t>(isub - 1)] = subpos;
+    return v;
+  }
+};
+void eo_p2x(const EoSub &c, double *x, std::int64_t *nfrac, const std::int64_t *imap = nullptr) {
+  const std::int64_t ncomp = static_cast<std::int64_t>(c.imap.size()), nsubst = 1;
+  if (imap == nullptr) imap = c.imap.data();
+  if (c.isub == 0) {
+    U3_MSTRM_P2X(&c.block, &c.stream, &nsubst, &c.subpos, &c.type, &c.basis, &ncomp, nfrac, imap,
+                 x);
+    return;
+  }
+  const Words starts = c.starts(), types(starts.size(), c.type);
+  U3_MSTRM_P2X_GIVENSUBSIDX(&c.block, &c.stream, &nsubst, starts.data(), types.data(), &c.basis,
+                            &ncomp, nfrac, imap, x, &c.isub);
+}
+void eo_x2p(const EoSub &c, const double *x) {
+  const std::int64_t ncomp = static_cast<std::int64_t>(c.imap.size()), nsubst = 1, nfrac = 0;
+  if (c.isub == 0) {
+    U3_MSTRM_X2P(&c.block, &c.stream, &nsubst, &c.subpos, &c.type, &c.basis, &ncomp, &nfrac,
+                 c.imap.data(), x);
+    return;
+  }
+  const Words starts = c.starts(), types(starts.size(), c.type);
+  const std::int64_t ktpzero = 1;
+  U3_MSTRM_X2P_GIVENSUBSIDX(&c.block, &c.stream, &nsubst, starts.data(), types.data(), &c.basis,
+                            &ncomp, &nfrac, c.imap.data(), x, &c.isub, &ktpzero);
+}
+
+// Each call of EO_P2X and EO_X2P with C: a '!! ' line, and nothing moved:
+// neither X (guards included) nor NFRAC nor any stream's data.
+void eo_refused(Probe &p, const EoSub &c, const std::string &who) {
+  const StreamImage feed = image(problem.feed), prod = image(problem.prod), q1 = image(problem.q1);
+  Guarded<double> x(12, -7.0);
+  std::int64_t nfrac = -7;
+  std::size_t mark = p.out().size();
+  eo_p2x(c, x.data(), &nfrac);
+  p.check(p.inconsistency_since(mark), who + ", P2X: no '!! ' line");
+  p.check(x.untouched() && nfrac == -7, who + ", P2X: X or NFRAC written");
+  Guarded<double> xin({0.5, 1.0, 0.5, 2.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, 0.5, 0.25});
+  mark = p.out().size();
+  eo_x2p(c, xin.data());
+  p.check(p.inconsistency_since(mark), who + ", X2P: no '!! ' line");
+  p.check(image(problem.feed) == feed && image(problem.prod) == prod && image(problem.q1) == q1,
+          who + ", X2P: a stream's data changed");
+  p.check(u3host::printed().empty(), who + ": a message");
+}
+
 const std::vector<Row> &rows() {
   static const std::vector<Row> table = {
       // ---- 1. arguments that lie in the plex --------------------------------------------
@@ -1908,6 +1965,186 @@ const std::vector<Row> &rows() {
          const std::uint64_t f1 = 0xfull << 6 | 0x7ull << 14, f2 = 0xfull << 10 | 0x7ull << 17;
          p.check((static_cast<std::uint64_t>(w1) | f1) == ~0ull, "precondition 1 spilled");
          p.check((static_cast<std::uint64_t>(w2) | f2) == ~0ull, "precondition 2 spilled");
+       }},
+      // ---- 13. substream transfers ----------------------------------------------------------
+      {"P2X_VectorInStreamStorageUnderStress",
+       "U3_MSTRM_P2X in the flow basis whose X is the spare words 12-15 of FEED's own data, "
+       "over a substream of two components at word 1 whose first component flows but is not "
+       "carried (a warning within the walk), under stress",
+       "FEED's words 12-15 as X from a copy outside the plex; the rest of FEED as it was", holds,
+       [](Probe &p) {
+         stress();
+         u3host::set_stream_data(problem.feed, {0.3, 0.5, 0.8, 300.0, 2.0e5, -1.0e6, 5.5, 6.5,
+                                                7.5, 500.0, 25.0, 0.0, 0.0, 0.0, 0.0});
+         const EoSub c{problem.feed, 1, 1, {0, 1}};
+         Reals want(4, 0.0);
+         std::int64_t nfrac = -7;
+         eo_p2x(c, want.data(), &nfrac);
+         p.check(want == Reals({0.5, 0.8, -2.5e7, 2.0e5}), "the copy outside the plex is wrong");
+         Reals data = u3host::stream_data(problem.feed);
+         std::copy(want.begin(), want.end(), data.begin() + 11);
+         eo_p2x(c, stored(problem.feed) + 11, &nfrac);
+         p.check(u3host::stream_data(problem.feed) == data, "FEED's data differ");
+         p.check(u3host::printed().size() == 2, "not one warning a call");
+       }},
+      {"P2X_MapInPlexBeadUnderStress",
+       "U3_MSTRM_P2X_GIVENSUBSIDX in the fraction basis whose IMAP lies in a bead of the plex, "
+       "with flow in an uncarried component before two carried ones, under stress",
+       "X as with the map outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         const EoSub c{problem.feed, 1, 2, {0, 2, 1}, 1};
+         Reals want(8, -7.0), got(8, -7.0);
+         std::int64_t nfrac = -7;
+         eo_p2x(c, want.data(), &nfrac);
+         const PlexWords map(c.imap);
+         eo_p2x(c, got.data(), &nfrac, map.at());
+         p.check(nfrac == 2, "NFRAC " + std::to_string(nfrac));
+         p.check(got == want, "X differs from the one with the map outside the plex");
+       }},
+      {"P2X_X2P_StreamNotFound",
+       "the four substream transfers given stream numbers 0, -3 and 9999",
+       "a '!! ' line each, nothing moved", holds,
+       [](Probe &p) {
+         for (std::int64_t s : {0, -3, 9999})
+           for (std::int64_t isub : {0, 1})
+             eo_refused(p, {s, 1, 2, {1, 2, 3}, isub}, "stream " + std::to_string(s));
+       }},
+      {"P2X_X2P_SubposOrIndexBelowOne",
+       "the substream transfers with SUBPOS 0 and -4, and the given-index ones with ISUB 0 and -1",
+       "a '!! ' line each, nothing read before the stream's data or SUBPOS, nothing moved", holds,
+       [](Probe &p) {
+         for (std::int64_t pos : {0, -4})
+           for (std::int64_t isub : {0, 1})
+             eo_refused(p, {problem.feed, pos, 1, {1, 2, 3}, isub}, "SUBPOS " + std::to_string(pos));
+         for (std::int64_t isub : {0, -1}) {
+           const std::int64_t ncomp = 3, nsubst = 1, basis = 1, block = 1, ktp = 1, type = 1;
+           const Words imap = {1, 2, 3}, pos = {1};
+           std::int64_t nfrac = -7;
+           Guarded<double> x(12, -7.0);
+           const StreamImage feed = image(problem.feed);
+           const std::size_t mark = p.out().size();
+           U3_MSTRM_P2X_GIVENSUBSIDX(&block, &problem.feed, &nsubst, pos.data(), &type, &basis,
+                                     &ncomp, &nfrac, imap.data(), x.data(), &isub);
+           U3_MSTRM_X2P_GIVENSUBSIDX(&block, &problem.feed, &nsubst, pos.data(), &type, &basis,
+                                     &ncomp, &nfrac, imap.data(), x.data(), &isub, &ktp);
+           p.check(p.inconsistency_since(mark), "ISUB " + std::to_string(isub) + ": no '!! ' line");
+           p.check(x.untouched() && nfrac == -7 && image(problem.feed) == feed,
+                   "ISUB " + std::to_string(isub) + ": something moved");
+         }
+       }},
+      {"P2X_X2P_MapPlaceBeyondTheCarried",
+       "the substream transfers over maps (3, 0, 0) and (1, 2, 4), which place a component "
+       "beyond the number of carried ones",
+       "a '!! ' line each, nothing written beyond the stream's variables, nothing moved", holds,
+       [](Probe &p) {
+         for (const Words &m : {Words{3, 0, 0}, Words{1, 2, 4}})
+           for (std::int64_t basis : {1, 2})
+             for (std::int64_t isub : {0, 1})
+               eo_refused(p, {problem.feed, 1, basis, m, isub}, "basis " + std::to_string(basis));
+       }},
+      {"X2P_MoreComponentsThanMolecularWeights",
+       "U3_MSTRM_X2P over a substream of 4 components of type 1 (the engine has 3 molecular "
+       "weights), then of type 3 (no weights read)",
+       "type 1: a '!! ' line and nothing moved; type 3: the four flows stored", holds,
+       [](Probe &p) {
+         const StreamImage feed = image(problem.feed);
+         const Reals x = {0.5, 0.5, 0.5, 0.5, 9.0, -4.0e7, 3.0e5};
+         EoSub c{problem.feed, 1, 1, {1, 2, 3, 4}};
+         std::size_t mark = p.out().size();
+         eo_x2p(c, x.data());
+         p.check(p.inconsistency_since(mark), "type 1: no '!! ' line");
+         p.check(image(problem.feed) == feed, "type 1: FEED changed");
+         c.type = 3;
+         mark = p.out().size();
+         eo_x2p(c, x.data());
+         const Reals d = u3host::stream_data(problem.feed);
+         p.check(!p.inconsistency_since(mark), "type 3: a '!! ' line");
+         p.check(Reals(d.begin(), d.begin() + 5) == Reals({0.5, 0.5, 0.5, 0.5, 2.0}),
+                 "type 3: the flows are not stored");
+       }},
+      {"P2X_X2P_UnknownBasisOfUnknownStreamAndBlock",
+       "the substream transfers with basis 9 for stream 9999 and block 77, which the engine does "
+       "not have",
+       "the severe message of each direction with blank IDs, nothing moved", holds,
+       [](Probe &p) {
+         const StreamImage feed = image(problem.feed);
+         EoSub c{9999, 1, 9, {1, 2, 3}};
+         c.block = 77;
+         Guarded<double> x(12, -7.0);
+         std::int64_t nfrac = -7;
+         eo_p2x(c, x.data(), &nfrac);
+         eo_x2p(c, x.data());
+         const std::string t = printed_text();
+         p.check(t.find("      DATA FOR STREAM  OF BLOCK  CANNOT BE COPIED FROM PLEX ") !=
+                     std::string::npos,
+                 "no message of the plex-to-vector direction");
+         p.check(t.find("      DATA FOR STREAM  OF BLOCK  CANNOT BE COPIED FROM ") !=
+                     std::string::npos && u3host::printed().size() == 2,
+                 "no message of the vector-to-plex direction");
+         p.check(x.untouched() && nfrac == -7 && image(problem.feed) == feed, "something moved");
+       }},
+      {"COPY_TargetWithFewerVariables",
+       "U3_MSTRM_COPY from a fraction-form stream of 7 variables at KF 1 onto a component-flow "
+       "stream of 5 at KF 8, the last 5 of X's 12",
+       "a '!! ' line, nothing written (not past X's end)", holds,
+       [](Probe &p) {
+         Words from(kDesc, 0), to(kDesc, 0);
+         from[0] = 1, from[1] = 3, from[6] = 2, from[10] = 1;
+         to[0] = 8, to[1] = 3, to[6] = 2, to[10] = 0;
+         Guarded<double> x(12, -7.0);
+         Guarded<std::int64_t> vattr(12, 0);
+         const std::size_t mark = p.out().size();
+         U3_MSTRM_COPY(from.data(), to.data(), x.data(), vattr.data());
+         p.check(p.inconsistency_since(mark), "no '!! ' line");
+         p.check(x.untouched(), "X written");
+       }},
+      {"INFO_StreamsWithoutInformationValues",
+       "U3_MSTRM_P2X_INFO and U3_MSTRM_X2P_INFO given FEED (material) and the numbers 0, -3, 9999",
+       "X untouched, no stream's data changed", holds,
+       [](Probe &p) {
+         const StreamImage feed = image(problem.feed), q1 = image(problem.q1);
+         const std::int64_t idum = 0;
+         for (std::int64_t s : {problem.feed, std::int64_t{0}, std::int64_t{-3}, std::int64_t{9999}}) {
+           Guarded<double> x(2, -7.0);
+           U3_MSTRM_P2X_INFO(&idum, &s, x.data());
+           U3_MSTRM_X2P_INFO(&idum, &s, x.data());
+           p.check(x.untouched(), "X written for stream " + std::to_string(s));
+         }
+         p.check(image(problem.feed) == feed && image(problem.q1) == q1, "a stream changed");
+       }},
+      {"INFO_HeatStreamHasOneValue",
+       "U3_MSTRM_P2X_INFO and U3_MSTRM_X2P_INFO for heat stream Q1 with an X of one element",
+       "one word each way: X's guards and the plex's intact", holds,
+       [](Probe &p) {
+         const std::int64_t idum = 0;
+         Guarded<double> x(1, -7.0);
+         U3_MSTRM_P2X_INFO(&idum, &problem.q1, x.data());
+         p.check(x.guards_intact() && x(1) == 1500.0, "X " + std::to_string(x(1)));
+         x(1) = 25.0;
+         U3_MSTRM_X2P_INFO(&idum, &problem.q1, x.data());
+         p.check(u3host::stream_data(problem.q1) == Reals({25.0}), "Q1's value not stored");
+       }},
+      {"HAS_ZCFLOW_ComponentNumberOrIdsOutOfRange",
+       "U3_MSTRM_HAS_ZCFLOW for components 0, -1 and 99, and with IDs of length 0",
+       "the warning with a blank component ID, or blank stream and block IDs", holds,
+       [](Probe &p) {
+         const double f = 1.0;
+         const std::int64_t kdiag = 4;
+         for (std::int64_t c : {0, -1, 99})
+           U3_MSTRM_HAS_ZCFLOW(&c, &f, "B1", "S1", &kdiag, 2, 2);
+         const std::int64_t water = 1;
+         U3_MSTRM_HAS_ZCFLOW(&water, &f, "", "", &kdiag, 0, 0);
+         const auto &m = u3host::printed();
+         p.check(m.size() == 4, std::to_string(m.size()) + " messages");
+         for (std::size_t i = 0; i + 1 < m.size(); ++i)
+           p.check(m[i][0] == u3test::pad("      IN STREAM S1 OF BLOCK B1, THE FLOW OF COMPONENT",
+                                          80),
+                   "line 1: " + m[i][0]);
+         if (m.size() == 4)
+           p.check(m[3][0] == u3test::pad("      IN STREAM  OF BLOCK , THE FLOW OF COMPONENT WATER",
+                                          80),
+                   "line 1: " + m[3][0]);
        }},
   };
   return table;

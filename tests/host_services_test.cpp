@@ -55,6 +55,18 @@ TEST_F(HostServices, CommonBlocksStartAtTheirDefaults) {
   EXPECT_EQ(DMS_GLOBAL[5], 2);
 }
 
+// The missing value and the flow tolerance (DMS_RGLOB words 1 and 2) are
+// set through the set-up API and back at their defaults after a reset.
+TEST_F(HostServices, MissingValueAndFlowToleranceSettable) {
+  u3host::set_missing_value(-1.0);
+  u3host::set_flow_tolerance(1.0e-3);
+  EXPECT_EQ(DMS_RGLOB[0], -1.0);
+  EXPECT_EQ(DMS_RGLOB[1], 1.0e-3);
+  u3host::reset();
+  EXPECT_EQ(DMS_RGLOB[0], 1.0e35);
+  EXPECT_EQ(DMS_RGLOB[1], 1.0e-10);
+}
+
 // The gate's answer in each mode, and what it records of each call.
 TEST_F(HostServices, GateAnswersByModeAndRecordsItsArguments) {
   struct Case {

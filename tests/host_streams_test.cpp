@@ -125,6 +125,26 @@ TEST_F(HostStreams, StreamBeadsCarryClassIdAndDataAsTheLibraryReadsThem) {
   });
 }
 
+// DMS_LOCATM gives, as its third argument, the first of a heat stream's one
+// value and a work stream's two, found anew after the plex has moved.
+TEST_F(HostStreams, LocatmFindsHeatAndWorkValues) {
+  both_modes([] {
+    components();
+    const std::int64_t q = u3host::add_info_stream("Q1", StreamClass::heat, 1500.0);
+    const std::int64_t w = u3host::add_info_stream("W1", StreamClass::work, 250.0);
+    u3host::set_stream_data(w, {250.0, 3.5});
+    churn();
+    std::int64_t lid = 0, l = 0;
+    DMS_LOCATM(&q, &lid, &l);
+    EXPECT_EQ(length(IB(lid + 1)), 1);
+    EXPECT_EQ(B(l), 1500.0);
+    DMS_LOCATM(&w, &lid, &l);
+    EXPECT_EQ(length(IB(lid + 1)), 2);
+    EXPECT_EQ(B(l), 250.0);
+    EXPECT_EQ(B(l + 1), 3.5);
+  });
+}
+
 TEST_F(HostStreams, ClasslessStreamHasAShortBeadAndCountsAsMaterial) {
   const std::int64_t istrm = u3host::add_classless_stream("C1");
   EXPECT_EQ(length(istrm), 8);

@@ -90,6 +90,12 @@ void set_second_list(const std::vector<std::string> &ids);
 // DMS_GLOBAL (no block at hand).
 void set_diag(std::int64_t stream_level, std::int64_t global_level);
 
+// The engine's missing value and flow tolerance: words 1 and 2 of DMS_RGLOB
+// (1.0e35 and 1.0e-10 after reset()).  A stored value at or above the
+// missing value counts as missing.
+void set_missing_value(double missing);
+void set_flow_tolerance(double tolerance);
+
 // ---- messages -----------------------------------------------------------------
 
 enum class Gate { all, none, severity };

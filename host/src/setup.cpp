@@ -90,6 +90,10 @@ void set_diag(std::int64_t stream_level, std::int64_t global_level) {
   DMS_GLOBAL[5] = global_level;
 }
 
+void set_missing_value(double missing) { DMS_RGLOB[0] = missing; }
+
+void set_flow_tolerance(double tolerance) { DMS_RGLOB[1] = tolerance; }
+
 }  // namespace u3host
 
 extern "C" {

@@ -1,0 +1,123 @@
+// substream_site.cpp: a substream transfer's place found and checked, and
+// the messages of the substream transfers.
+#include "substream_site.hpp"
+
+#include <array>
+#include <string>
+
+#include "count.hpp"
+#include "equations/message.hpp"
+
+namespace u3::eo {
+
+namespace {
+
+// The severe message for a basis that is neither 1 nor 2.
+void unknown_basis(const Substream &s, Direction d) {
+  const std::string head = "DATA FOR STREAM " + std::string(rtrim(stream_id(s.stream))) +
+                           " OF BLOCK " + std::string(rtrim(block_id(s.block)));
+  const fint kdiag = block_kdiag(s.block);
+  if (d == Direction::to_vector) {
+    const std::string l1 = head + " CANNOT BE COPIED FROM PLEX";
+    signal(Severity::severe, kdiag, "U3_MSTRM_P2X", 1,
+           {l1, "TO VARIABLE VECTOR BECAUSE THE EQUATION-ORIENTED REPRESENTATION OF",
+            "THE STREAM HAS AN UNKNOWN COMPOSITION BASIS."});
+  } else {
+    const std::string l1 = head + " CANNOT BE COPIED FROM";
+    signal(Severity::severe, kdiag, "U3_MSTRM_X2P", 1,
+           {l1, "VARIABLE VECTOR TO PLEX BECAUSE THE EQUATION-ORIENTED REPRESENTATION",
+            "OF THE STREAM HAS AN UNKNOWN COMPOSITION BASIS."});
+  }
+}
+
+// The plex indices of word 1 of the stream's bead and of its data, 0 when
+// the engine has no such stream.
+std::array<fint, 2> locate_stream(fint stream) {
+  fint lid = 0, ldat = 0;
+  SHS_LOCATS(&stream, &lid, &ldat);
+  return {lid > 0 ? lid : 0, ldat > 0 ? ldat : 0};
+}
+
+}  // namespace
+
+std::string_view inconsistency_tag(Direction d) {
+  return d == Direction::to_vector ? "!! u3_mstrm_p2x: " : "!! u3_mstrm_x2p: ";
+}
+
+std::string stream_id(fint stream) {
+  const fint lid = locate_stream(stream)[0];
+  if (lid == 0) return std::string(8, ' ');
+  const fint w[2] = {IB(lid + 5), IB(lid + 6)};
+  return name8(w);
+}
+
+std::string block_id(fint block) {
+  char id[8];
+  const fint n = sizeof id;
+  PDF_BLK_ID(&block, id, &n, n);
+  return std::string(id, sizeof id);
+}
+
+fint block_kdiag(fint block) {
+  fint kdiag = 0;
+  PDFBLK_INQ_KDIAG(&block, &kdiag);
+  return kdiag;
+}
+
+fint relocate_substream(fint stream, fint subpos) {
+  const fint ldat = locate_stream(stream)[1];
+  return ldat > 0 ? ldat + subpos - 1 : 0;
+}
+
+Site find_substream(const Substream &s, Direction d) {
+  Site site;
+  if (s.basis != kFlowBasis && s.basis != kFractionBasis) {
+    unknown_basis(s, d);
+    return site;
+  }
+  const std::string_view tag = inconsistency_tag(d);
+  if (s.isub < 1) {
+    inconsistency({tag, "invalid substream index"});
+    return site;
+  }
+  const fint ldat = locate_stream(s.stream)[1];
+  if (ldat == 0) {
+    inconsistency({tag, "stream not found"});
+    return site;
+  }
+  site.subpos = s.subpos[s.isub - 1];
+  // The substream's last word, NCOMP + 9, within reach of the plex's indices.
+  site.nwords = count_add(site.subpos, count_add(nonneg(s.ncomp), 8));
+  if (site.subpos < 1 || count_add(ldat, site.nwords) == kNoFit) {
+    inconsistency({tag, "invalid substream position"});
+    return site;
+  }
+  // Places beyond the number of carried components would reach past the
+  // stream's variables in the vector.
+  fint top = 0;
+  for (fint u = 0; u < s.ncomp; ++u) {
+    const fint j = s.imap[u];
+    if (j > 0) {
+      ++site.carried;
+      top = j > top ? j : top;
+    }
+  }
+  if (top > site.carried) {
+    inconsistency({tag, "component map places a component beyond the carried ones"});
+    return site;
+  }
+  site.first = ldat + site.subpos - 1;
+  site.ok = true;
+  return site;
+}
+
+void warn_uncarried_flow(fint kdiag, std::string_view sid, std::string_view blkid,
+                         std::string_view cid) {
+  const std::string comp(rtrim(cid));
+  const std::string l1 = "IN STREAM " + std::string(rtrim(sid)) + " OF BLOCK " +
+                         std::string(rtrim(blkid)) + ", THE FLOW OF COMPONENT " + comp;
+  const std::string l2 = "IS NOT ZERO EVEN THOUGH " + comp + " IS NOT A NON-ZERO COMPONENT.";
+  signal(Severity::warning, kdiag, "U3_MSTRM_HAS_ZCFLOW", 1, {l1, l2});
+}
+
+}  // namespace u3::eo
