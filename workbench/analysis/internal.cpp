@@ -44,48 +44,53 @@ Compressed compress(const Entries &e, bool by_rows, std::string_view what, std::
   c.nminor = std::max(by_rows ? e.ncols : e.nrows, by_rows ? ncols : nrows);
   const bool values = !e.val.empty();
 
-  // Two stable counting passes: by the minor index, then by the major one, so that each
-  // major's entries come out in ascending minor order.
-  std::vector<std::int64_t> start(static_cast<std::size_t>(c.nminor) + 1, 0);
-  for (std::size_t k = 0; k < nz; ++k) ++start[static_cast<std::size_t>(minor[k])];
-  for (std::size_t j = 1; j < start.size(); ++j) start[j] += start[j - 1];
-  std::vector<std::int64_t> by_minor(nz);  // entry numbers in ascending minor order
-  for (std::size_t k = 0; k < nz; ++k)
-    by_minor[static_cast<std::size_t>(start[static_cast<std::size_t>(minor[k]) - 1]++)] = static_cast<std::int64_t>(k);
-
+  // One counting pass by the major index, reading the entries in their order; then each
+  // major's run sorted by the minor index (runs are short: an insertion sort, std::sort past
+  // a few dozen entries); then duplicates, adjacent now, summed.
   c.ptr.assign(static_cast<std::size_t>(c.nmajor) + 1, 0);
   for (std::size_t k = 0; k < nz; ++k) ++c.ptr[static_cast<std::size_t>(major[k])];
   for (std::size_t i = 1; i < c.ptr.size(); ++i) c.ptr[i] += c.ptr[i - 1];
   // c.ptr[i] is now the end of major i-1's run and the start of major i's.
-  std::vector<std::int64_t> next(c.ptr.begin(), c.ptr.end() - 1);
+  struct Item {
+    std::int64_t minor;
+    double val;
+  };
+  std::vector<Item> items(nz);
+  {
+    std::vector<std::int64_t> next(c.ptr.begin(), c.ptr.end() - 1);
+    for (std::size_t k = 0; k < nz; ++k)
+      items[static_cast<std::size_t>(next[static_cast<std::size_t>(major[k]) - 1]++)] = {minor[k] - 1,
+                                                                                       values ? e.val[k] : 0.0};
+  }
   c.idx.resize(nz);
   if (values) c.val.resize(nz);
-  for (const std::int64_t k : by_minor) {
-    const auto u = static_cast<std::size_t>(k);
-    const auto at = static_cast<std::size_t>(next[static_cast<std::size_t>(major[u]) - 1]++);
-    c.idx[at] = minor[u] - 1;
-    if (values) c.val[at] = e.val[u];
-  }
-
-  // Duplicates are adjacent now: sum them, in place.
-  std::int64_t out = 0;
+  std::size_t out = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(c.nmajor); ++i) {
-    const std::int64_t from = c.ptr[i], to = c.ptr[i + 1];
-    c.ptr[i] = out;
-    for (std::int64_t k = from; k < to; ++k) {
-      const auto u = static_cast<std::size_t>(k);
-      if (k > from && c.idx[u] == c.idx[static_cast<std::size_t>(out - 1)]) {
-        if (values) c.val[static_cast<std::size_t>(out - 1)] += c.val[u];
+    Item *const first = items.data() + c.ptr[i], *const last = items.data() + c.ptr[i + 1];
+    if (last - first > 32) {
+      std::sort(first, last, [](const Item &x, const Item &y) { return x.minor < y.minor; });
+    } else {
+      for (Item *p = first + 1; p < last; ++p) {
+        const Item v = *p;
+        Item *q = p;
+        for (; q > first && q[-1].minor > v.minor; --q) *q = q[-1];
+        *q = v;
+      }
+    }
+    c.ptr[i] = static_cast<std::int64_t>(out);
+    for (const Item *p = first; p < last; ++p) {
+      if (p > first && p->minor == p[-1].minor) {
+        if (values) c.val[out - 1] += p->val;
         continue;
       }
-      c.idx[static_cast<std::size_t>(out)] = c.idx[u];
-      if (values) c.val[static_cast<std::size_t>(out)] = c.val[u];
+      c.idx[out] = p->minor;
+      if (values) c.val[out] = p->val;
       ++out;
     }
   }
-  c.ptr[static_cast<std::size_t>(c.nmajor)] = out;
-  c.idx.resize(static_cast<std::size_t>(out));
-  if (values) c.val.resize(static_cast<std::size_t>(out));
+  c.ptr[static_cast<std::size_t>(c.nmajor)] = static_cast<std::int64_t>(out);
+  c.idx.resize(out);
+  if (values) c.val.resize(out);
   return c;
 }
 

@@ -25,7 +25,7 @@ struct Compressed {
 };
 
 // The entries of e, checked (sizes, every index inside the matrix) and compressed by rows
-// (by_rows) or by columns, in O(entries + rows + columns). A fault throws
+// (by_rows) or by columns, in one counting pass and a sort of each short run. A fault throws
 // std::invalid_argument whose text starts with `what`. nrows and ncols, when larger than e's,
 // give the compressed matrix more (empty) rows or columns.
 Compressed compress(const Entries &e, bool by_rows, std::string_view what, std::int64_t nrows = 0,
