@@ -12,8 +12,9 @@
 // - analyse_structure on the sound matrix with its values (rank, then KLU's condition
 //   estimate), against the same, a double cs_dl_transpose to sort each column as KLU gets
 //   them from the module, and klu_l_analyze / factor / condest.
-// Each pair is checked once to give the same result. Reported: both times (ms a call) and
-// their ratio; the Time column is the module's.
+// Each pair is checked once to give the same result. Reported: both times (ms a call), their
+// ratio, and the heap allocations (through operator new: CSparse and KLU allocate with malloc)
+// of one module call. The Time column is the module's.
 #include <benchmark/benchmark.h>
 #include <suitesparse/cs.h>
 #include <suitesparse/klu.h>
@@ -27,6 +28,7 @@
 #include <set>
 #include <vector>
 
+#include "alloc_count.hpp"
 #include "analysis.hpp"
 
 namespace {
@@ -188,6 +190,11 @@ double timed(F f) {
 
 template <class Module, class Baseline>
 void side_by_side(benchmark::State &state, Module module, Baseline baseline, const char *baseline_name) {
+  {
+    const u3bench::AllocationCount counting;
+    module();
+    state.counters["allocs_per_call"] = static_cast<double>(counting.count());
+  }
   double tmod = 0, tbase = 0;
   std::int64_t calls = 0;
   for (auto _ : state) {
