@@ -116,7 +116,7 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
   svg += "<text x=\"" + px(kLeft) + "\" y=\"20\" font-size=\"14\">Jacobian pattern: analytic against numerical</text>\n";
   svg += "<text x=\"" + px(kLeft) + "\" y=\"" + px(kTop - 8) + "\">variables 1 to " + std::to_string(ncols) +
          " &#8594;</text>\n";
-  svg += "<text transform=\"translate(" + px(kLeft - 10) + " " + px(kTop) +
+  svg += "<text transform=\"translate(" + px(kLeft - 22) + " " + px(kTop) +
          ") rotate(90)\">equations 1 to " + std::to_string(nrows) + " &#8594;</text>\n";
   svg += "<rect x=\"" + px(kLeft) + "\" y=\"" + px(kTop) + "\" width=\"" + px(w) + "\" height=\"" + px(h) +
          "\" fill=\"none\" stroke=\"#999999\"/>\n";

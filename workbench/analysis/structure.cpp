@@ -107,7 +107,7 @@ StructuralReport analyse_structure(const Entries &jacobian) {
   r.equations = jacobian.nrows;
   r.variables = jacobian.ncols;
   r.condition_estimate = kNaN;
-  const bool values = !jacobian.val.empty() || c.idx.empty();
+  const bool values = c.has_values();
   const bool finite = std::all_of(c.val.begin(), c.val.end(), [](double v) { return std::isfinite(v); });
 
   cs_dl a{};
