@@ -29,33 +29,25 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${U3_INSTALL_DATADIR}/da
   FILES_MATCHING PATTERN "*.csv")
 
 # ---- the workbench: u3run, the plugin header, the bundled models and cases ------
-# A model links u3util::model: the plugin header's directory and the library.
-if(EXISTS ${CMAKE_SOURCE_DIR}/workbench/include/u3run_model.h)
-  add_library(u3model INTERFACE)
-  target_include_directories(u3model INTERFACE
-    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/workbench/include>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  target_link_libraries(u3model INTERFACE u3util)
-  set_target_properties(u3model PROPERTIES EXPORT_NAME model)
-  install(TARGETS u3model EXPORT u3utilTargets)
-  install(FILES ${CMAKE_SOURCE_DIR}/workbench/include/u3run_model.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-endif()
-if(TARGET u3run)
-  u3_install_rpath(u3run ${CMAKE_INSTALL_BINDIR})
-  install(TARGETS u3run EXPORT u3utilTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# u3run finds the installed models and cases relative to itself
+# (workbench/src/bundled.cpp).  A model's library links neither libu3util
+# nor libu3host (u3run's process has them): u3util::model is the include
+# path of u3run_model.h and u3util.h.
+add_library(u3model INTERFACE)
+target_include_directories(u3model INTERFACE
+  $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/workbench/include> $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+set_target_properties(u3model PROPERTIES EXPORT_NAME model)
+u3_install_rpath(u3run ${CMAKE_INSTALL_BINDIR})
+install(TARGETS u3run u3model EXPORT u3utilTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/workbench/include/u3run_model.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The bundled models: the workbench lists their targets in the global
 # property U3RUN_MODELS.
 get_property(U3RUN_MODELS GLOBAL PROPERTY U3RUN_MODELS)
-foreach(model IN LISTS U3RUN_MODELS)
-  u3_install_rpath(${model} ${U3_INSTALL_MODELDIR})
-  install(TARGETS ${model} LIBRARY DESTINATION ${U3_INSTALL_MODELDIR})
-endforeach()
-if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/workbench/cases)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/workbench/cases/ DESTINATION ${U3_INSTALL_DATADIR}/cases
-    FILES_MATCHING PATTERN "*.toml")
-endif()
+install(TARGETS ${U3RUN_MODELS} LIBRARY DESTINATION ${U3_INSTALL_MODELDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/workbench/cases/ DESTINATION ${U3_INSTALL_DATADIR}/cases
+  FILES_MATCHING PATTERN "*.toml")
 
 # ---- the CMake package ----------------------------------------------------------
 install(EXPORT u3utilTargets NAMESPACE u3util:: DESTINATION ${U3_INSTALL_CMAKEDIR})
