@@ -24,7 +24,7 @@ case " $* " in *" -DU3_BENCH=ON "*) bench="libcolpack-dev" ;; esac
 # The workbench reads its cases with toml++, writes its summary with nlohmann-json, and
 # solves and analyses with SuiteSparse (KLU, CXSparse).
 workbench="libtomlplusplus-dev nlohmann-json3-dev libsuitesparse-dev"
-for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev $workbench $fuzz $bench; do
+for pkg in cmake make g++ gfortran clang python3 binutils pkgconf libgtest-dev libgmock-dev libbenchmark-dev $workbench $fuzz $bench; do
   installed "$pkg" || need="$need $pkg"
 done
 if [ -n "$need" ]; then

@@ -53,6 +53,13 @@ struct ComponentData {
   double cp[5] = {};              // J/(mol K): Shomate A..E, or cp[0] constant
   double cp_tmin = 0, cp_tmax = 0;  // range of the Shomate fit, K
 };
+// The directory of the data files: $U3HOST_DATA_DIR when set and not empty;
+// else the installed copy (share/u3util/data under the prefix the library is
+// installed in, found from where the library was loaded); else the data of
+// the source tree the stand-in was built from.  The files are read once, at
+// the first use of component data; a directory without them is reported
+// then (std::runtime_error naming the path), never replaced by another.
+std::string data_directory();
 // The data of a component by its name in the data files (case-insensitive);
 // std::invalid_argument for a name the files do not have.
 const ComponentData &component_data(std::string_view name);

@@ -16,10 +16,6 @@
 #include "plex.hpp"
 #include "problem.hpp"
 
-#ifndef U3HOST_DATA_DIR
-#error "U3HOST_DATA_DIR must name the directory of the bundled data files"
-#endif
-
 namespace u3host {
 
 namespace {
@@ -75,7 +71,7 @@ double number(const std::string &field, const std::string &where) {
 // The data rows of a bundled file: comment lines (#) and the header row
 // (first field "name") skipped.
 std::vector<std::vector<std::string>> rows(const char *file) {
-  const std::string path = std::string(U3HOST_DATA_DIR) + "/" + file;
+  const std::string path = data_directory() + "/" + file;
   std::ifstream in(path);
   if (!in) throw std::runtime_error("u3host: cannot read " + path);
   std::vector<std::vector<std::string>> r;

@@ -4,15 +4,13 @@
 #include <iostream>
 #include <string>
 
+#include "bundled.hpp"
 #include "case_file.hpp"
 #include "lifecycle.hpp"
 #include "model.hpp"
 
 #ifndef U3RUN_VERSION
 #define U3RUN_VERSION "0.0"
-#endif
-#ifndef U3RUN_DEFAULT_CASE
-#define U3RUN_DEFAULT_CASE "default.toml"
 #endif
 
 namespace {
@@ -21,7 +19,9 @@ void help(std::ostream &o) {
   o << "u3run: runs a USER3 equation-oriented model on the engine stand-in and checks it.\n"
        "\n"
        "Usage:\n"
-       "  u3run                 run the bundled default case (" U3RUN_DEFAULT_CASE ")\n"
+       "  u3run                 run the bundled default case ("
+    << u3run::default_case_path().string()
+    << ")\n"
        "  u3run CASE            run the case file CASE: set-up, derivatives and their checks,\n"
        "                        Newton's method, the streams back through the flash; prints the\n"
        "                        progress and the stream table\n"
@@ -42,8 +42,8 @@ void help(std::ostream &o) {
        "     of engine storage\n"
        "  2  a bad case file or bad usage (nothing has run, nothing is written)\n"
        "\n"
-       "Built-in models: "
-    << u3run::builtin_model_names()
+       "Built-in models (in "
+    << u3run::models_dir().string() << "): " << u3run::builtin_model_names()
     << "; any other model is the path of its shared library\n"
        "(the interface: u3run_model.h).\n"
        "\n"
@@ -87,7 +87,7 @@ int main(int argc, char **argv) {
   }
   if (path.empty()) {
     if (mode == u3run::Mode::check) return usage("check needs a case file");
-    path = U3RUN_DEFAULT_CASE;
+    path = u3run::default_case_path().string();
   }
   u3run::Case c;
   try {

@@ -7,17 +7,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "bundled.hpp"
+
 namespace u3run {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Built-in models are the libraries u3m_NAME.so in models/ beside u3run.
-fs::path models_dir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path("models") : exe.parent_path() / "models";
-}
 
 template <class F>
 F find(void *h, const char *name, const std::string &path, bool required) {

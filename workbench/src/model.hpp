@@ -18,7 +18,7 @@ struct ModelError : std::runtime_error {
 
 class Model {
  public:
-  // NAME: a built-in model's name (its library lies beside u3run) or a path.
+  // NAME: a built-in model's name (its library among the bundled models) or a path.
   explicit Model(const std::string &name);
   ~Model();
   Model(const Model &) = delete;
