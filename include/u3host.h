@@ -133,6 +133,13 @@ int64_t U3VFXD(const int64_t *vattr);
 /* The variable type code of an attribute word. */
 void U3VGPT(const int64_t *vattr, int64_t *code);
 
+/* ---- EO framework: variable list ------------------------------------------ */
+
+/* The name of variable INDEX (1-based) of the variable list HANDLE into NAME,
+ * blank-padded (cut at its length); blank for an unknown handle or index. */
+void RTOVARLST_INQ_VAR_NAME_F(const int64_t *handle, const int64_t *index, char *name,
+                              int64_t name_len);
+
 /* ---- EO framework: column grouping ----------------------------------------- */
 
 /* Partition the columns 1..NY of a pattern of NZ entries (IROW in 1..NAE,
@@ -203,6 +210,13 @@ void SHS_LOGRP(const int64_t cgid[2], const int64_t ssname[2], int64_t *g, int64
 int64_t DMS_NSQCC(const int64_t id[2], const int64_t *iopt);
 /* Index of the component of the second list with ID; 0 when none. */
 int64_t DMS_NSQNCC(const int64_t id[2], const int64_t *iopt);
+/* Index of the conventional component whose ID is the first NCHAR (at most
+ * 8) characters of ID; 0 when none. */
+int64_t DMS_KCCIDC(const char *id, const int64_t *nchar, int64_t id_len);
+/* The bead number of the polymer paragraph, 0 when the problem has none. */
+int64_t SHS_FIPOLM(void);
+/* Position (1-based) of VALUE among LIST(1..N), 0 when it is not there. */
+int64_t SHS_INDX(const int64_t *n, const int64_t list[], const int64_t *value);
 
 /* ---- calls by address (continued) ------------------------------------------ */
 

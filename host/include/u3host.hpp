@@ -162,6 +162,13 @@ const std::vector<DocallCall> &docall_calls();
 constexpr std::int64_t kAttrTypeMask = 0x7f;
 constexpr std::int64_t kAttrFixed = 0x100;
 
+// A variable list holding the variables' NAMES (variable i is NAMES[i-1],
+// up to 256 characters), for RTOVARLST_INQ_VAR_NAME_F: its handle (never
+// 0).  Lists live until reset().
+std::int64_t add_variable_list(const std::vector<std::string> &names);
+// Replaces the name of variable INDEX (1-based) of the list HANDLE.
+void set_variable_name(std::int64_t handle, std::int64_t index, std::string_view name);
+
 }  // namespace u3host
 
 // Plain entries of the set-up API for callers in C and Fortran (arguments by
