@@ -192,11 +192,12 @@ class Transfer {
     const fint loc = stream_data();
     if (loc <= 0) return;
     const fint k = loc + cword(DMS_NCOMP, 6) + a->start + *pos;
-    const double *moved = &in_[i - 1];
+    const double *moved;
     if (dir_ == AttrDirection::p2x) {
-      std::memcpy(&out_[i - 1], &IB(k), sizeof(double));
       moved = &out_[i - 1];
+      std::memcpy(&out_[i - 1], &IB(k), sizeof(double));
     } else {
+      moved = &in_[i - 1];
       std::memcpy(&IB(k), &in_[i - 1], sizeof(double));
     }
     if (trace_) trace_value(f, *moved);

@@ -213,6 +213,10 @@ struct PolymerSpec {
 // the streams keeps its words as far as it reaches).
 void set_polymer(const PolymerSpec &spec);
 
+// Withdraws the polymer data: their beads released, SHS_FIPOLM 0 again,
+// the material streams without their attribute area.
+void clear_polymer();
+
 enum class AttributeGroup { catalyst, polymer };
 // Where the values of attribute ID of GROUP begin, in words from word 1 of
 // a material stream's data (NC6 + base + offset); std::invalid_argument

@@ -154,6 +154,11 @@ void set_polymer(const PolymerSpec &spec) {
   detail::set_material_extra_words(p.area);
 }
 
+void clear_polymer() {
+  release_all();
+  detail::set_material_extra_words(0);
+}
+
 std::int64_t attribute_word(AttributeGroup group, std::string_view id) {
   const Entry &e = entry(group, id);
   return state().nc6 + table_of(group).base + e.offset;
