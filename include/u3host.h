@@ -246,6 +246,13 @@ void SHS_LOGRP(const int64_t cgid[2], const int64_t ssname[2], int64_t *g, int64
 int64_t DMS_NSQCC(const int64_t id[2], const int64_t *iopt);
 /* Index of the component of the second list with ID; 0 when none. */
 int64_t DMS_NSQNCC(const int64_t id[2], const int64_t *iopt);
+/* Index of the conventional component whose ID is the first NCHAR (at most
+ * 8) characters of ID; 0 when none. */
+int64_t DMS_KCCIDC(const char *id, const int64_t *nchar, int64_t id_len);
+/* The bead number of the polymer paragraph, 0 when the problem has none. */
+int64_t SHS_FIPOLM(void);
+/* Position (1-based) of VALUE among LIST(1..N), 0 when it is not there. */
+int64_t SHS_INDX(const int64_t *n, const int64_t list[], const int64_t *value);
 
 /* ---- calls by address (continued) ------------------------------------------ */
 

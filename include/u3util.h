@@ -692,6 +692,23 @@ U3_API void U3_MSTRM_X2P_INFO(const u3_any *idum, const int64_t *stream, const d
 U3_API void U3_MSTRM_COPY(const int64_t dfrom[16], const int64_t dto[16], double x[], const int64_t vattr[]);
 /* The warning for a flow CFLOW above 1e-12 of component ICOMP, which the vector does not carry. */
 U3_API void U3_MSTRM_HAS_ZCFLOW(const int64_t *icomp, const double *cflow, const char *cblkid, const char *cstrmid, const int64_t *kdiag, u3_len cblkid_len, u3_len cstrmid_len);
+/* ---- polymer attribute transfer ------------------------------------------- */
+
+/* Catalyst and polymer attribute values of stream STREAM into VALUES(i),
+ * for each of the NATTR variables VARIDX(i) of variable list VARLIST whose
+ * name holds CATSCALAR(attr), CATSITE(site,attr), POLSCALAR(attr),
+ * POLSEG(seg,attr), POLSITESEG(seg,site,attr) or POLSITE(site,attr); other
+ * VALUES untouched.  Nothing for STREAM or NATTR below 1.  A severe message
+ * of "u3_mstrm_attr" (codes 1-9) when the problem has no polymer paragraph
+ * (nothing moved) or a name does not fit the attribute tables: an unknown
+ * attribute or segment, a site or segment outside the attribute's values,
+ * a site that is no integer, a missing comma or ")"; that variable is
+ * skipped.  Traced on the report unit at BLOCK's diagnostic level 6 and
+ * above.  Arguments 3-5 are not read. */
+U3_API void U3_MSTRM_ATTR_P2X(const int64_t *block, const int64_t *stream, const u3_any *notused3, const u3_any *notused4, const u3_any *notused5, const int64_t *nattr, const int64_t varidx[], double values[], const int64_t *varlist);
+/* The other way: VALUES(i) into the stream's attribute values, with the
+ * same names, messages and trace. */
+U3_API void U3_MSTRM_ATTR_X2P(const int64_t *block, const int64_t *stream, const u3_any *notused3, const u3_any *notused4, const u3_any *notused5, const int64_t *nattr, const int64_t varidx[], const double values[], const int64_t *varlist);
 
 #ifdef __cplusplus
 }

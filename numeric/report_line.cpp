@@ -22,6 +22,15 @@ void justify(char *out, std::size_t w, const char *s, std::size_t len) {
   std::memcpy(out + (w - len), s, len);
 }
 
+// NaN or an infinity as its word into S: its length, 0 for a finite V.
+std::size_t non_finite(double v, char (&s)[64]) {
+  if (std::isnan(v)) return static_cast<std::size_t>(std::snprintf(s, sizeof s, "%s", "NaN"));
+  if (std::isinf(v))
+    return static_cast<std::size_t>(
+        std::snprintf(s, sizeof s, "%s", v < 0 ? "-Infinity" : "Infinity"));
+  return 0;
+}
+
 }  // namespace
 
 Line &Line::blanks(std::size_t n) {
@@ -66,12 +75,8 @@ Line &Line::integer(fint v, std::size_t w) {
 Line &Line::real(double v, std::size_t w, int d) {
   if (w > kRoom - n_) return *this;
   char s[64];
-  std::size_t len;
-  if (std::isnan(v)) {
-    len = static_cast<std::size_t>(std::snprintf(s, sizeof s, "%s", "NaN"));
-  } else if (std::isinf(v)) {
-    len = static_cast<std::size_t>(std::snprintf(s, sizeof s, "%s", v < 0 ? "-Infinity" : "Infinity"));
-  } else {
+  std::size_t len = non_finite(v, s);
+  if (len == 0) {
     // d.ddddddE+xx; an exponent of three digits stands in place of the "E".
     len = static_cast<std::size_t>(std::snprintf(s, sizeof s, "%.*E", d, v));
     const char *e = std::strchr(s, 'E');
@@ -82,6 +87,21 @@ Line &Line::real(double v, std::size_t w, int d) {
     }
   }
   justify(buf_ + n_, w, s, std::min(len, sizeof s - 1));
+  n_ += w;
+  return *this;
+}
+
+Line &Line::fixed(double v, std::size_t w, int d) {
+  if (w > kRoom - n_) return *this;
+  char s[64];
+  std::size_t len = non_finite(v, s);
+  if (len == 0) {
+    // A number whose digits do not fit the buffer fits no field of a line:
+    // asterisks.
+    const int r = std::fabs(v) < 1e40 ? std::snprintf(s, sizeof s, "%.*f", d, v) : -1;
+    len = r >= 0 && static_cast<std::size_t>(r) < sizeof s ? static_cast<std::size_t>(r) : w + 1;
+  }
+  justify(buf_ + n_, w, s, len);
   n_ += w;
   return *this;
 }

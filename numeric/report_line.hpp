@@ -5,7 +5,8 @@
 // characters (w asterisks when the value does not fit), real fields Ew.d
 // with one digit before the point and a signed two-digit exponent
 // (" 1.000000E-02" for 0.01 in E13.6; an exponent beyond 99 takes three
-// digits in place of the "E"), and 44-character name fields.  Caller text
+// digits in place of the "E"), real fields Fw.d, and 44-character name
+// fields.  Caller text
 // is copied as it stands; it never becomes a format.
 #ifndef U3_NUMERIC_REPORT_LINE_HPP
 #define U3_NUMERIC_REPORT_LINE_HPP
@@ -33,6 +34,10 @@ class Line {
   Line &dashes(std::size_t n);
   Line &integer(fint v, std::size_t w);
   Line &real(double v, std::size_t w, int d);
+  // A real field Fw.d: d decimals after the point, right-justified in w
+  // characters (w asterisks when it does not fit; NaN and Infinity as
+  // words).
+  Line &fixed(double v, std::size_t w, int d);
   // The name of 1-based entry I of NAMES (NWORD packed words each): what
   // follows its first ".", in 44 characters.  A blank field for I < 1.
   Line &name(const fint *names, fint nword, fint i);

@@ -243,6 +243,31 @@ Reals feed_x(const Words &desc) {
   return x;
 }
 
+// Polymer data over the problem: segments MEOH and ETOH, a catalyst
+// attribute CDS of 3 sites, a polymer attribute LSE of 2 sites of the 2
+// segments.  Withdrawn (u3host::clear_polymer) before the row ends.
+void polymer_problem() {
+  u3host::PolymerSpec spec;
+  spec.polymers = {"WATER"};
+  spec.segments = {"MEOH", "ETOH"};
+  spec.catalyst_attributes = {{"CDS", 3}};
+  spec.polymer_attributes = {{"LSE", 4}};
+  u3host::set_polymer(spec);
+}
+
+// U3_MSTRM_ATTR_P2X (TO_X) or _X2P of FEED in block B1 over variables named NAMES.
+void attr_call(bool to_x, const std::vector<std::string> &names, double *values) {
+  const std::int64_t list = u3host::make_variable_list(names);
+  Words varidx;
+  for (std::size_t i = 1; i <= names.size(); ++i) varidx.push_back(static_cast<std::int64_t>(i));
+  const std::int64_t n = static_cast<std::int64_t>(names.size()), blk = 1;
+  if (to_x)
+    U3_MSTRM_ATTR_P2X(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, varidx.data(), values, &list);
+  else
+    U3_MSTRM_ATTR_X2P(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, varidx.data(), values, &list);
+  u3host::release_object(list);
+}
+
 // What a message printed, all its lines in one text.
 std::string printed_text() {
   std::string s;
@@ -2145,6 +2170,51 @@ const std::vector<Row> &rows() {
            p.check(m[3][0] == u3test::pad("      IN STREAM  OF BLOCK , THE FLOW OF COMPONENT WATER",
                                           80),
                    "line 1: " + m[3][0]);
+       }},
+      // ---- 14. polymer attributes -------------------------------------------------------------
+      {"ATTR_X2P_NamesOutsideTheAttributesValues",
+       "U3_MSTRM_ATTR_X2P, under stress, over names whose site or segment lies outside the "
+       "attribute's values (also where (site - 1) * S would overflow), whose site is no integer "
+       "or whose commas, closing parenthesis or every field are missing",
+       "each name reported as an unknown attribute and skipped; no word of the streams written",
+       holds,
+       [](Probe &p) {
+         polymer_problem();
+         stress();
+         const std::vector<std::string> names = {
+             "B1.CATSITE(4,CDS)", "B1.CATSITE(0,CDS)", "B1.CATSITE(-9223372036854775807,CDS)",
+             "B1.POLSITESEG(ETOH,3,LSE)", "B1.POLSITESEG(ETOH,4611686018427387904,LSE)",
+             "B1.POLSITE(X,LSE)", "B1.POLSITESEG(MEOH,LSE)", "B1.POLSEG(MEOH,LSE",
+             std::string(250, 'A') + "POLSEG"};
+         const StreamImage feed = image(problem.feed), prod = image(problem.prod);
+         Guarded<double> v(names.size(), 3.5);
+         attr_call(false, names, v.data());
+         p.check(image(problem.feed) == feed && image(problem.prod) == prod, "a stream written");
+         p.check(v.untouched(), "VALUES written");
+         p.check(u3host::printed().size() == names.size(), "not one message a name");
+         u3host::clear_polymer();
+       }},
+      {"ATTR_P2X_UnknownStreamAndVariables",
+       "U3_MSTRM_ATTR_P2X for a stream number that no stream has, and for variables beyond the "
+       "variable list (blank names)",
+       "a '!! ' line for the stream and nothing else; VALUES untouched", holds,
+       [](Probe &p) {
+         polymer_problem();
+         const std::int64_t list = u3host::make_variable_list({"B1.CATSITE(1,CDS)"});
+         const std::int64_t unknown = 777, two = 2, blk = 1;
+         const Words varidx = {1, 5};
+         Guarded<double> v(2, 3.5);
+         const std::size_t mark = p.out().size();
+         U3_MSTRM_ATTR_P2X(&blk, &unknown, nullptr, nullptr, nullptr, &two, varidx.data(), v.data(),
+                           &list);
+         p.check(p.inconsistency_since(mark), "no '!! ' line");
+         p.check(v.untouched(), "VALUES written");
+         const Words beyond = {5, -1};
+         U3_MSTRM_ATTR_P2X(&blk, &problem.feed, nullptr, nullptr, nullptr, &two, beyond.data(),
+                           v.data(), &list);
+         p.check(v.untouched() && u3host::printed().empty(), "a blank name moved or reported");
+         u3host::release_object(list);
+         u3host::clear_polymer();
        }},
   };
   return table;

@@ -9,7 +9,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build="$top/build-fuzz"
-targets="fuzz_descriptors fuzz_transfers fuzz_names fuzz_text fuzz_messages fuzz_groups"
+targets="fuzz_descriptors fuzz_transfers fuzz_names fuzz_text fuzz_messages fuzz_groups fuzz_attr"
 
 CC=clang CXX=clang++ U3_BUILD_TARGET=fuzz "$top/tools/setup.sh" "$build" -DU3_FUZZ=ON \
   -DU3_SANITIZE=ON -DU3_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -207,8 +207,10 @@ enum class EoVector {
   jac_values, jac_rows, jac_cols,
 };
 
-// A variable list of N variables, their names blank.
+// A variable list of N variables, their names blank; or of as many
+// variables as NAMES has, variable i named NAMES[i-1].
 Handle make_variable_list(std::int64_t n);
+Handle make_variable_list(const std::vector<std::string> &names);
 // An equation list of N equations.
 Handle make_equation_list(std::int64_t n);
 // A Jacobian with room for CAPACITY entries, none stored; its row and column

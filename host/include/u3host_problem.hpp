@@ -169,6 +169,74 @@ struct FindStreamCall {
 };
 const std::vector<FindStreamCall> &find_stream_calls();
 
+// ---- polymer data -------------------------------------------------------------
+
+// A stream that carries polymers holds component attributes after its
+// vector: values of catalyst attributes and of polymer attributes, some per
+// catalyst site, per segment, or per site and segment.  The engine keeps
+// them as follows (IB the integer view, each bead located at PB, SL, G, CT,
+// M: the index of its word 1):
+//   polymer paragraph (SHS_FIPOLM gives its number, 0 without polymer
+//     data): IB(PB) the bead of the polymer components (their count, then
+//     their component indices), IB(PB+1) the segment list, IB(PB+2) the
+//     polymer attribute group, IB(PB+6) the catalyst attribute group (0 when
+//     the problem has none); 7 words.
+//   segment list: IB(SL) the number S of segments, IB(SL+1..SL+S) their
+//     component indices.
+//   attribute group: IB(G) 1 when the group takes part, else 0; IB(G+1) its
+//     slot k in the component-attribute directory.
+//   component-attribute directory (bead DMS_PPCTBL word 5): IB(CT) the
+//     number of slots, IB(CT+k) the bead of the attribute table of slot k
+//     (catalyst slot 1, polymer slot 2).
+//   attribute table: IB(M) the number of entries, IB(M+1) the values of all
+//     its entries, IB(M+2) the table's base offset, IB(M+3) 0; entry j at
+//     IB(M+4j..M+4j+3): the ID in two packed words, the number of values
+//     the attribute holds, its offset.
+// Value k (0-based) of an attribute of a stream whose data begin at LOC is
+// IB(LOC + NC6 + base + offset + k), NC6 being word 6 of DMS_NCOMP: the
+// stream vector's length (lsvec()) when the polymer data were stated.  The
+// catalyst table's values come first (base 0), then the polymer table's.
+// A per-site attribute holds one value per site, a per-segment one one per
+// segment, a per-site-and-segment one S per site, site after site.
+struct PolymerAttribute {
+  std::string id;           // 1 to 8 characters
+  std::int64_t values = 1;  // values it holds (0 or more)
+};
+struct PolymerSpec {
+  std::vector<std::string> polymers;  // component IDs of the polymers
+  std::vector<std::string> segments;  // component IDs of the segments, in list order
+  std::vector<PolymerAttribute> polymer_attributes;   // the polymer table, in order
+  std::vector<PolymerAttribute> catalyst_attributes;  // the catalyst table, in order
+  bool catalyst_group = true;       // false: IB(PB+6) is 0
+  bool polymer_takes_part = true;   // word 1 of each group
+  bool catalyst_takes_part = true;
+};
+// States the problem's polymer data (after its components; IDs are those
+// of conventional components).  Every material stream, those there are and
+// those made later, gets the attribute area after its vector, all 0.  An
+// unknown component, an ID not 1 to 8 characters or given twice in a
+// table, or a negative count throws std::invalid_argument before anything
+// changes; polymer data stated again replace the earlier ones (the area of
+// the streams keeps its words as far as it reaches).
+void set_polymer(const PolymerSpec &spec);
+
+// Withdraws the polymer data: their beads released, SHS_FIPOLM 0 again,
+// the material streams without their attribute area.
+void clear_polymer();
+
+enum class AttributeGroup { catalyst, polymer };
+// Where the values of attribute ID of GROUP begin, in words from word 1 of
+// a material stream's data (NC6 + base + offset); std::invalid_argument
+// when the group has no such attribute.
+std::int64_t attribute_word(AttributeGroup group, std::string_view id);
+// The attribute's values in stream ISTRM, and their writing (no more than
+// the attribute holds: std::invalid_argument otherwise).
+std::vector<double> attribute_values(std::int64_t istrm, AttributeGroup group, std::string_view id);
+void set_attribute_values(std::int64_t istrm, AttributeGroup group, std::string_view id,
+                          const std::vector<double> &values);
+// Words of the attribute area of every material stream (0 without polymer data).
+std::int64_t attribute_area_words();
+
 // ---- the flash ------------------------------------------------------------------
 
 // What FLSH_FLASH does, by KODE:

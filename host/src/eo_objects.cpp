@@ -215,6 +215,18 @@ void set_variable_name(Handle h, std::int64_t i, std::string_view name) {
 
 std::string variable_name(Handle h, std::int64_t i) { return name_slot(h, i); }
 
+Handle make_variable_list(const std::vector<std::string> &names) {
+  const Handle h = make_variable_list(static_cast<std::int64_t>(names.size()));
+  try {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      set_variable_name(h, static_cast<std::int64_t>(i + 1), names[i]);
+  } catch (...) {
+    release_object(h);
+    throw;
+  }
+  return h;
+}
+
 void set_entries(Handle h, const JacobianEntries &e) {
   const Object &o = find(h, Kind::jacobian);
   const std::size_t n = e.rows.size();

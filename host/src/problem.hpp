@@ -65,9 +65,15 @@ U3HOST_HIDDEN void complete_material(double *sub, std::int64_t ncomp);
 // being component l of the second list.
 U3HOST_HIDDEN void set_second_table(const std::vector<std::string> &ids);
 
+// Material streams, those there are and those made from now on, carry N
+// words after their vector (the component-attribute area), 0 at first.
+// The words a stream had are kept; new ones are 0.
+U3HOST_HIDDEN void set_material_extra_words(std::int64_t n);
+
 // Each problem part back to its load state (the plex itself is cleared by
 // reset()).
 U3HOST_HIDDEN void reset_components();
+U3HOST_HIDDEN void reset_polymer();
 U3HOST_HIDDEN void reset_streams();
 U3HOST_HIDDEN void reset_flash();
 // All of them.

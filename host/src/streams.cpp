@@ -9,7 +9,8 @@
 //   word 9     number of the stream class bead
 // (10 words; the other words are 0.  A classless stream's bead has 8 words
 // and so no class bead.)  Its data bead (REAL): a material stream's vector
-// of lsvec() words, a heat stream's duty (1 word), a work stream's work and
+// of lsvec() words (followed by the component-attribute area when the
+// problem has polymer data), a heat stream's duty (1 word), a work stream's work and
 // speed (2 words), another information stream's value (1 word).
 // A stream class bead (INTEGER, 8 words, one per class): words 1-2 the
 // class name, word 3 its first four characters packed ("CONV", "HEAT",
@@ -49,6 +50,7 @@ struct BlockRec {
 
 struct Registry {
   std::map<std::int64_t, StreamRec> streams;  // by stream number
+  std::int64_t extra_words = 0;  // words of material data after the vector (attributes)
   std::map<detail::Id8, std::int64_t> by_id;
   std::int64_t class_beads[4] = {};
   std::vector<BlockRec> blocks;  // block k is blocks[k - 1]
@@ -133,7 +135,7 @@ std::vector<double> material_vector(const std::vector<double> &flows, double t, 
   if (static_cast<std::int64_t>(flows.size()) != n)
     throw std::invalid_argument("u3host: " + std::to_string(flows.size()) + " flows for " +
                                 std::to_string(n) + " components");
-  std::vector<double> v(static_cast<std::size_t>(lsvec()), 0.0);
+  std::vector<double> v(static_cast<std::size_t>(lsvec() + reg().extra_words), 0.0);
   std::copy(flows.begin(), flows.end(), v.begin());
   v[static_cast<std::size_t>(n + DMS_SV_T)] = t;
   v[static_cast<std::size_t>(n + DMS_SV_P)] = p;
@@ -178,6 +180,26 @@ void reset_problem_data() {
   reset_components();
   reset_streams();
   reset_flash();
+  reset_polymer();
+}
+
+void set_material_extra_words(std::int64_t n) {
+  Registry &r = reg();
+  r.extra_words = n;
+  for (auto &[number, s] : r.streams) {
+    if (s.cls != StreamClass::material) continue;
+    const std::int64_t len = lsvec() + n;
+    // Both beads located after the allocation, which may move them.
+    const std::int64_t db = alloc(len, true);
+    double *to = real1(db);
+    std::fill(to, to + len, 0.0);
+    const double *from = real1(s.data_bead);
+    std::copy(from, from + std::min(s.data_len, len), to);
+    plex().free_bead(s.data_bead, "the stand-in");
+    word1(number)[1] = db;
+    s.data_bead = db;
+    s.data_len = len;
+  }
 }
 }  // namespace detail
 
