@@ -17,8 +17,8 @@ namespace u3::njac {
 namespace {
 
 // Rows, columns, groups and pattern positions of a run, 1-based, in 32
-// bits: the scratch areas bound NAE and NY, the group list the groups, and
-// a pattern of more positions is refused as a run without room.
+// bits: the group list bounds the groups, and a run with more rows,
+// columns or positions is refused as a run without room.
 using idx = std::int32_t;
 constexpr fint kMaxPositions = std::numeric_limits<idx>::max() - 1;
 
@@ -139,7 +139,7 @@ void prepare(const Sizes &s, const fint *icol) {
   idx ncols = 0;
   col_start[0] = 0;
   fint g = 0, pos = 0;  // pos: 0-based word of the list
-  while (g < most) {
+  while (g < most && pos < list_len) {
     const fint n = v.IB(llist + pos);
     if (n <= 0 || n > list_len - pos - 1) break;
     ++g;
@@ -242,7 +242,7 @@ void credit(const Args &a, fint g) {
 // The first call with ICALLF 1: the base point kept, the grouping read.
 bool start(const Args &a, const Sizes &s) {
   release_scratch();
-  if (s.nz > kMaxPositions) return false;
+  if (std::max({s.ny, s.nae, s.nz}) > kMaxPositions) return false;
   run.ny = s.ny;
   run.nae = s.nae;
   run.nz = s.nz;
