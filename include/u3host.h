@@ -133,6 +133,49 @@ int64_t U3VFXD(const int64_t *vattr);
 /* The variable type code of an attribute word. */
 void U3VGPT(const int64_t *vattr, int64_t *code);
 
+/* ---- EO framework: variable lists, equation lists, Jacobians -------------- */
+
+/* A handle names one of the framework's objects (a variable list, an
+ * equation list, a sparse Jacobian): an opaque 8-byte value, 0 for none.
+ * The getters take it by value.  Those of a vector return the address of its
+ * first element: the vectors lie in the plex and move with it, so an address
+ * is valid until the next allocation (rto_dptr2plex_c / rto_iptr2plex_c turn
+ * it into the plex index); a null pointer when the vector has no storage. */
+typedef int64_t rto_handle;
+
+/* Variable list: values, bounds, scales (REAL), status words, base units of
+ * measure (INTEGER), one element per variable. */
+double *rtovarlst_vec_value(rto_handle h);
+double *rtovarlst_vec_lower(rto_handle h);
+double *rtovarlst_vec_upper(rto_handle h);
+double *rtovarlst_vec_scale(rto_handle h);
+double *rtovarlst_vec_solveScale(rto_handle h);
+int64_t *rtovarlst_vec_status(rto_handle h);
+int64_t *rtovarlst_vec_baseuom(rto_handle h);
+/* The name of variable INDEX (1-based) of list HANDLE, at most 256
+ * characters, into NAME: cut at its length, blank-padded; blank when the
+ * list has no such variable. */
+void RTOVARLST_INQ_VAR_NAME_F(const rto_handle *handle, const int64_t *index, char *name,
+                              int64_t name_len);
+
+/* Equation list: groups, status words (INTEGER), residuals, scales (REAL),
+ * one element per equation. */
+int64_t *rtoeqnlst_vec_group(rto_handle h);
+int64_t *rtoeqnlst_vec_status(rto_handle h);
+double *rtoeqnlst_vec_residual(rto_handle h);
+double *rtoeqnlst_vec_scale(rto_handle h);
+
+/* Sparse Jacobian: entry values, entry rows and columns (one 8-byte integer
+ * per entry, each stored as the row or column number plus the vector's
+ * offset), room reserved for CAPACITY entries of which SIZE are stored. */
+double *rtojac_vec_bj(rto_handle h);
+int64_t *rtojac_rowptr(rto_handle h);
+int64_t *rtojac_colptr(rto_handle h);
+int32_t rtojac_rowoffset(rto_handle h);
+int32_t rtojac_coloffset(rto_handle h);
+int64_t rtojac_size(rto_handle h);
+int64_t rtojac_capacity(rto_handle h);
+
 /* ---- EO framework: column grouping ----------------------------------------- */
 
 /* Partition the columns 1..NY of a pattern of NZ entries (IROW in 1..NAE,

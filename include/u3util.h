@@ -524,6 +524,55 @@ U3_API void U3FGRP(int64_t *nbgrp);
  * abandoned run's scratch goes back at the next call with ICALLF 0. */
 U3_API void U3NJAC(const int64_t *nbgrp, double x[], const double xref[], const int64_t vattr[], double f[], const int64_t icol[], const double pertol[], const double *persiz, double ajac[], int64_t *icallf, int64_t *ierr);
 
+/* ---- EO list accessors -------------------------------------------------------- */
+
+/* Each takes the handle of one of the EO framework's objects (0 for none)
+ * and gives LB, the plex index of the first element of one of its vectors:
+ * element i is B(LB + i - 1) (REAL vectors) or IB(LB + i - 1) (INTEGER
+ * ones), the framework's own storage, to be read and written in place until
+ * the next allocation.  LB 0 for handle 0 and for a vector without storage. */
+/* Variable values (REAL). */
+U3_API void RTOVARLST_LBX(const int64_t *handle, int64_t *lb);
+/* Variable lower bounds (REAL). */
+U3_API void RTOVARLST_LBXLB(const int64_t *handle, int64_t *lb);
+/* Variable upper bounds (REAL). */
+U3_API void RTOVARLST_LBXUB(const int64_t *handle, int64_t *lb);
+/* Variable scales (REAL). */
+U3_API void RTOVARLST_LBXSCL(const int64_t *handle, int64_t *lb);
+/* Variable solver scales (REAL). */
+U3_API void RTOVARLST_LBXSOLVSCL(const int64_t *handle, int64_t *lb);
+/* Variable status words (INTEGER). */
+U3_API void RTOVARLST_LBXSTAT(const int64_t *handle, int64_t *lb);
+/* Variable base units of measure (INTEGER). */
+U3_API void RTOVARLST_LBXBASEUOM(const int64_t *handle, int64_t *lb);
+/* RTOVARLST_LBX with the handle by value. */
+U3_API void rtovarlst_lbx_c(int64_t handle, int64_t *lb);
+/* RTOVARLST_LBXSTAT with the handle by value. */
+U3_API void rtovarlst_lbxstat_c(int64_t handle, int64_t *lb);
+/* RTOVARLST_LBXBASEUOM with the handle by value. */
+U3_API void rtovarlst_lbxbaseuom_c(int64_t handle, int64_t *lb);
+/* Equation groups (INTEGER). */
+U3_API void RTOEQNLST_LBEGROUP(const int64_t *handle, int64_t *lb);
+/* Equation status words (INTEGER). */
+U3_API void RTOEQNLST_LBESTAT(const int64_t *handle, int64_t *lb);
+/* Equation residuals (REAL). */
+U3_API void RTOEQNLST_LBE(const int64_t *handle, int64_t *lb);
+/* Equation scales (REAL). */
+U3_API void RTOEQNLST_LBESCL(const int64_t *handle, int64_t *lb);
+/* Jacobian entry values (REAL). */
+U3_API void RTOJAC_LBBJ(const int64_t *handle, int64_t *lb);
+/* Jacobian entry row indices (INTEGER).  Bit 0 of LCOPY asks for a copy.
+ * Without one, and when the framework stores the rows without an offset,
+ * LB is the framework's own vector and LCOPY false.  Otherwise LB is a new
+ * INTEGER scratch area (RTO_IMALLOC) of the Jacobian's capacity, the
+ * caller's to release with RTO_IFREE, holding the rows of the stored
+ * entries counted from 1 (the words past them as allocated), and LCOPY is
+ * true; LB 0, LCOPY true when the engine refuses the area.  Handle 0: LB 0,
+ * LCOPY false. */
+U3_API void RTOJAC_LBIRN(const int64_t *handle, int64_t *lb, u3_logical *lcopy);
+/* The same for the Jacobian's entry column indices. */
+U3_API void RTOJAC_LBICN(const int64_t *handle, int64_t *lb, u3_logical *lcopy);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,9 +1,10 @@
 // Allocation failures over one block's cycle: MSIDX bead, group conversion
 // (U3GIDX_BLK), build (U3SDESC1), transfer into x (U3SPTX), back through the
-// flash (U3SXTP), release (U3_MSIDX_MB_DESTROY).  The cycle's allocations
+// flash (U3SXTP), the Jacobian's re-based rows for the EO solver
+// (RTOJAC_LBIRN), release (U3_MSIDX_MB_DESTROY).  The cycle's allocations
 // are counted once; then, for every k, the k-th allocation is refused, and
-// the caller must be told (an IERR, a message or a '!! ' line) and nothing
-// may be left behind.  Plain and under relocation stress.
+// the caller must be told (an IERR, a message, a '!! ' line or an index 0)
+// and nothing may be left behind.  Plain and under relocation stress.
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -32,7 +33,8 @@ struct Step {
 };
 const std::vector<Step> kSteps = {
     {"U3_MSIDX_MB_CREATE", 0}, {"U3GIDX_BLK", 0}, {"U3SDESC1", 0},
-    {"U3SPTX", 0},             {"U3SXTP", 0},     {"U3_MSIDX_MB_DESTROY", 0},
+    {"U3SPTX", 0},             {"U3SXTP", 0},     {"RTOJAC_LBIRN", 0},
+    {"U3_MSIDX_MB_DESTROY", 0},
 };
 
 // What the caller was told during one cycle, and where each step's
@@ -44,7 +46,7 @@ struct Cycle {
 
 class AllocationSweep : public u3test::EngineTest {
  protected:
-  std::int64_t feed_ = 0, prod_ = 0;
+  std::int64_t feed_ = 0, prod_ = 0, jac_ = 0;
 
   void state_problem() {
     u3host::set_problem_components(
@@ -55,6 +57,10 @@ class AllocationSweep : public u3test::EngineTest {
     prod_ = u3host::add_material_stream("PROD", {{0.1, 0.0, 0.3}, 350.0, 1.5e5});
     u3host::add_block("B1", {"FEED", "Q1"}, {"PROD"});
     u3host::set_diag(5, 4);
+    // The EO solver's Jacobian, its rows stored counted from 0: a copy is
+    // made whether asked for or not.
+    jac_ = u3host::make_jacobian(4, -1, 0);
+    u3host::set_entries(jac_, {{1, 2}, {1, 1}, {1.0, -1.0}});
   }
 
   // One cycle of block B1: FEED and Q1 in, PROD out, over group G13.  It
@@ -105,6 +111,14 @@ class AllocationSweep : public u3test::EngineTest {
       U3SXTP(&one, &one, &one, &zero, dmin.data(), dqin.data(), dmout.data(), none.data(), &nsubst,
              &subpos, conven.data(), &lsvec, &flopt, x.data(), svmin.data(), &qv[0],
              svmout.data(), &qv[1]);
+    }
+
+    step();
+    if (ierr == 0) {
+      std::int64_t lb = 0, lcopy = 0;
+      RTOJAC_LBIRN(&jac_, &lb, &lcopy);
+      if (lb == 0) c.told.push_back("RTOJAC_LBIRN LB 0, LCOPY " + std::to_string(lcopy));
+      else RTO_IFREE(&lb);
     }
 
     step();

@@ -1802,6 +1802,30 @@ const std::vector<Row> &rows() {
          U3_COMPRESS_PAT(vattr.data(), irow.data(), icol.data(), &nnz);
          p.check(nnz == 3 && icol == Words({0, -3, 1}), "NNZ " + std::to_string(nnz));
        }},
+      // ---- 11. EO list accessors ----------------------------------------------------------
+      {"JAC_IndicesLcopyNotALogical",
+       "RTOJAC_LBIRN and RTOJAC_LBICN of a Jacobian stored without offsets, LCOPY 2, -2, 3, "
+       "the smallest and the largest INTEGER",
+       "bit 0 alone asks for a copy; LCOPY comes back -1 or 0 exactly; in place the framework's "
+       "own vector, a copy holds the same indices", holds,
+       [](Probe &p) {
+         const std::int64_t jac = u3host::make_jacobian(3);
+         u3host::set_entries(jac, {{2, 1}, {1, 3}, {1.0, 2.0}});
+         for (auto *call : {RTOJAC_LBIRN, RTOJAC_LBICN})
+           for (const std::int64_t given : {2LL, -2LL, 3LL, LLONG_MIN, LLONG_MAX}) {
+             const std::string what = "LCOPY " + std::to_string(given);
+             std::int64_t lb = 0, lcopy = given;
+             call(&jac, &lb, &lcopy);
+             const bool copy = (given & 1) != 0;
+             p.check(lcopy == (copy ? -1 : 0), what + " came back " + std::to_string(lcopy));
+             const std::int64_t own = rto_iptr2plex_c(call == RTOJAC_LBIRN ? rtojac_rowptr(jac) : rtojac_colptr(jac));
+             p.check(copy ? lb != own : lb == own, what + ": LB");
+             const Words want = call == RTOJAC_LBIRN ? Words{2, 1} : Words{1, 3};
+             p.check(lb > 0 && Words(ib0() + lb, ib0() + lb + 2) == want, what + ": indices");
+             if (copy) RTO_IFREE(&lb);
+           }
+         u3host::release_object(jac);
+       }},
   };
   return table;
 }

@@ -21,7 +21,7 @@ case " $* " in *" -DU3_FUZZ=ON "*) fuzz="libclang-rt-14-dev" ;; esac
 # ColPack's colourings; ColPack is installed for the benchmarks only.
 bench=""
 case " $* " in *" -DU3_BENCH=ON "*) bench="libcolpack-dev" ;; esac
-for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev $fuzz $bench; do
+for pkg in cmake make g++ gfortran clang python3 binutils libgtest-dev libgmock-dev libbenchmark-dev libsuitesparse-dev nlohmann-json3-dev libtomlplusplus-dev $fuzz $bench; do
   installed "$pkg" || need="$need $pkg"
 done
 if [ -n "$need" ]; then

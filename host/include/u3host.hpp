@@ -6,6 +6,7 @@
 #define U3HOST_HPP
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,6 +162,70 @@ const std::vector<DocallCall> &docall_calls();
 // bit 8 the fixed flag; other bits are kept.
 constexpr std::int64_t kAttrTypeMask = 0x7f;
 constexpr std::int64_t kAttrFixed = 0x100;
+
+// ---- EO framework objects: variable lists, equation lists, Jacobians ----------
+
+// Each object is known by its handle, the opaque value the framework's
+// getters take (u3host.h): never 0, and not given again until reset().  Its
+// vectors are beads of the stand-in's own, one per vector (INTEGER or REAL
+// as the vector is), as long as the object (a Jacobian: its capacity) and
+// zero when made: the census counts them, and under relocation stress they
+// move with every bead.  An object of length 0 has no storage: its vector
+// getters return null pointers.  These functions throw std::invalid_argument
+// for a handle that names no live object of the kind asked for, a vector of
+// another kind of object, or data that do not fit; std::runtime_error when
+// the plex refuses a bead (nothing is made).  The framework's getters never
+// throw: given a handle that names no live object, they record a fault
+// (guard_faults()) and return a null pointer or 0.
+using Handle = std::int64_t;
+
+enum class EoVector {
+  // variable list: REAL, then INTEGER
+  value, lower, upper, scale, solve_scale, status, baseuom,
+  // equation list: INTEGER, then REAL
+  eqn_group, eqn_status, residual, eqn_scale,
+  // Jacobian: REAL values, then the INTEGER words of the entries' rows and
+  // columns as stored (the number plus the vector's offset)
+  jac_values, jac_rows, jac_cols,
+};
+
+// A variable list of N variables, their names blank.
+Handle make_variable_list(std::int64_t n);
+// An equation list of N equations.
+Handle make_equation_list(std::int64_t n);
+// A Jacobian with room for CAPACITY entries, none stored; its row and column
+// numbers are stored plus ROW_OFFSET and COL_OFFSET (an offset of -1 stores
+// them counted from 0).
+Handle make_jacobian(std::int64_t capacity, std::int32_t row_offset = 0,
+                     std::int32_t col_offset = 0);
+// Releases the object and its beads.
+void release_object(Handle h);
+
+// The words of vector V of object H (as many as the object is long), and
+// DATA written over its first words.  REAL vectors through the first pair,
+// INTEGER ones through the second.
+std::vector<double> reals(Handle h, EoVector v);
+void set_reals(Handle h, EoVector v, std::span<const double> data);
+std::vector<std::int64_t> ints(Handle h, EoVector v);
+void set_ints(Handle h, EoVector v, std::span<const std::int64_t> data);
+
+// The name of variable I (1-based) of list H, at most 256 characters
+// (RTOVARLST_INQ_VAR_NAME_F gives it); trailing blanks do not count.
+void set_variable_name(Handle h, std::int64_t i, std::string_view name);
+std::string variable_name(Handle h, std::int64_t i);
+
+// A Jacobian's entries, rows and columns counted from 1: set_entries stores
+// them (with the offsets) and sets the size to their number, at most the
+// capacity; entries() reads the stored ones back.  set_size changes only
+// the number of stored entries.
+struct JacobianEntries {
+  std::vector<std::int64_t> rows, cols;
+  std::vector<double> values;
+  bool operator==(const JacobianEntries &) const = default;
+};
+void set_entries(Handle h, const JacobianEntries &e);
+JacobianEntries entries(Handle h);
+void set_size(Handle h, std::int64_t size);
 
 }  // namespace u3host
 

@@ -29,6 +29,7 @@ U3HOST_HIDDEN void reset_messages();
 U3HOST_HIDDEN void reset_units();
 U3HOST_HIDDEN void reset_calls();
 U3HOST_HIDDEN void reset_problem();
+U3HOST_HIDDEN void reset_eo_objects();
 
 }  // namespace u3host::detail
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host.hpp"
@@ -79,6 +80,9 @@ class U3HOST_HIDDEN Plex {
   Census census() const;
   bool check_guards(const char *when);
   const std::vector<std::string> &faults() const { return faults_; }
+  // A misuse of the engine's services that the engine would not survive,
+  // recorded beside the damaged guards.
+  void misuse(std::string text) { fault(std::move(text)); }
 
   void set_stress(bool on) { stress_ = on; }
   bool stress() const { return stress_; }

@@ -70,6 +70,7 @@ void reset() {
   detail::reset_calls();
   detail::reset_problem();
   detail::reset_problem_data();
+  detail::reset_eo_objects();
 }
 
 void set_components(const std::vector<std::string> &ids) {

@@ -1,0 +1,7 @@
+// RTOEQNLST_LBEGROUP: plex index of an equation list's groups.
+#include "eo_lists.hpp"
+#include "u3util.h"
+
+extern "C" void RTOEQNLST_LBEGROUP(const int64_t *handle, int64_t *lb) {
+  *lb = u3::eolist::vector_index(*handle, rtoeqnlst_vec_group);
+}

@@ -1,0 +1,7 @@
+// RTOVARLST_LBX: plex index of a variable list's values.
+#include "eo_lists.hpp"
+#include "u3util.h"
+
+extern "C" void RTOVARLST_LBX(const int64_t *handle, int64_t *lb) {
+  *lb = u3::eolist::vector_index(*handle, rtovarlst_vec_value);
+}

@@ -1,0 +1,7 @@
+// rtovarlst_lbxstat_c: RTOVARLST_LBXSTAT with the handle by value.
+#include "eo_lists.hpp"
+#include "u3util.h"
+
+extern "C" void rtovarlst_lbxstat_c(int64_t handle, int64_t *lb) {
+  *lb = u3::eolist::vector_index(handle, rtovarlst_vec_status);
+}

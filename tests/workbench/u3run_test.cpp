@@ -1,0 +1,224 @@
+// u3run_test.cpp: the workbench from the outside.  The default case solves
+// and its outlet satisfies the balances, checked here from the stream table
+// with the stand-in's own thermodynamics; bad case files are refused with
+// their message and exit status 2, writing nothing; --help and --version.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "u3host_problem.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path &p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class U3run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("u3run_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result run(const std::string &args) const {
+    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    const std::string cmd = std::string(U3RUN_EXE) + " " + args + " >" + out.string() + " 2>" + err.string();
+    const int rc = std::system(cmd.c_str());
+    Result r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+  }
+  fs::path write(const std::string &name, const std::string &text) const {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  fs::path dir_;
+};
+
+// The default case, as the bundled file has it.
+std::string default_case() { return slurp(fs::path(U3RUN_CASES) / "default.toml"); }
+
+// The stream table's numbers: one row label (trimmed), one value per stream.
+std::map<std::string, std::vector<double>> table(const std::string &out) {
+  std::map<std::string, std::vector<double>> rows;
+  std::istringstream in(out.substr(out.find("Streams\n")));
+  std::string line;
+  while (std::getline(in, line) && line != "Information streams") {
+    const auto comma = line.find(',');
+    std::string label = line.substr(0, 28);
+    label = label.substr(label.find_first_not_of(' ') == std::string::npos ? 0 : label.find_first_not_of(' '));
+    label = label.substr(0, label.find_last_not_of(' ') + 1);
+    if (comma != std::string::npos && comma < 28) label = label.substr(0, label.find(','));
+    std::istringstream vals(line.size() > 28 ? line.substr(28) : "");
+    std::vector<double> v;
+    double d;
+    while (vals >> d) v.push_back(d);
+    if (!label.empty() && !v.empty()) rows[label] = v;
+  }
+  return rows;
+}
+
+double rel(double a, double b) { return std::fabs(a - b) / std::max(std::fabs(b), 1e-300); }
+
+TEST_F(U3run, DefaultCaseSolvesAndItsOutletSatisfiesTheBalances) {
+  const Result r = run("--report " + (dir_ / "report.txt").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Converged in"), std::string::npos);
+  const auto t = table(r.out);
+  // Columns FEED1, FEED2, PROD.
+  const std::vector<std::string> comps = {"WATER", "METHANOL", "ETHANOL", "BENZENE"};
+  for (const auto &c : comps) {
+    ASSERT_EQ(t.at(c).size(), 3u) << c;
+    const double in = t.at(c)[0] + t.at(c)[1], out = t.at(c)[2];
+    if (in == 0) EXPECT_EQ(out, 0) << c;
+    else EXPECT_LT(rel(out, in), 1e-9) << c;
+  }
+  EXPECT_LT(rel(t.at("total flow")[2], t.at("total flow")[0] + t.at("total flow")[1]), 1e-9);
+
+  // The feeds' enthalpies from the stand-in's thermodynamics at the case's
+  // T and P, not from the run; the product's from the table.
+  u3host::reset();
+  u3host::set_problem_components({{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}});
+  auto molar_h = [](const u3host::FlashResult &f) { return f.h_mass * f.mw; };
+  const double h1 = molar_h(u3host::flash_tp({0.5, 0.2, 0, 0}, 300.0, 101325.0));
+  const double h2 = molar_h(u3host::flash_tp({0.1, 0, 0.3, 0}, 330.0, 101325.0));
+  const double q = 2.5e7;
+  const double hin = 0.7 * h1 + 0.4 * h2 + q;
+  const double hout = t.at("total flow")[2] * t.at("enthalpy")[2];
+  EXPECT_LT(rel(hout, hin), 1e-9);
+  EXPECT_LT(rel(t.at("enthalpy")[0], h1), 1e-9);
+
+  // The outlet's temperature from this energy balance, through the PH flash.
+  const std::vector<double> prod = {0.6, 0.2, 0.3, 0};
+  const double mw = u3host::flash_tp(prod, 300.0, 101325.0).mw;
+  const auto ph = u3host::flash_ph(prod, 101325.0, hin / 1.1 / mw, 350.0);
+  EXPECT_NEAR(t.at("temperature")[2], ph.t, 1e-3);
+  EXPECT_NEAR(t.at("vapour fraction")[2], ph.vfrac, 1e-5);
+  EXPECT_EQ(t.at("pressure")[2], 101325.0);
+
+  // The report has the library's comparisons, which find nothing.
+  const std::string report = slurp(dir_ / "report.txt");
+  EXPECT_NE(report.find("Comparison between sparsity patterns"), std::string::npos);
+  EXPECT_NE(report.find("Jacobian comparison shows       0 differences"), std::string::npos);
+  EXPECT_NE(report.find("U3NU_DUMP"), std::string::npos);
+  u3host::reset();
+}
+
+TEST_F(U3run, PressureDropParameterLowersTheOutletPressure) {
+  std::string c = default_case();
+  c.replace(c.find("components = [\"WATER\", \"METHANOL\", \"ETHANOL\"]"), 0, "params = { dp = 5000.0 }\n");
+  const Result r = run(write("dp.toml", c).string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(table(r.out).at("pressure")[2], 101325.0 - 5000.0);
+}
+
+TEST_F(U3run, NoConvergenceIsAFault) {
+  std::string c = default_case();
+  c += "max_iterations = 2\n";
+  const fs::path report = dir_ / "r.txt";
+  const Result r = run("--report " + report.string() + " " + write("slow.toml", c).string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the solve failed: no convergence in 2 iterations"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("Streams"), std::string::npos);
+}
+
+// Bad case files: each edit of the default case, the message it gives (after
+// "u3run: FILE:") and the exit status 2, with no report left behind.
+struct BadCase {
+  const char *name;
+  const char *find;     // text of the default case to replace ("" : append)
+  const char *replace;
+  const char *message;  // expected after the file's path
+};
+const BadCase kBadCases[] = {
+    {"syntax", "[block]", "[block", ":38:7: Error while parsing table header"},
+    {"unknown field", "model = \"mixer\"", "model = \"mixer\"\ncolour = \"red\"", ":41:10: block.colour: unknown field"},
+    {"wrong type", "t = 300.0", "t = \"hot\"", ":17:5: inlets[1].t: expected a number"},
+    {"missing field", "model = \"mixer\"", "", ": block.model: missing field"},
+    {"unknown component in a stream", "WATER = 0.50", "STEAM = 0.50",
+     ":19:19: inlets[1].flows.STEAM: unknown component 'STEAM'"},
+    {"unknown databank component", "id = \"BENZENE\"", "id = \"UNOBTAIN\"",
+     ":13:6: components[4].id: unknown component 'unobtain' (not in the databank)"},
+    {"negative flow", "WATER = 0.10", "WATER = -0.10", ":25:19: inlets[2].flows.WATER: a flow must be a number >= 0"},
+    {"zero temperature", "t = 330.0", "t = 0.0", ":23:5: inlets[2].t: a temperature must be > 0 K"},
+    {"stream ID twice", "id = \"FEED2\"", "id = \"FEED1\"", ":22:6: inlets[2].id: the ID 'FEED1' is given twice"},
+    {"component outside the block", "ETHANOL = 0.30", "BENZENE = 0.30",
+     ": inlets[2].flows.BENZENE: component 'BENZENE' is not one of the block's components"},
+    {"bad option name", "cmpflg = \"ALL\"", "cmpflg = \"EVERYTHING\"",
+     ": options.cmpflg: expected \"NO\", \"SPAT\", \"DERIV\" or \"ALL\""},
+    {"unknown model", "model = \"mixer\"", "model = \"blender\"", "'blender' is neither a built-in model"},
+    {"unknown model parameter", "[options]", "params = { colour = 1.0 }\n[options]",
+     ": block.params.colour: the model has no such parameter"},
+    {"unknown variable to fix", "print = 9", "print = 9\nfixed = [\"MIX-1.NOSUCH\"]",
+     ": options: no variable is named 'MIX-1.NOSUCH'"},
+};
+
+TEST_F(U3run, BadCaseFilesAreRefusedWithTheirMessage) {
+  for (const auto &b : kBadCases) {
+    SCOPED_TRACE(b.name);
+    std::string c = default_case();
+    const auto at = c.find(b.find);
+    ASSERT_NE(at, std::string::npos);
+    c.replace(at, std::string(b.find).size(), b.replace);
+    const fs::path file = write("bad.toml", c), report = dir_ / "report.txt";
+    const Result r = run("--report " + report.string() + " " + file.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Streams"), std::string::npos);
+    EXPECT_FALSE(fs::exists(report));
+    for (const auto &e : fs::directory_iterator(dir_))
+      EXPECT_TRUE(e.path().filename() == "bad.toml") << "left behind: " << e.path();
+  }
+}
+
+TEST_F(U3run, UsageErrors) {
+  EXPECT_EQ(run("--frobnicate").status, 2);
+  EXPECT_EQ(run("check").status, 2);
+  EXPECT_EQ(run("a.toml b.toml").status, 2);
+  const Result r = run((dir_ / "none.toml").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("none.toml: cannot be read"), std::string::npos);
+}
+
+TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
+  const Result r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "Exit status", "  2  a bad case",
+                        "inlets[].flows.*", "options.cmpflg", "block.params.*", "output.report", "mixer"})
+    EXPECT_NE(r.out.find(s), std::string::npos) << s;
+  const Result v = run("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "u3run 1.0 (model interface version 1)\n");
+}
+
+}  // namespace

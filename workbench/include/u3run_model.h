@@ -1,0 +1,231 @@
+/* u3run_model.h: the interface between the workbench u3run and a model.
+ *
+ * A model is a shared library that exports the functions below under exactly
+ * these names (C linkage, no decoration); u3run loads it with dlopen and finds
+ * them with dlsym.  A model calls the library (u3util.h) as a USER3 model does:
+ * it gets the block's stream descriptors, component list, counts and block ID
+ * at set-up, and appends its equations with U3SRES, U3SPAT, U3SJAC, names them
+ * with U3SEL, U3VNAM, U3ENAM and so on.  The library's undefined names, and the
+ * two property services at the end of this file, are resolved from the u3run
+ * process: a model's library links neither libu3util nor libu3host.
+ *
+ * Calling frame, as the library's:
+ *   - every argument is passed by reference (a pointer), scalars as arrays;
+ *   - INTEGER is int64_t; REAL is double; a LOGICAL is an int64_t written -1
+ *     (true) or 0 (false) and tested on its lowest bit;
+ *   - a text is an array of characters, blank-padded, not terminated, with its
+ *     length in a separate INTEGER argument (by reference, not hidden);
+ *   - arrays are numbered from 1 in the descriptions below (element k is x[k-1]
+ *     in C), and the variables and equations of a block are numbered from 1;
+ *   - a packed name is NWORD INTEGER words of four characters and four blanks
+ *     each, as U3VNAM and U3SEL write them.
+ *
+ * From Fortran: every function is bind(C) with the same name; declare every
+ * argument with the C kind (integer(c_int64_t), real(c_double),
+ * character(kind=c_char)) and without the value attribute, and the block
+ * record as the bind(C) derived type that mirrors struct u3run_block.
+ *
+ * Ownership: every array belongs to the workbench and is valid only during the
+ * call that passes it; a model that needs it later copies it (the block record
+ * and the descriptors at u3run_model_setup, for example).  What a model
+ * allocates it releases itself, at the latest in u3run_model_end; beads that it
+ * takes from the plex must be gone when u3run_model_end returns (u3run compares
+ * the plex census before and after the run and reports a leak as a fault).
+ *
+ * Order of the calls in one run (one block, one thread, no call overlaps):
+ *   u3run_model_version                    once, at load
+ *   u3run_model_param                      once per parameter of the case
+ *   u3run_model_setup                      once
+ *   u3run_model_names                      once
+ *   u3run_model_init                       once
+ *   u3run_model_pattern                    once, if exported
+ *   u3run_model_residuals, u3run_model_jacobian   any number of times, in any
+ *                                          order, at any x within the bounds
+ *   u3run_model_end                        once, if exported
+ * A non-zero IERR from any of them ends the run (the workbench reports the
+ * function and the code; exit status 1).
+ */
+#ifndef U3RUN_MODEL_H
+#define U3RUN_MODEL_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The version of this interface.  u3run_model_version must return it. */
+#define U3RUN_MODEL_VERSION 1
+
+/* Kinds of a model parameter (u3run_model_param). */
+#define U3RUN_PARAM_NUMBER 1 /* N numbers in VALUES                         */
+#define U3RUN_PARAM_TEXT 2   /* N texts of WIDTH characters each in TEXT    */
+
+/* Answers of u3run_model_param. */
+#define U3RUN_PARAM_OK 0
+#define U3RUN_PARAM_UNKNOWN 1  /* the model has no parameter of that name   */
+#define U3RUN_PARAM_BAD 2      /* the model has it, but not with this value */
+
+/* The block as the workbench built it: scalars only (a bind(C) type in
+ * Fortran).  Positions in x: the NYS stream variables first (inlet material,
+ * inlet information, outlet material, outlet information streams, in the order
+ * of the descriptors), then the model's own NYOWN variables. */
+typedef struct u3run_block {
+  int64_t nmin;      /* inlet material streams                              */
+  int64_t nqin;      /* inlet information streams (heat, work)              */
+  int64_t nmout;     /* outlet material streams                             */
+  int64_t nqout;     /* outlet information streams                          */
+  int64_t nsubst;    /* substreams of the material stream class: 1          */
+  int64_t subtype;   /* the substream's type code: 1 (conventional)         */
+  int64_t ncomp;     /* components of the problem (NCOMP)                   */
+  int64_t nzsub;     /* components of the block (NZSUB of U3SDESC2)         */
+  int64_t nys;       /* stream variables (U3SNY)                            */
+  int64_t eoform;    /* stream form of every material descriptor: 0
+                        component flows, 1 to 3 fractions                   */
+  int64_t blkid[2];  /* block ID: 8 characters in two packed words          */
+  int64_t kdiag;     /* diagnostic level of the case (0 to 9)               */
+  int64_t lovbal;    /* LOGICAL: the case asks for the overall mass balance
+                        (U3SEL, U3SRES... take it as LOVBAL)               */
+} u3run_block;
+
+/* ---- required -------------------------------------------------------------- */
+
+/* Returns U3RUN_MODEL_VERSION of the header the model was built with; u3run
+ * refuses a model whose version differs from its own. */
+int64_t u3run_model_version(void);
+
+/* Set-up.  Called once, after the library built the descriptors (U3SDESC2) and
+ * before anything else of the run.
+ *   BLK       in: the block (copy what you need).
+ *   IZSUB     in: (NZSUB) the block's components, ascending indices into the
+ *             problem's component list (1..NCOMP), as given to U3SDESC2; the
+ *             i-th component variable of every material stream is the flow (or
+ *             fraction) of component IZSUB(i).
+ *   DESCMIN   in/out: (16, NMIN) inlet material descriptors.
+ *   DESCQIN   in/out: (16, NQIN) inlet information descriptors.
+ *   DESCMOUT  in/out: (16, NMOUT) outlet material descriptors.
+ *   DESCQOUT  in/out: (16, NQOUT) outlet information descriptors.
+ *             A model may change a material descriptor's KPH and KODE (phase
+ *             and flash specification of U3SXTP's flash, with
+ *             U3_MSTRM_SET_KPH and U3_MSTRM_SET_KODE); the workbench uses the
+ *             descriptors as they are on return for the rest of the run.
+ *   NYOWN     out: the model's own variables, beyond the NYS stream ones (>= 0).
+ *   NEQ       out: all equations of the model, the balances it appends with
+ *             U3SRES included (>= 0); the solve needs NEQ equations for the
+ *             free variables, fixed ones left out.
+ *   NZMAX     out: an upper bound of the Jacobian's entries (>= 0): the room
+ *             the workbench gives u3run_model_pattern and the numeric layer.
+ *   IERR      out: 0, or a code of the model's: the run stops. */
+void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[],
+                       int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *nyown,
+                       int64_t *neq, int64_t *nzmax, int64_t *ierr);
+
+/* Names of the model's own variables and of all its equations.
+ *   NWORD   in: words per name (u3run passes 12: 48 characters).
+ *   VNAMES  out: (NWORD, NYOWN) names of the own variables, blank words on
+ *           entry (the stream variables are named by U3SVL, not here).
+ *   ENAMES  out: (NWORD, NEQ) names of the equations in their order, blank
+ *           words on entry (U3SEL names the stream-set balances).
+ *   IERR    out: 0, or a code of the model's. */
+void u3run_model_names(const int64_t *nword, int64_t vnames[], int64_t enames[], int64_t *ierr);
+
+/* Initial values, bounds and which variables are fixed; all arrays (NY), NY =
+ * NYS + NYOWN.  On entry positions 1..NYS hold what U3SPTX wrote (the streams'
+ * values, outlets at the case's estimates; bounds, step bounds and scales of
+ * each variable type; inlets fixed, outlets free); positions NYS+1..NY hold x
+ * 0, LB -1e10, UB 1e10, SBND 1e10, SCL 1 and FIXED false.  The model writes
+ * its own positions and may change the streams' (an outlet's estimate, say).
+ * The case's fixed and free lists are applied after this call.
+ *   X      in/out: values (the units of the stream variables: kmol/s, J/kmol,
+ *          Pa, W; of the model's own: the model's).
+ *   LB, UB in/out: lower and upper bounds; the solve keeps x within them.
+ *   SBND   in/out: step bounds: the largest change of a variable in one
+ *          Newton step (its step is shortened to fit).
+ *   SCL    in/out: scale factors of the variables (> 0).
+ *   FIXED  in/out: LOGICAL, true for a variable that the solve does not move.
+ *   IERR   out: 0, or a code of the model's. */
+void u3run_model_init(double x[], double lb[], double ub[], double sbnd[], double scl[],
+                      int64_t fixed[], int64_t *ierr);
+
+/* Residuals at X.
+ *   X     in: (NY) the variables, positions as above.
+ *   F     out: (NEQ) the residuals, in the order of the equations' names; the
+ *         balances through U3SRES (which appends from its NEQ counter).
+ *   IERR  out: 0, or a code of the model's (say, a property that cannot be
+ *         evaluated there). */
+void u3run_model_residuals(const double x[], double f[], int64_t *ierr);
+
+/* ---- optional ------------------------------------------------------------------
+ * A model exports either both of the next two or neither.  Without them the
+ * numeric layer serves the model: its pattern with U3NPAT, the column groups
+ * with U3VGRP and the Jacobian with U3NJAC, from residuals alone. */
+
+/* The analytic sparsity pattern, independent of x.
+ *   NZ          out: the number of entries, at most NZMAX.
+ *   IROW, ICOL  out: (NZMAX) equation (1..NEQ) and variable (1..NY) of each
+ *               entry, rows in ascending order (U3NU_CHK_PAT reports a
+ *               row that decreases); an entry may stand once only; entries
+ *               of fixed variables are given too (the solve leaves them out).
+ *   IERR        out: 0, or a code of the model's. */
+void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *ierr);
+
+/* The Jacobian's values at X, entry k for the k-th entry of the pattern.
+ *   X     in: (NY).
+ *   NZ    in: the count that u3run_model_pattern gave.
+ *   VJAC  out: (NZ) dF(IROW(k))/dx(ICOL(k)).
+ *   IERR  out: 0, or a code of the model's. */
+void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], int64_t *ierr);
+
+/* A parameter of the case ([block.params] in the case file), before set-up;
+ * absent: the model takes no parameters, and a case that gives some is refused.
+ *   NAME      in: the parameter's name as written in the case (NAME_LEN
+ *             characters, case kept).
+ *   NAME_LEN  in: its length.
+ *   KIND      in: U3RUN_PARAM_NUMBER or U3RUN_PARAM_TEXT.
+ *   N         in: the number of values (1 for a single number or text; a list
+ *             in the case gives its length, possibly 0).
+ *   VALUES    in: (N) the numbers, KIND NUMBER; not to be read otherwise.
+ *   TEXT      in: (WIDTH*N) characters, KIND TEXT: value k in characters
+ *             (k-1)*WIDTH+1 .. k*WIDTH, blank-padded; not to be read otherwise.
+ *   WIDTH     in: the width of each text, the longest value's length (>= 1).
+ *   IERR      out: U3RUN_PARAM_OK, U3RUN_PARAM_UNKNOWN or U3RUN_PARAM_BAD; u3run
+ *             then refuses the case (exit 2) naming the parameter. */
+void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind,
+                       const int64_t *n, const double values[], const char text[],
+                       const int64_t *width, int64_t *ierr);
+
+/* The end of the run: release what the model holds.  Called once after the
+ * last evaluation whenever u3run_model_setup was called, also after a fault. */
+void u3run_model_end(void);
+
+/* ---- services of the workbench, for a model ------------------------------------
+ * Resolved from the u3run process.  The component-flow form has no
+ * temperature variable: these give the relation between temperature and molar
+ * enthalpy of a mixture by the stand-in's thermodynamics (ideal gas and ideal
+ * vapour-liquid equilibrium, the same that U3SPTX and U3SXTP's flash use), so
+ * that a model can state a temperature-dependent equation. */
+
+/* Molar enthalpy of a mixture at temperature and pressure.
+ *   NZ     in: the number of amounts, NZSUB of the block.
+ *   FLOWS  in: (NZ) amounts of the block's components in the order of IZSUB
+ *          (kmol/s, or any amounts in proportion; not all zero, none negative).
+ *   T      in: temperature, K (> 0).
+ *   P      in: pressure, Pa (> 0).
+ *   H      out: molar enthalpy of the equilibrium state, J/kmol, relative to
+ *          the ideal gas at 298.15 K.
+ *   IERR   out: 0; 1 for an argument out of range (H then 0); 2 when the
+ *          equilibrium was not found to full accuracy (H the nearest). */
+void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double *t,
+                          const double *p, double *h, int64_t *ierr);
+
+/* Temperature of a mixture at pressure and molar enthalpy: the inverse of
+ * u3run_molar_enthalpy.  Arguments as there; H in, T and VFRAC out: the
+ * temperature in K and the vapour fraction (moles of vapour per mole). */
+void u3run_temperature(const int64_t *nz, const double flows[], const double *p, const double *h,
+                       double *t, double *vfrac, int64_t *ierr);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* U3RUN_MODEL_H */

@@ -1,0 +1,407 @@
+// case_file.cpp: reading a case file.  The fields of the format are stated
+// once, in the table kFields: the check of the file (unknown field, wrong
+// type, missing field) walks the TOML tree against it, and --help prints it.
+// The values are then taken into a Case and checked for consistency (known
+// components, sound streams) before anything runs.
+#include "case_file.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "engine.hpp"
+#include "u3host_problem.hpp"
+#include "u3util.h"
+
+namespace u3run {
+namespace {
+
+enum class Kind { text, number, integer, boolean, table, tables, texts, param };
+
+struct Field {
+  const char *path;  // "[]" an element of an array of tables, "*" any key
+  Kind kind;
+  bool required;
+  const char *help;
+};
+
+constexpr Field kFields[] = {
+    {"title", Kind::text, false, "one line naming the case"},
+    {"components", Kind::tables, true, "the problem's components, in their order"},
+    {"components[].id", Kind::text, true, "component ID, 1 to 8 characters"},
+    {"components[].data", Kind::text, false, "databank name (default: the ID in lower case)"},
+    {"inlets", Kind::tables, false, "inlet material streams"},
+    {"inlets[].id", Kind::text, true, "stream ID, 1 to 8 characters"},
+    {"inlets[].t", Kind::number, true, "temperature, K"},
+    {"inlets[].p", Kind::number, true, "pressure, Pa"},
+    {"inlets[].flows", Kind::table, true, "component molar flows, kmol/s, by component ID"},
+    {"inlets[].flows.*", Kind::number, false, "flow of that component, kmol/s (>= 0)"},
+    {"outlets", Kind::tables, false, "outlet material streams, with estimates"},
+    {"outlets[].id", Kind::text, true, "stream ID"},
+    {"outlets[].t", Kind::number, false, "temperature estimate, K (default 298.15)"},
+    {"outlets[].p", Kind::number, false, "pressure estimate, Pa (default 101325)"},
+    {"outlets[].flows", Kind::table, false, "flow estimates, kmol/s (default 0)"},
+    {"outlets[].flows.*", Kind::number, false, "flow estimate of that component"},
+    {"info", Kind::tables, false, "information streams"},
+    {"info[].id", Kind::text, true, "stream ID"},
+    {"info[].kind", Kind::text, true, "\"heat\" (a duty) or \"work\""},
+    {"info[].side", Kind::text, false, "\"in\" (default) or \"out\""},
+    {"info[].value", Kind::number, true, "duty or work, W (an estimate for an outlet)"},
+    {"block", Kind::table, true, "the block"},
+    {"block.id", Kind::text, true, "block ID, 1 to 8 characters"},
+    {"block.model", Kind::text, true, "a built-in model's name, or the path of a model's library"},
+    {"block.components", Kind::texts, false, "the block's components (IDs; default: all)"},
+    {"block.params", Kind::table, false, "the model's parameters, by the model's names"},
+    {"block.params.*", Kind::param, false, "a number, a text, or a list of either"},
+    {"options", Kind::table, false, "options of the run"},
+    {"options.form", Kind::integer, false, "EO stream form: 0 component flows (default), 1 to 3 fractions"},
+    {"options.overall_balance", Kind::boolean, false, "the overall mass balance with the component ones (default true)"},
+    {"options.numflg", Kind::text, false, "numerical derivatives: \"NO\" (default), \"PARTIAL\", \"FULL\""},
+    {"options.cmpflg", Kind::text, false, "comparison with numerical ones: \"NO\" (default), \"SPAT\", \"DERIV\", \"ALL\""},
+    {"options.persiz", Kind::number, false, "perturbation multiplier (default 1e-6)"},
+    {"options.zertol", Kind::number, false, "zero tolerance of the numerical pattern (default 1e-8)"},
+    {"options.imovez", Kind::text, false, "move zero values before perturbing: \"YES\" (default) or \"NO\""},
+    {"options.zmvtol", Kind::number, false, "amount a zero value is moved by (default 0.01)"},
+    {"options.cjrtol", Kind::number, false, "relative threshold of the Jacobian comparison (default 0.01)"},
+    {"options.cjztol", Kind::number, false, "absolute-relative switch of the Jacobian comparison (default 1e-6)"},
+    {"options.diagnostics", Kind::integer, false, "diagnostic level, 0 to 9 (default 4)"},
+    {"options.print", Kind::integer, false, "print level of the comparison reports, 0 to 9 (default 5)"},
+    {"options.fixed", Kind::texts, false, "variables to fix, by name"},
+    {"options.free", Kind::texts, false, "variables to free, by name"},
+    {"options.max_iterations", Kind::integer, false, "Newton iterations at most (default 50)"},
+    {"options.tolerance", Kind::number, false, "convergence tolerance of the weighted residual norm (default 1e-10)"},
+    {"output", Kind::table, false, "where the results go"},
+    {"output.report", Kind::text, false, "report file (default: none)"},
+    {"output.svg", Kind::text, false, "SVG spy plot of the patterns (default: none)"},
+    {"output.json", Kind::text, false, "JSON summary of `check` (default: none)"},
+};
+
+const char *kind_name(Kind k) {
+  switch (k) {
+    case Kind::text: return "a text";
+    case Kind::number: return "a number";
+    case Kind::integer: return "an integer";
+    case Kind::boolean: return "true or false";
+    case Kind::table: return "a table";
+    case Kind::tables: return "an array of tables";
+    case Kind::texts: return "an array of texts";
+    case Kind::param: return "a number, a text, or an array of numbers or of texts";
+  }
+  return "";
+}
+
+const Field *field(const std::string &pattern) {
+  for (const auto &f : kFields)
+    if (pattern == f.path) return &f;
+  return nullptr;
+}
+
+class Checker {
+ public:
+  explicit Checker(std::string path) : path_(std::move(path)) {}
+
+  [[noreturn]] void fail(const toml::node *at, const std::string &where, const std::string &what) const {
+    std::ostringstream m;
+    m << path_;
+    if (at && at->source().begin.line > 0)
+      m << ":" << at->source().begin.line << ":" << at->source().begin.column;
+    m << ": " << where << ": " << what;
+    throw CaseError(m.str());
+  }
+
+  bool fits(const toml::node &n, Kind k) const {
+    switch (k) {
+      case Kind::text: return n.is_string();
+      case Kind::number: return n.is_number();
+      case Kind::integer: return n.is_integer();
+      case Kind::boolean: return n.is_boolean();
+      case Kind::table: return n.is_table();
+      case Kind::tables: return n.is_array_of_tables() || (n.is_array() && n.as_array()->empty());
+      case Kind::texts: return n.is_array() && n.as_array()->is_homogeneous(toml::node_type::string);
+      case Kind::param:
+        return n.is_number() || n.is_string() ||
+               (n.is_array() && (n.as_array()->empty() || n.as_array()->is_homogeneous(toml::node_type::string) ||
+                                 std::all_of(n.as_array()->begin(), n.as_array()->end(),
+                                             [](const toml::node &e) { return e.is_number(); })));
+    }
+    return false;
+  }
+
+  // The table at PATTERN (shown as WHERE): each key known and of its kind,
+  // each required key present.
+  void table(const toml::table &t, const std::string &pattern, const std::string &where) const {
+    const std::string prefix = pattern.empty() ? "" : pattern + ".";
+    const std::string shown = where.empty() ? "" : where + ".";
+    for (const auto &[key, node] : t) {
+      const std::string k(key.str());
+      const Field *f = field(prefix + k);
+      std::string child = prefix + k;
+      if (!f) {
+        f = field(prefix + "*");
+        child = prefix + "*";
+      }
+      if (!f) fail(&node, shown + k, "unknown field");
+      if (!fits(node, f->kind)) fail(&node, shown + k, std::string("expected ") + kind_name(f->kind));
+      if (f->kind == Kind::table) table(*node.as_table(), child, shown + k);
+      if (f->kind == Kind::tables) {
+        std::size_t i = 0;
+        for (const auto &e : *node.as_array())
+          table(*e.as_table(), child + "[]", shown + k + "[" + std::to_string(++i) + "]");
+      }
+    }
+    for (const auto &f : kFields) {
+      const std::string p = f.path;
+      if (!f.required || p.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string rest = p.substr(prefix.size());
+      if (rest.find_first_of(".[*") != std::string::npos) continue;
+      if (!t.contains(rest)) fail(&t, shown + rest, "missing field");
+    }
+  }
+
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string text(const toml::node *n) { return n ? n->value_or(std::string()) : std::string(); }
+double number(const toml::node *n, double dflt) { return n ? n->value_or(dflt) : dflt; }
+
+// Each stream's checks, with WHERE its path in the file.
+void check_flows(const Checker &c, const toml::table &s, const std::string &where, const std::set<std::string> &ids,
+                 std::vector<std::pair<std::string, double>> &flows) {
+  const toml::node *fl = s.get("flows");
+  if (!fl) return;
+  for (const auto &[key, node] : *fl->as_table()) {
+    const std::string id(key.str());
+    if (!ids.count(id)) c.fail(&node, where + ".flows." + id, "unknown component '" + id + "'");
+    const double v = node.value_or(0.0);
+    if (!std::isfinite(v) || v < 0) c.fail(&node, where + ".flows." + id, "a flow must be a number >= 0");
+    flows.emplace_back(id, v);
+  }
+}
+
+void check_id(const Checker &c, const toml::node *n, const std::string &where, std::set<std::string> &seen) {
+  const std::string id = text(n);
+  if (id.empty() || id.size() > 8 || id.find(' ') != std::string::npos)
+    c.fail(n, where, "an ID is 1 to 8 characters without blanks");
+  if (!seen.insert(id).second) c.fail(n, where, "the ID '" + id + "' is given twice");
+}
+
+void check_state(const Checker &c, const toml::table &s, const std::string &where, MaterialStream &m) {
+  m.t = number(s.get("t"), m.t);
+  m.p = number(s.get("p"), m.p);
+  if (!std::isfinite(m.t) || m.t <= 0) c.fail(s.get("t"), where + ".t", "a temperature must be > 0 K");
+  if (!std::isfinite(m.p) || m.p <= 0) c.fail(s.get("p"), where + ".p", "a pressure must be > 0 Pa");
+}
+
+}  // namespace
+
+Case parse_case(const std::string &body, const std::string &path) {
+  Checker c(path);
+  toml::table root;
+  try {
+    root = toml::parse(body, path);
+  } catch (const toml::parse_error &e) {
+    std::ostringstream m;
+    m << path << ":" << e.source().begin.line << ":" << e.source().begin.column << ": " << e.description();
+    throw CaseError(m.str());
+  }
+  c.table(root, "", "");
+
+  Case k;
+  k.path = path;
+  k.title = text(root.get("title"));
+  std::set<std::string> comp_ids, stream_ids;
+  std::size_t i = 0;
+  for (const auto &e : *root["components"].as_array()) {
+    const toml::table &t = *e.as_table();
+    const std::string where = "components[" + std::to_string(++i) + "]";
+    check_id(c, t.get("id"), where + ".id", comp_ids);
+    Component comp{text(t.get("id")), text(t.get("data"))};
+    if (comp.data.empty()) {
+      comp.data = comp.id;
+      std::transform(comp.data.begin(), comp.data.end(), comp.data.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    }
+    try {
+      u3host::component_data(comp.data);
+    } catch (const std::invalid_argument &) {
+      c.fail(t.get("data") ? t.get("data") : t.get("id"), where + (t.get("data") ? ".data" : ".id"),
+             "unknown component '" + comp.data + "' (not in the databank)");
+    }
+    k.components.push_back(comp);
+  }
+  if (k.components.empty()) c.fail(root.get("components"), "components", "a case needs at least one component");
+
+  for (const char *group : {"inlets", "outlets"}) {
+    const toml::array *a = root[group].as_array();
+    if (!a) continue;
+    i = 0;
+    for (const auto &e : *a) {
+      const toml::table &t = *e.as_table();
+      const std::string where = std::string(group) + "[" + std::to_string(++i) + "]";
+      MaterialStream m;
+      check_id(c, t.get("id"), where + ".id", stream_ids);
+      m.id = text(t.get("id"));
+      check_state(c, t, where, m);
+      check_flows(c, t, where, comp_ids, m.flows);
+      (group[0] == 'i' ? k.inlets : k.outlets).push_back(m);
+    }
+  }
+  if (const toml::array *a = root["info"].as_array()) {
+    i = 0;
+    for (const auto &e : *a) {
+      const toml::table &t = *e.as_table();
+      const std::string where = "info[" + std::to_string(++i) + "]";
+      InfoStream q;
+      check_id(c, t.get("id"), where + ".id", stream_ids);
+      q.id = text(t.get("id"));
+      const std::string kind = text(t.get("kind")), side = t.get("side") ? text(t.get("side")) : "in";
+      if (kind != "heat" && kind != "work") c.fail(t.get("kind"), where + ".kind", "expected \"heat\" or \"work\"");
+      if (side != "in" && side != "out") c.fail(t.get("side"), where + ".side", "expected \"in\" or \"out\"");
+      q.work = kind == "work";
+      q.outlet = side == "out";
+      q.value = number(t.get("value"), 0.0);
+      if (!std::isfinite(q.value)) c.fail(t.get("value"), where + ".value", "not a finite number");
+      k.info.push_back(q);
+    }
+  }
+  if (k.inlets.empty() && k.outlets.empty())
+    c.fail(&root, "inlets", "a block needs at least one material stream");
+
+  const toml::table &blk = *root["block"].as_table();
+  {
+    std::set<std::string> blk_ids;
+    check_id(c, blk.get("id"), "block.id", blk_ids);
+    k.block_id = text(blk.get("id"));
+    k.model = text(blk.get("model"));
+    if (k.model.empty()) c.fail(blk.get("model"), "block.model", "empty");
+    if (const toml::array *a = blk["components"].as_array()) {
+      std::set<std::string> seen;
+      for (const auto &e : *a) {
+        const std::string id = text(&e);
+        if (!comp_ids.count(id)) c.fail(&e, "block.components", "unknown component '" + id + "'");
+        if (!seen.insert(id).second) c.fail(&e, "block.components", "'" + id + "' is given twice");
+        k.block_components.push_back(id);
+      }
+      if (k.block_components.empty()) c.fail(a, "block.components", "a block needs at least one component");
+      // A stream may carry only the block's components.
+      auto check_stream = [&](const std::vector<MaterialStream> &ss, const char *group) {
+        for (std::size_t s = 0; s < ss.size(); ++s)
+          for (const auto &[id, v] : ss[s].flows)
+            if (v != 0 && !seen.count(id))
+              c.fail(root[group][s]["flows"][id].node(),
+                     std::string(group) + "[" + std::to_string(s + 1) + "].flows." + id,
+                     "component '" + id + "' is not one of the block's components");
+      };
+      check_stream(k.inlets, "inlets");
+      check_stream(k.outlets, "outlets");
+    }
+    if (const toml::table *p = blk["params"].as_table()) {
+      for (const auto &[key, node] : *p) {
+        Param par;
+        par.line = node.source().begin.line;
+        auto take = [&](const toml::node &v) {
+          if (v.is_string()) {
+            par.text = true;
+            par.texts.push_back(text(&v));
+          } else {
+            par.numbers.push_back(v.value_or(0.0));
+          }
+        };
+        if (const toml::array *a = node.as_array()) {
+          par.text = !a->empty() && (*a)[0].is_string();
+          for (const auto &v : *a) take(v);
+        } else {
+          take(node);
+        }
+        k.params.emplace(std::string(key.str()), par);
+      }
+    }
+  }
+
+  if (const toml::table *o = root["options"].as_table()) {
+    Options &op = k.options;
+    auto integer = [&](const char *key, std::int64_t lo, std::int64_t hi, std::int64_t &out) {
+      if (const toml::node *n = o->get(key)) {
+        out = n->value_or<std::int64_t>(0);
+        if (out < lo || out > hi)
+          c.fail(n, std::string("options.") + key, "expected " + std::to_string(lo) + " to " + std::to_string(hi));
+      }
+    };
+    auto positive = [&](const char *key, std::optional<double> &out) {
+      if (const toml::node *n = o->get(key)) {
+        out = n->value_or(0.0);
+        if (!std::isfinite(*out) || *out <= 0) c.fail(n, std::string("options.") + key, "expected a number > 0");
+      }
+    };
+    auto flag = [&](const char *key, std::string &out, void (*n2i)(const int64_t *, int64_t *, int64_t *),
+                    const char *names) {
+      if (const toml::node *n = o->get(key)) {
+        out = text(n);
+        if (out.size() > 8 || option_code(out, n2i).second != 0) c.fail(n, std::string("options.") + key, std::string("expected ") + names);
+      }
+    };
+    integer("form", 0, 3, op.form);
+    if (const toml::node *n = o->get("overall_balance")) op.overall_balance = n->value_or(true);
+    flag("numflg", op.numflg, U3NU_N2I_NUMFLG, "\"NO\", \"PARTIAL\" or \"FULL\"");
+    flag("cmpflg", op.cmpflg, U3NU_N2I_CMPFLG, "\"NO\", \"SPAT\", \"DERIV\" or \"ALL\"");
+    flag("imovez", op.imovez, U3NU_N2I_IMOVEZ, "\"YES\" or \"NO\"");
+    positive("persiz", op.persiz);
+    positive("zertol", op.zertol);
+    positive("zmvtol", op.zmvtol);
+    positive("cjrtol", op.cjrtol);
+    positive("cjztol", op.cjztol);
+    integer("diagnostics", 0, 9, op.kdiag);
+    integer("print", 0, 9, op.print);
+    integer("max_iterations", 1, 10000, op.max_iterations);
+    std::optional<double> tol;
+    positive("tolerance", tol);
+    if (tol) op.tolerance = *tol;
+    for (auto [key, out] : {std::pair{"fixed", &op.fixed}, std::pair{"free", &op.free}})
+      if (const toml::array *a = (*o)[key].as_array())
+        for (const auto &e : *a) out->push_back(text(&e));
+  }
+  if (const toml::table *o = root["output"].as_table()) {
+    k.report = text(o->get("report"));
+    k.svg = text(o->get("svg"));
+    k.json = text(o->get("json"));
+    for (const char *key : {"report", "svg", "json"})
+      if (const toml::node *n = o->get(key); n && text(n).empty())
+        c.fail(n, std::string("output.") + key, "an empty path");
+  }
+  return k;
+}
+
+std::pair<std::int64_t, std::int64_t> option_code(const std::string &name,
+                                                 void (*n2i)(const int64_t *, int64_t *, int64_t *)) {
+  const auto w = packed(name, 2);
+  std::int64_t ival = 0, ierr = 0;
+  n2i(w.data(), &ival, &ierr);
+  return {ival, ierr};
+}
+
+Case read_case(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CaseError(path + ": cannot be read");
+  std::ostringstream body;
+  body << in.rdbuf();
+  return parse_case(body.str(), path);
+}
+
+std::string case_schema_text() {
+  std::ostringstream s;
+  for (const auto &f : kFields) {
+    std::string p = f.path;
+    s << "  " << p << std::string(p.size() < 26 ? 26 - p.size() : 1, ' ') << kind_name(f.kind)
+      << (f.required ? ", required" : "") << ": " << f.help << "\n";
+  }
+  return s.str();
+}
+
+}  // namespace u3run

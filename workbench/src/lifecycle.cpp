@@ -1,0 +1,443 @@
+// lifecycle.cpp: one run of a block through the library's exports, in the
+// engine's order.  The library's reports (pattern check, comparisons, the
+// numeric-layer dump) go to the engine's report unit, captured and written to
+// the report file at the end.
+#include "lifecycle.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "compress.hpp"
+#include "engine.hpp"
+#include "model.hpp"
+#include "newton.hpp"
+#include "output.hpp"
+#include "stream_table.hpp"
+#include "u3host_problem.hpp"
+#include "u3util.h"
+
+namespace u3run {
+namespace {
+
+constexpr std::int64_t kReportUnit = 61;
+constexpr std::int64_t kNword = 12;  // words per name: 48 characters
+
+// A fault of the run: reported, exit status 1.
+struct Fault : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void model_call(const char *what, std::int64_t ierr) {
+  if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr));
+}
+
+struct Pattern {
+  std::vector<std::int64_t> irow, icol;
+};
+
+// Everything of one block between set-up and clean-up.
+class Run final : public System {
+ public:
+  Run(const Case &c, Model &m, Plant &p) : case_(c), model_(m), plant_(p) {}
+
+  void set_up();
+  void streams_into_x();
+  void name();
+  void derivatives();
+  NewtonResult solve(std::ostream &out);
+  void streams_back();
+  void clean_up();
+
+  void residuals(std::vector<double> &x, std::vector<double> &f) override {
+    std::int64_t ierr = 0;
+    model_.residuals(x.data(), f.data(), &ierr);
+    model_call("residuals", ierr);
+  }
+  void jacobian(std::vector<double> &x, std::vector<double> &vjac) override {
+    if (numeric_values_) {
+      numeric_jacobian(x, vjac);
+      return;
+    }
+    std::int64_t ierr = 0, nz = static_cast<std::int64_t>(vjac.size());
+    model_.jacobian(x.data(), &nz, vjac.data(), &ierr);
+    model_call("Jacobian", ierr);
+  }
+
+  bool pattern_sound = true;
+  std::string table() const { return stream_table(case_, plant_); }
+
+ private:
+  void numeric_pattern(Pattern &out);
+  void numeric_jacobian(std::vector<double> &x, std::vector<double> &vjac);
+  void group(const Pattern &pat, bool with_fixed = false);
+  void compare(const Pattern &analytic);
+
+  const Case &case_;
+  Model &model_;
+  Plant &plant_;
+  u3run_block blk_{};
+  std::int64_t nubead_ = 0, numflg_ = 0, cmpflg_ = 0, imovez_ = 1;
+  double persiz_ = 0, zertol_ = 0, zmvtol_ = 0, cjrtol_ = 0, cjztol_ = 0;
+  std::vector<std::int64_t> izsub_, dmin_, dqin_, dmout_, dqout_;
+  std::int64_t nyown_ = 0, neq_ = 0, nzmax_ = 0, ny_ = 0;
+  std::vector<double> x_, lb_, ub_, sbnd_, scl_;
+  std::vector<std::int64_t> vattr_, vnames_, enames_;
+  Pattern pattern_;                 // the one the solve uses
+  bool numeric_values_ = false;     // its values from U3NJAC
+  std::vector<double> pertol_ = std::vector<double>(100);
+  bool mb_made_ = false, model_set_up_ = false;
+};
+
+void Run::set_up() {
+  // Step 1: the MSIDX bead, the run-time entry, the stream form, the numeric layer.
+  U3_MSIDX_MB_CREATE(plant_.cgid.data());
+  mb_made_ = true;
+  U3_INITKFP();
+  U3_SET_EOFORM(&case_.options.form);
+  std::int64_t ierr = 0;
+  U3NU_CREATE(&nubead_, &ierr);
+  if (ierr != 0) throw Fault("the numeric-layer bead could not be made");
+  const Options &o = case_.options;
+  numflg_ = option_code(o.numflg, U3NU_N2I_NUMFLG).first;
+  cmpflg_ = option_code(o.cmpflg, U3NU_N2I_CMPFLG).first;
+  imovez_ = option_code(o.imovez, U3NU_N2I_IMOVEZ).first;
+  U3NU_SET_NUMFLG(&nubead_, &numflg_, &ierr);
+  U3NU_SET_CMPFLG(&nubead_, &cmpflg_, &ierr);
+  U3NU_SET_IMOVEZ(&nubead_, &imovez_, &ierr);
+  if (o.persiz) U3NU_SET_PERSIZ(&nubead_, &*o.persiz, &ierr);
+  if (o.zertol) U3NU_SET_ZERTOL(&nubead_, &*o.zertol, &ierr);
+  if (o.zmvtol) U3NU_SET_ZMVTOL(&nubead_, &*o.zmvtol, &ierr);
+  if (o.cjrtol) U3NU_SET_CJRTOL(&nubead_, &*o.cjrtol, &ierr);
+  if (o.cjztol) U3NU_SET_CJZTOL(&nubead_, &*o.cjztol, &ierr);
+  U3NU_GET_PUBPAR(&nubead_, &numflg_, &cmpflg_, &persiz_, &zertol_, &imovez_, &zmvtol_, &cjrtol_, &cjztol_, &ierr);
+  U3GPERTOL(pertol_.data());
+
+  // Step 2: the block's components, the descriptors, the sizes.
+  izsub_.assign(static_cast<std::size_t>(plant_.ncomp), 0);
+  std::int64_t nz = 0;
+  U3GIDX_BLK(&plant_.ncomp, &nz, izsub_.data(), &ierr);
+  if (ierr != 0 || nz < 1) throw Fault("the block's component list could not be had (U3GIDX_BLK IERR " + std::to_string(ierr) + ")");
+  izsub_.resize(static_cast<std::size_t>(nz));
+  set_service_components(izsub_);
+  blk_.nmin = static_cast<std::int64_t>(plant_.min.size());
+  blk_.nqin = static_cast<std::int64_t>(plant_.qin.size());
+  blk_.nmout = static_cast<std::int64_t>(plant_.mout.size());
+  blk_.nqout = static_cast<std::int64_t>(plant_.qout.size());
+  blk_.nsubst = 1;
+  blk_.subtype = 1;
+  blk_.ncomp = plant_.ncomp;
+  blk_.nzsub = nz;
+  const auto bid = packed(case_.block_id, 2);
+  blk_.blkid[0] = bid[0];
+  blk_.blkid[1] = bid[1];
+  blk_.kdiag = o.kdiag;
+  blk_.lovbal = o.overall_balance ? -1 : 0;
+  auto room = [](std::int64_t n) { return std::vector<std::int64_t>(static_cast<std::size_t>(16 * std::max<std::int64_t>(n, 1)), 0); };
+  dmin_ = room(blk_.nmin);
+  dqin_ = room(blk_.nqin);
+  dmout_ = room(blk_.nmout);
+  dqout_ = room(blk_.nqout);
+  U3SDESC2(&blk_.nmin, &blk_.nqin, &blk_.nmout, &blk_.nqout, &blk_.nsubst, &blk_.subtype, &blk_.nzsub, izsub_.data(),
+           plant_.ids_min.data(), plant_.ids_qin.data(), plant_.ids_mout.data(), plant_.ids_qout.data(), blk_.blkid,
+           dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(), &ierr);
+  if (ierr != 0) throw Fault("the stream descriptors could not be built (U3SDESC2 IERR " + std::to_string(ierr) + ")");
+  U3SNY(&blk_.nmin, &blk_.nqin, &blk_.nmout, &blk_.nqout, dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(), &blk_.nys);
+  blk_.eoform = U3_GET_EOFORM();
+  model_set_up_ = true;
+  model_.setup(&blk_, izsub_.data(), dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(), &nyown_, &neq_, &nzmax_, &ierr);
+  model_call("set-up", ierr);
+  if (nyown_ < 0 || neq_ < 0 || nzmax_ < 0) throw Fault("the model's set-up gave a negative size");
+  ny_ = blk_.nys + nyown_;
+}
+
+void Run::streams_into_x() {
+  // Step 3: the streams into x with bounds, step bounds, types, scales, fixed flags.
+  const std::size_t n = static_cast<std::size_t>(ny_);
+  x_.assign(n, 0.0);
+  lb_.assign(n, -1e10);
+  ub_.assign(n, 1e10);
+  sbnd_.assign(n, 1e10);
+  scl_.assign(n, 1.0);
+  vattr_.assign(n, 0);
+  const double fscl = 1.0, hscl = 1.0e7, pscl = 1.0e5, unused = 0.0;
+  const std::int64_t nofix = 0, subpos = 1;
+  U3SPTX(&blk_.nmin, &blk_.nqin, &blk_.nmout, &blk_.nqout, dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(),
+         plant_.svmin.data(), plant_.qvin.data(), plant_.svmout.data(), plant_.qvout.data(), &blk_.nsubst, &subpos,
+         &blk_.subtype, &plant_.lsvec, &fscl, &hscl, &pscl, &unused, &nofix, x_.data(), lb_.data(), ub_.data(),
+         sbnd_.data(), vattr_.data(), scl_.data());
+  std::vector<std::int64_t> fixed(n, 0);
+  for (std::size_t j = 0; j < n; ++j) fixed[j] = (U3VFXD(&vattr_[j]) & 1) ? -1 : 0;
+  std::int64_t ierr = 0;
+  model_.init(x_.data(), lb_.data(), ub_.data(), sbnd_.data(), scl_.data(), fixed.data(), &ierr);
+  model_call("initial values", ierr);
+  for (std::size_t j = 0; j < n; ++j) {
+    if (!(scl_[j] > 0) || !(sbnd_[j] > 0) || !(lb_[j] <= ub_[j]))
+      throw Fault("the model gave variable " + std::to_string(j + 1) + " a scale, step bound or bounds that do not fit");
+    if (fixed[j] & 1) U3FXV(&vattr_[j]);
+    else vattr_[j] &= ~u3host::kAttrFixed;
+  }
+}
+
+void Run::name() {
+  // Step 4: names of the stream variables, the model's variables and equations; the balances' scales.
+  vnames_.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(ny_, 1)), 0x2020202020202020LL);
+  enames_.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(neq_, 1)), 0x2020202020202020LL);
+  U3SVL(&blk_.nmin, &blk_.nqin, &blk_.nmout, &blk_.nqout, dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(),
+        blk_.blkid, &kNword, vnames_.data());
+  std::int64_t ierr = 0;
+  model_.names(&kNword, vnames_.data() + kNword * blk_.nys, enames_.data(), &ierr);
+  model_call("names", ierr);
+  // The case's fixed and free variables, by name.
+  auto find = [&](const std::string &name) {
+    for (std::int64_t j = 0; j < ny_; ++j)
+      if (unpacked(&vnames_[static_cast<std::size_t>(kNword * j)], kNword) == name) return static_cast<std::size_t>(j);
+    throw CaseError(case_.path + ": options: no variable is named '" + name + "'");
+  };
+  for (const auto &v : case_.options.fixed) U3FXV(&vattr_[find(v)]);
+  for (const auto &v : case_.options.free) vattr_[find(v)] &= ~u3host::kAttrFixed;
+  std::int64_t neq = 0;
+  std::vector<double> escl(static_cast<std::size_t>(blk_.nzsub + 2));
+  const double fscl = 1.0, hscl = 1.0e7, unused = 0.0;
+  U3SETF(&blk_.nmin, &blk_.nqin, &blk_.nmout, &blk_.nqout, &fscl, &hscl, &unused, &unused, &blk_.nzsub, &blk_.lovbal,
+         &neq, escl.data());
+}
+
+void Run::numeric_pattern(Pattern &out) {
+  // U3NPAT by reverse communication, from a copy of x (it may move zeros).
+  std::vector<double> x(x_), f(static_cast<std::size_t>(neq_));
+  const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(neq_ * ny_, 1));
+  out.irow.assign(room, 0);
+  out.icol.assign(room, 0);
+  std::int64_t nnz = 0, icallf = 0, ierr = 0;
+  const std::int64_t rowoff = 0;
+  for (;;) {
+    U3NPAT(&neq_, &ny_, x.data(), scl_.data(), vattr_.data(), f.data(), &nnz, out.irow.data(), out.icol.data(),
+           pertol_.data(), &persiz_, &zertol_, &imovez_, &zmvtol_, &rowoff, &icallf, &ierr);
+    if (ierr != 0) throw Fault("the numerical pattern failed (U3NPAT IERR " + std::to_string(ierr) + ")");
+    if (icallf != 1) break;
+    residuals(x, f);
+  }
+  out.irow.resize(static_cast<std::size_t>(nnz));
+  out.icol.resize(static_cast<std::size_t>(nnz));
+}
+
+// Column groups of PAT handed to the numeric-layer bead: of the free
+// variables for the solve, of all for a comparison of the Jacobians.
+void Run::group(const Pattern &pat, bool with_fixed) {
+  std::int64_t nz = static_cast<std::int64_t>(pat.irow.size()), nbvgrp = 0, ierr = 0;
+  const std::int64_t rowoff = 0, ifxflg = with_fixed ? 0 : 1;
+  U3VGRP(&neq_, &ny_, &nz, pat.irow.data(), pat.icol.data(), vattr_.data(), &rowoff, &ifxflg, &nbvgrp, &ierr);
+  if (ierr != 0 || nbvgrp == 0) throw Fault("the column grouping failed (U3VGRP IERR " + std::to_string(ierr) + ")");
+  U3NU_PUT_NBVGRP(&nubead_, &nbvgrp, &ierr);
+}
+
+void Run::numeric_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
+  std::int64_t nbgrp = 0, icallf = 0, ierr = 0;
+  U3NU_GET_NBVGRP(&nubead_, &nbgrp, &ierr);
+  std::vector<double> f(static_cast<std::size_t>(neq_));
+  std::fill(vjac.begin(), vjac.end(), 0.0);
+  for (;;) {
+    U3NJAC(&nbgrp, x.data(), scl_.data(), vattr_.data(), f.data(), pattern_.icol.data(), pertol_.data(), &persiz_,
+           vjac.data(), &icallf, &ierr);
+    if (ierr != 0) throw Fault("the numerical Jacobian failed (U3NJAC IERR " + std::to_string(ierr) + ")");
+    if (icallf != 1) break;
+    residuals(x, f);
+  }
+}
+
+void Run::compare(const Pattern &analytic) {
+  // The numerical pattern against the analytic one, by rows; then the two
+  // Jacobians on the analytic pattern at the start.
+  auto by_rows = [](const Pattern &p) {
+    std::vector<std::size_t> o(p.irow.size());
+    std::iota(o.begin(), o.end(), 0);
+    std::stable_sort(o.begin(), o.end(), [&](std::size_t a, std::size_t b) { return p.irow[a] < p.irow[b]; });
+    Pattern s;
+    for (auto k : o) {
+      s.irow.push_back(p.irow[k]);
+      s.icol.push_back(p.icol[k]);
+    }
+    return s;
+  };
+  const std::int64_t iprint = case_.options.print;
+  std::int64_t ierr = 0;
+  if (cmpflg_ == 1 || cmpflg_ == 3) {
+    Pattern num;
+    numeric_pattern(num);
+    const Pattern a = by_rows(analytic);
+    std::int64_t nz1 = static_cast<std::int64_t>(a.irow.size()), nz2 = static_cast<std::int64_t>(num.irow.size());
+    U3NU_CMP_PAT(&neq_, &kNword, vnames_.data(), enames_.data(), "ANALYTIC", &nz1, a.irow.data(), a.icol.data(),
+                 "NUMERICAL", &nz2, num.irow.data(), num.icol.data(), &kReportUnit, &iprint, &ierr, 8, 9);
+  }
+  if (cmpflg_ == 2 || cmpflg_ == 3) {
+    std::vector<double> ana(analytic.irow.size()), num(analytic.irow.size());
+    std::vector<double> x(x_);
+    std::int64_t nz = static_cast<std::int64_t>(ana.size());
+    model_.jacobian(x.data(), &nz, ana.data(), &ierr);
+    model_call("Jacobian", ierr);
+    group(analytic, true);
+    numeric_jacobian(x, num);
+    U3NU_CMP_JAC(&kNword, vnames_.data(), enames_.data(), &nz, analytic.irow.data(), analytic.icol.data(), "ANALYTIC",
+                 ana.data(), "NUMERICAL", num.data(), &cjrtol_, &cjztol_, &kReportUnit, &iprint, &ierr, 8, 9);
+  }
+}
+
+void Run::derivatives() {
+  // Steps 5 and 6: the analytic pattern and its check, the numeric layer
+  // where the model has no derivatives or the options ask for it, the
+  // comparisons, the numeric layer's dump.
+  std::int64_t ierr = 0;
+  if (model_.analytic()) {
+    pattern_.irow.assign(static_cast<std::size_t>(std::max<std::int64_t>(nzmax_, 1)), 0);
+    pattern_.icol.assign(pattern_.irow.size(), 0);
+    std::int64_t nz = 0;
+    model_.pattern(&nz, pattern_.irow.data(), pattern_.icol.data(), &ierr);
+    model_call("pattern", ierr);
+    if (nz < 0 || nz > nzmax_) throw Fault("the model's pattern has " + std::to_string(nz) + " entries, more than its NZMAX");
+    pattern_.irow.resize(static_cast<std::size_t>(nz));
+    pattern_.icol.resize(static_cast<std::size_t>(nz));
+    std::int64_t chk = 0;
+    U3NU_CHK_PAT(&case_.options.kdiag, &neq_, &ny_, &nz, pattern_.irow.data(), pattern_.icol.data(), &chk);
+    pattern_sound = chk == 0;
+    if (!pattern_sound) throw Fault("the model's analytic pattern is not sound (see the report)");
+    if (cmpflg_ != 0) compare(pattern_);
+    group(pattern_);
+    numeric_values_ = numflg_ != 0;
+    if (numflg_ == 2) {
+      numeric_pattern(pattern_);
+      group(pattern_);
+    }
+  } else {
+    numeric_pattern(pattern_);
+    group(pattern_);
+    numeric_values_ = true;
+  }
+  U3NU_DUMP(&nubead_, &kReportUnit, &ierr);
+}
+
+NewtonResult Run::solve(std::ostream &out) {
+  // Step 7: Newton's method on the compressed problem.
+  const Compression c = compress(vattr_, std::vector<std::int64_t>(static_cast<std::size_t>(neq_), 0), pattern_.irow,
+                                 pattern_.icol);
+  const Bounds b{lb_, ub_, sbnd_, scl_};
+  return newton(*this, c, pattern_.irow, pattern_.icol, x_, b,
+                NewtonSettings{case_.options.max_iterations, case_.options.tolerance}, out);
+}
+
+void Run::streams_back() {
+  // Step 8: x back into the streams, each material stream flashed.
+  const std::int64_t subpos = 1, flopt = 0;
+  U3SXTP(&blk_.nmin, &blk_.nqin, &blk_.nmout, &blk_.nqout, dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(),
+         &blk_.nsubst, &subpos, &blk_.subtype, &plant_.lsvec, &flopt, x_.data(), plant_.svmin.data(), plant_.qvin.data(),
+         plant_.svmout.data(), plant_.qvout.data());
+  write_streams(plant_);
+}
+
+void Run::clean_up() {
+  // Step 9: the model, the numeric layer and the MSIDX bead released.
+  if (model_set_up_ && model_.end) model_.end();
+  model_set_up_ = false;
+  std::int64_t ierr = 0;
+  if (nubead_ != 0) U3NU_DESTROY(&nubead_, &ierr);
+  if (mb_made_) U3_MSIDX_MB_DESTROY();
+  mb_made_ = false;
+  set_service_components({});
+}
+
+void pass_params(const Case &c, Model &m) {
+  if (c.params.empty()) return;
+  if (!m.param)
+    throw CaseError(c.path + ":" + std::to_string(c.params.begin()->second.line) + ": block.params." +
+                    c.params.begin()->first + ": the model takes no parameters");
+  for (const auto &[name, p] : c.params) {
+    const std::int64_t len = static_cast<std::int64_t>(name.size());
+    const std::int64_t kind = p.text ? U3RUN_PARAM_TEXT : U3RUN_PARAM_NUMBER;
+    const std::int64_t n = static_cast<std::int64_t>(p.text ? p.texts.size() : p.numbers.size());
+    std::int64_t width = 1;
+    for (const auto &t : p.texts) width = std::max<std::int64_t>(width, static_cast<std::int64_t>(t.size()));
+    std::string text;
+    for (const auto &t : p.texts) text += t + std::string(static_cast<std::size_t>(width) - t.size(), ' ');
+    std::vector<double> values(p.numbers);
+    values.push_back(0.0);  // never an empty array
+    text.push_back(' ');
+    std::int64_t ierr = 0;
+    m.param(name.data(), &len, &kind, &n, values.data(), text.data(), &width, &ierr);
+    if (ierr != U3RUN_PARAM_OK)
+      throw CaseError(c.path + ":" + std::to_string(p.line) + ": block.params." + name + ": " +
+                      (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter" : "the model refuses this value"));
+  }
+}
+
+}  // namespace
+
+int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
+  std::string report;
+  int status = kExitOk;
+  try {
+    Model model(c.model);
+    pass_params(c, model);
+    Plant plant;
+    try {
+      plant = state_case(c);
+    } catch (const std::invalid_argument &e) {
+      throw CaseError(c.path + ": " + e.what());
+    }
+    u3host::set_report_unit(kReportUnit);
+    u3host::capture_unit(kReportUnit);
+    const u3host::Census before = u3host::census();
+    Run run(c, model, plant);
+    try {
+      run.set_up();
+      out << "Block " << c.block_id << " (" << c.model << "): " << c.components.size() << " components, stream form "
+          << U3_GET_EOFORM() << "\n";
+      run.streams_into_x();
+      run.name();
+      run.derivatives();
+      if (mode == Mode::solve) {
+        const NewtonResult r = run.solve(out);
+        if (!r.converged) throw Fault("the solve failed: " + r.failure);
+        out << "Converged in " << r.iterations << " iterations\n\n";
+        run.streams_back();
+        out << run.table();
+      } else {
+        out << "Check: the model's pattern is sound\n";
+      }
+    } catch (const CaseError &e) {
+      err << "u3run: " << e.what() << "\n";
+      status = kExitBadCase;
+    } catch (const std::exception &e) {
+      err << "u3run: " << e.what() << "\n";
+      status = kExitFault;
+    }
+    run.clean_up();
+    const u3host::Census after = u3host::census();
+    if (!(after == before)) {
+      err << "u3run: the plex is not as it was before the run: before " << u3host::to_string(before) << ", after "
+          << u3host::to_string(after) << "\n";
+      status = kExitFault;
+    }
+    report = u3host::unit_text(kReportUnit);
+  } catch (const CaseError &e) {
+    err << "u3run: " << e.what() << "\n";
+    return kExitBadCase;
+  } catch (const ModelError &e) {
+    err << "u3run: " << e.what() << "\n";
+    return kExitBadCase;
+  } catch (const std::exception &e) {
+    err << "u3run: " << e.what() << "\n";
+    return kExitFault;
+  }
+  if (status == kExitBadCase) return status;
+  if (!c.report.empty() && !write_file_whole(c.report, report)) {
+    err << "u3run: the report " << c.report << " could not be written\n";
+    return kExitFault;
+  }
+  return status;
+}
+
+}  // namespace u3run

@@ -1,0 +1,103 @@
+// main.cpp: u3run, the workbench: runs a USER3 model end to end on the
+// engine stand-in and checks its derivatives.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "case_file.hpp"
+#include "lifecycle.hpp"
+#include "model.hpp"
+
+#ifndef U3RUN_VERSION
+#define U3RUN_VERSION "0.0"
+#endif
+#ifndef U3RUN_DEFAULT_CASE
+#define U3RUN_DEFAULT_CASE "default.toml"
+#endif
+
+namespace {
+
+void help(std::ostream &o) {
+  o << "u3run: runs a USER3 equation-oriented model on the engine stand-in and checks it.\n"
+       "\n"
+       "Usage:\n"
+       "  u3run                 run the bundled default case (" U3RUN_DEFAULT_CASE ")\n"
+       "  u3run CASE            run the case file CASE: set-up, derivatives and their checks,\n"
+       "                        Newton's method, the streams back through the flash; prints the\n"
+       "                        progress and the stream table\n"
+       "  u3run check CASE      only the derivative and pattern checks (no solve); exit 1 on a fault\n"
+       "  u3run --help          this text\n"
+       "  u3run --version       the version of u3run and of its model interface\n"
+       "\n"
+       "Options (before CASE; each overrides the case's [output] field):\n"
+       "  --report PATH         the report file: the library's pattern check, pattern and Jacobian\n"
+       "                        comparisons and numeric-layer dump\n"
+       "  --svg PATH            an SVG spy plot of the analytic and numerical patterns\n"
+       "  --json PATH           the summary of `check` as JSON\n"
+       "Output files are written whole or not at all.\n"
+       "\n"
+       "Exit status:\n"
+       "  0  the run succeeded (check: no fault found)\n"
+       "  1  a fault: no convergence, a failed model call, a wrong derivative or pattern, a leak\n"
+       "     of engine storage\n"
+       "  2  a bad case file or bad usage (nothing has run, nothing is written)\n"
+       "\n"
+       "Built-in models: "
+    << u3run::builtin_model_names()
+    << "; any other model is the path of its shared library\n"
+       "(the interface: u3run_model.h).\n"
+       "\n"
+       "Case file (TOML); a missing optional field takes its default:\n"
+    << u3run::case_schema_text();
+}
+
+int usage(const std::string &what) {
+  std::cerr << "u3run: " << what << " (u3run --help for the usage)\n";
+  return u3run::kExitBadCase;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  u3run::Mode mode = u3run::Mode::solve;
+  std::string path, report, svg, json;
+  int i = 1;
+  if (i < argc && std::strcmp(argv[i], "check") == 0) {
+    mode = u3run::Mode::check;
+    ++i;
+  }
+  for (; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      help(std::cout);
+      return u3run::kExitOk;
+    }
+    if (a == "--version") {
+      std::cout << "u3run " << U3RUN_VERSION << " (model interface version " << U3RUN_MODEL_VERSION << ")\n";
+      return u3run::kExitOk;
+    }
+    if (a == "--report" || a == "--svg" || a == "--json") {
+      if (i + 1 >= argc) return usage(a + " needs a path");
+      (a == "--report" ? report : a == "--svg" ? svg : json) = argv[++i];
+      continue;
+    }
+    if (!a.empty() && a[0] == '-') return usage("unknown option " + a);
+    if (!path.empty()) return usage("one case file at most");
+    path = a;
+  }
+  if (path.empty()) {
+    if (mode == u3run::Mode::check) return usage("check needs a case file");
+    path = U3RUN_DEFAULT_CASE;
+  }
+  u3run::Case c;
+  try {
+    c = u3run::read_case(path);
+  } catch (const u3run::CaseError &e) {
+    std::cerr << "u3run: " << e.what() << "\n";
+    return u3run::kExitBadCase;
+  }
+  if (!report.empty()) c.report = report;
+  if (!svg.empty()) c.svg = svg;
+  if (!json.empty()) c.json = json;
+  return u3run::run_case(c, mode, std::cout, std::cerr);
+}

@@ -1,0 +1,94 @@
+// model.cpp: loading a model's library and finding its functions.
+#include "model.hpp"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace u3run {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Built-in models are the libraries u3m_NAME.so in models/ beside u3run.
+fs::path models_dir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path("models") : exe.parent_path() / "models";
+}
+
+template <class F>
+F find(void *h, const char *name, const std::string &path, bool required) {
+  dlerror();
+  void *p = dlsym(h, name);
+  if (!p && required) throw ModelError(path + ": the model exports no function " + name);
+  return reinterpret_cast<F>(p);
+}
+
+}  // namespace
+
+std::string builtin_model_path(const std::string &name) {
+  if (name.empty() || name.find('/') != std::string::npos) return "";
+  const fs::path p = models_dir() / ("u3m_" + name + ".so");
+  return fs::exists(p) ? p.string() : "";
+}
+
+std::string builtin_model_names() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto &e : fs::directory_iterator(models_dir(), ec)) {
+    const std::string f = e.path().filename().string();
+    if (f.size() > 7 && f.compare(0, 4, "u3m_") == 0 && f.compare(f.size() - 3, 3, ".so") == 0)
+      names.push_back(f.substr(4, f.size() - 7));
+  }
+  std::sort(names.begin(), names.end());
+  std::string s;
+  for (const auto &n : names) s += (s.empty() ? "" : ", ") + n;
+  return s.empty() ? "(none found)" : s;
+}
+
+Model::Model(const std::string &name) {
+  path_ = builtin_model_path(name);
+  if (path_.empty()) {
+    if (name.find('/') == std::string::npos)
+      throw ModelError("'" + name + "' is neither a built-in model (" + builtin_model_names() +
+                       ") nor a library path (write ./" + name + " for a file here)");
+    path_ = name;
+  }
+  handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char *e = dlerror();
+    throw ModelError(path_ + ": cannot be loaded: " + (e ? e : "unknown reason"));
+  }
+  try {
+    auto version = find<decltype(&u3run_model_version)>(handle_, "u3run_model_version", path_, true);
+    const std::int64_t v = version();
+    if (v != U3RUN_MODEL_VERSION)
+      throw ModelError(path_ + ": built for version " + std::to_string(v) + " of the model interface; u3run has " +
+                       std::to_string(U3RUN_MODEL_VERSION));
+    setup = find<decltype(setup)>(handle_, "u3run_model_setup", path_, true);
+    names = find<decltype(names)>(handle_, "u3run_model_names", path_, true);
+    init = find<decltype(init)>(handle_, "u3run_model_init", path_, true);
+    residuals = find<decltype(residuals)>(handle_, "u3run_model_residuals", path_, true);
+    pattern = find<decltype(pattern)>(handle_, "u3run_model_pattern", path_, false);
+    jacobian = find<decltype(jacobian)>(handle_, "u3run_model_jacobian", path_, false);
+    if ((pattern == nullptr) != (jacobian == nullptr))
+      throw ModelError(path_ + ": the model exports " +
+                       (pattern ? "u3run_model_pattern but not u3run_model_jacobian"
+                                : "u3run_model_jacobian but not u3run_model_pattern") +
+                       " (both or neither)");
+    param = find<decltype(param)>(handle_, "u3run_model_param", path_, false);
+    end = find<decltype(end)>(handle_, "u3run_model_end", path_, false);
+  } catch (...) {
+    dlclose(handle_);
+    throw;
+  }
+}
+
+Model::~Model() {
+  if (handle_) dlclose(handle_);
+}
+
+}  // namespace u3run

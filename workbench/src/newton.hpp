@@ -1,0 +1,53 @@
+// newton.hpp: Newton's method on the compressed problem, with KLU.
+#ifndef U3RUN_NEWTON_HPP
+#define U3RUN_NEWTON_HPP
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "compress.hpp"
+
+namespace u3run {
+
+// The full problem: residuals (NEQ) and Jacobian values in the order of the
+// full pattern, at full x.  A failed evaluation throws std::runtime_error.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void residuals(std::vector<double> &x, std::vector<double> &f) = 0;
+  virtual void jacobian(std::vector<double> &x, std::vector<double> &vjac) = 0;
+};
+
+struct Bounds {
+  std::vector<double> lb, ub, sbnd, scl;  // full, one per variable
+};
+
+struct NewtonSettings {
+  std::int64_t max_iterations = 50;
+  double tolerance = 1e-10;
+};
+
+struct NewtonResult {
+  bool converged = false;
+  std::int64_t iterations = 0;
+  double norm = 0;
+  std::string failure;   // why it stopped, when it did not converge
+};
+
+// The residual norm: of the residuals of the retained equations, each
+// weighted by W (one per full equation).
+double residual_norm(const Compression &c, const std::vector<double> &f, const std::vector<double> &w);
+
+// Solves from X (changed in place); one progress line per iteration to OUT.
+NewtonResult newton(System &sys, const Compression &c, const std::vector<std::int64_t> &irow,
+                    const std::vector<std::int64_t> &icol, std::vector<double> &x, const Bounds &b,
+                    const NewtonSettings &s, std::ostream &out);
+
+// A number for a progress line: two significant digits, "<1e-12" below that.
+std::string norm_text(double v);
+
+}  // namespace u3run
+
+#endif

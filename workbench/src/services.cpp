@@ -1,0 +1,101 @@
+// services.cpp: the property services that u3run offers its models
+// (u3run_model.h): molar enthalpy at T and P, and its inverse, by the engine
+// stand-in's thermodynamics over the block's components.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine.hpp"
+#include "u3host_problem.hpp"
+#include "u3run_model.h"
+
+namespace u3run {
+namespace {
+
+std::vector<std::int64_t> &block_components() {
+  static std::vector<std::int64_t> izsub;
+  return izsub;
+}
+
+// The problem's flows from the block's, or empty for unusable amounts.
+std::vector<double> full_flows(std::int64_t nz, const double flows[]) {
+  const auto &iz = block_components();
+  if (nz != static_cast<std::int64_t>(iz.size()) || iz.empty()) return {};
+  std::size_t ncomp = 0;
+  for (auto i : iz) ncomp = std::max(ncomp, static_cast<std::size_t>(i));
+  std::vector<double> f(ncomp, 0.0);
+  double total = 0;
+  for (std::size_t k = 0; k < iz.size(); ++k) {
+    if (!(flows[k] >= 0) || !std::isfinite(flows[k])) return {};
+    f[static_cast<std::size_t>(iz[k] - 1)] = flows[k];
+    total += flows[k];
+  }
+  if (!(total > 0)) return {};
+  return f;
+}
+
+double molar_h(const u3host::FlashResult &r) { return r.h_mass * r.mw; }
+
+}  // namespace
+
+void set_service_components(const std::vector<std::int64_t> &izsub) { block_components() = izsub; }
+
+}  // namespace u3run
+
+extern "C" {
+
+void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double *t, const double *p, double *h,
+                          int64_t *ierr) {
+  *h = 0;
+  const auto f = u3run::full_flows(*nz, flows);
+  if (f.empty() || !(*t > 0) || !(*p > 0)) {
+    *ierr = 1;
+    return;
+  }
+  try {
+    // The problem may carry more components than the block: pad with zeros.
+    std::vector<double> all(f);
+    all.resize(static_cast<std::size_t>(u3host::lsvec() - 12), 0.0);
+    const auto r = u3host::flash_tp(all, *t, *p);
+    *h = u3run::molar_h(r);
+    *ierr = r.status == 0 ? 0 : 2;
+  } catch (const std::exception &) {
+    *ierr = 1;
+  }
+}
+
+void u3run_temperature(const int64_t *nz, const double flows[], const double *p, const double *h, double *t,
+                       double *vfrac, int64_t *ierr) {
+  *t = 0;
+  *vfrac = 0;
+  const auto f = u3run::full_flows(*nz, flows);
+  if (f.empty() || !(*p > 0) || !std::isfinite(*h)) {
+    *ierr = 1;
+    return;
+  }
+  try {
+    std::vector<double> all(f);
+    all.resize(static_cast<std::size_t>(u3host::lsvec() - 12), 0.0);
+    // The flash's temperature, then Newton on the TP flash's enthalpy to full
+    // accuracy (the PH flash stops at a relative enthalpy error of 1e-4).
+    const auto base = u3host::flash_tp(all, 298.15, *p);
+    const auto ph = u3host::flash_ph(all, *p, *h / base.mw, 298.15);
+    double temp = ph.t;
+    u3host::FlashResult r = u3host::flash_tp(all, temp, *p);
+    for (int it = 0; it < 50 && std::fabs(u3run::molar_h(r) - *h) > 1e-12 * std::max(1.0, std::fabs(*h)); ++it) {
+      const double dt = 1e-4 * temp;
+      const double cp = (u3run::molar_h(u3host::flash_tp(all, temp + dt, *p)) - u3run::molar_h(r)) / dt;
+      if (!(cp > 0)) break;
+      temp -= (u3run::molar_h(r) - *h) / cp;
+      if (!(temp > 0)) break;
+      r = u3host::flash_tp(all, temp, *p);
+    }
+    *t = temp;
+    *vfrac = r.vfrac;
+    *ierr = std::fabs(u3run::molar_h(r) - *h) <= 1e-9 * std::max(1.0, std::fabs(*h)) && r.status == 0 ? 0 : 2;
+  } catch (const std::exception &) {
+    *ierr = 1;
+  }
+}
+
+}  // extern "C"
