@@ -155,7 +155,7 @@ class U3HOST_HIDDEN Plex {
 
   // Nodes of the two maps that an entry left, taken again by the next entry:
   // a steady round of scratch areas allocated and released makes no heap
-  // allocation of the stand-in's own (the engine's allocator makes none).
+  // allocation of the stand-in's own.
   std::vector<std::multimap<word, word>::node_type> spare_large_;
   std::vector<std::unordered_map<word, Scratch>::node_type> spare_scratch_;
   std::unordered_map<word, word> tables_;  // index -> length
