@@ -1,7 +1,11 @@
 // njac.cpp: a Jacobian of known pattern by grouped forward differences.
 #include "njac.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
 #include <vector>
 
 #include "bead.hpp"
@@ -12,14 +16,21 @@ namespace u3::njac {
 
 namespace {
 
+// Rows, columns, groups and pattern positions of a run, 1-based, in 32
+// bits: the group list bounds the groups, and a run with more rows,
+// columns or positions is refused as a run without room.
+using idx = std::int32_t;
+constexpr fint kMaxPositions = std::numeric_limits<idx>::max() - 1;
+
 // An entry credited by a group: residual ROW goes to AJAC(POS), through
-// the step of column COL (all 1-based).
+// the step of column COL.
 struct Hit {
-  fint row, pos, col;
+  idx row, pos, col;
 };
 
-struct RowHit {
-  fint row, pos, col, group;
+// The same, with its group, as the pass over the pattern finds it.
+struct Found {
+  idx row, pos, col, group;
 };
 
 // The state of the run under way.
@@ -28,15 +39,25 @@ struct Run {
   fint ny = 0, nae = 0, nz = 0, maxgrp = 0;
   // Scratch areas of the plex, 0 when not held.
   fint fbase = 0, xbase = 0, steps = 0, groups = 0;
-  // Group g's columns, in list order, and the entries it credits, at
-  // [start[g-1], start[g]) of each list.
-  std::vector<fint> col_start, cols;
-  std::vector<fint> hit_start;
+  // The groups found in the list: groups 1 to LISTED have columns, the
+  // rest up to MAXGRP none.
+  fint listed = 0;
+  // The library's own buffers, kept from run to run: grown, never shrunk
+  // (only their first words belong to the run).  Group g's columns, in list
+  // order, at [col_start[g-1], col_start[g]) of cols, and the entries it
+  // credits, rows ascending, at [hit_start[g-1], hit_start[g]) of hits.
+  std::vector<idx> group_of, cols, col_start, hit_start, next;
+  std::vector<Found> found;
   std::vector<Hit> hits;
-  std::vector<RowHit> row_hits;
-  std::vector<fint> group_of, last_row, next;
 };
 Run run;
+
+// The first N elements of V, grown to hold them if they do not.
+template <class T>
+T *room(std::vector<T> &v, std::size_t n) {
+  if (v.size() < n) v.resize(std::max(n, 2 * v.size()));
+  return v.data();
+}
 
 void free_real(fint &loc) {
   if (loc != 0) RTO_DFREE(&loc);
@@ -95,76 +116,96 @@ bool checked(fint nbgrp, Sizes &s) {
 }
 
 // The groups' columns and the entries they credit, from the grouping bead
-// and the caller's ICOL.  Only the library's own memory is written here,
-// apart from the column groups' scratch area.
+// and the caller's ICOL: one pass over the pattern finds every row's first
+// position of each group, rows ascending, and a counting sort by group
+// hands each group its entries in that order.  Only the library's own
+// memory is written here, apart from the column groups' scratch area.
 void prepare(const Sizes &s, const fint *icol) {
   const fint ny = s.ny, nae = s.nae, nz = s.nz, maxgrp = s.maxgrp;
-  const auto G = static_cast<std::size_t>(maxgrp);
-  run.group_of.assign(static_cast<std::size_t>(ny) + 1, 0);
-  run.col_start.assign(G + 1, 0);
-  run.cols.clear();
-
-  // The group list, walked as far as it holds whole groups.
   const fint list_len = bead::length(s.list);
   const fint ptr_len = bead::length(s.ptr);
   const fint llist = bead::locate(s.list), lptr = bead::locate(s.ptr);
   const PlexView v;
-  fint pos = 0;  // 0-based word of the list
-  for (std::size_t g = 1; g <= G; ++g) {
-    const fint n = pos < list_len ? v.IB(llist + pos) : 0;
-    if (n > 0 && n <= list_len - pos - 1) {
-      for (fint k = 1; k <= n; ++k) {
-        const fint j = v.IB(llist + pos + k);
-        run.cols.push_back(j);
-        if (j >= 1 && j <= ny) run.group_of[static_cast<std::size_t>(j)] = static_cast<fint>(g);
-      }
-      pos += n + 1;
-    } else {
-      pos = list_len;  // an empty or overlong group ends the list
+
+  // The group list, walked as far as it holds whole groups: an empty or
+  // overlong group ends it.  Every group read has a size word and a column,
+  // so there are at most LIST_LEN / 2 of them.
+  const auto nyz = static_cast<std::size_t>(ny) + 1;
+  idx *group_of = room(run.group_of, nyz);
+  std::fill_n(group_of, nyz, 0);
+  const fint most = std::min(maxgrp, list_len / 2);
+  idx *col_start = room(run.col_start, static_cast<std::size_t>(most) + 1);
+  idx *cols = room(run.cols, static_cast<std::size_t>(list_len));
+  idx ncols = 0;
+  col_start[0] = 0;
+  fint g = 0, pos = 0;  // pos: 0-based word of the list
+  while (g < most && pos < list_len) {
+    const fint n = v.IB(llist + pos);
+    if (n <= 0 || n > list_len - pos - 1) break;
+    ++g;
+    for (fint k = 1; k <= n; ++k) {
+      const fint j = v.IB(llist + pos + k);
+      if (j < 1 || j > ny) continue;  // no such column: nothing to perturb
+      cols[ncols++] = static_cast<idx>(j);
+      group_of[j] = static_cast<idx>(g);
     }
-    run.col_start[g] = static_cast<fint>(run.cols.size());
+    col_start[g] = ncols;
+    pos += n + 1;
   }
-  for (fint j = 1; j <= ny; ++j) v.IB(run.groups + j - 1) = run.group_of[static_cast<std::size_t>(j)];
+  run.listed = g;
+  for (fint j = 1; j <= ny; ++j) v.IB(run.groups + j - 1) = group_of[j];
 
   auto ip = [&](fint i) {  // IP(i), kept within 1..NZ + 1
     const fint p = i - 1 < ptr_len ? v.IB(lptr + i - 1) : nz + 1;
     return p < 1 ? 1 : (p > nz + 1 ? nz + 1 : p);
   };
-  // One pass over the pattern lists every row's first position of each
-  // group in row order, with its group; a stable counting sort by group
-  // then gives each group its entries, rows ascending.
-  run.last_row.assign(G + 1, 0);
-  run.hit_start.assign(G + 1, 0);
-  run.row_hits.clear();
-  run.row_hits.reserve(static_cast<std::size_t>(nz));
-  fint *last = run.last_row.data(), *count = run.hit_start.data();
-  const fint *group_of = run.group_of.data();
+  const auto G = static_cast<std::size_t>(run.listed);
+  // count[g]: group g's entries; last[g]: the last row that credited g.
+  idx *count = room(run.hit_start, G + 1), *last = room(run.next, G + 1);
+  std::fill_n(count, G + 1, 0);
+  std::fill_n(last, G + 1, 0);
+  Found *found = room(run.found, 0);
+  std::size_t nfound = 0;
+  fint lo = ip(1);
   for (fint i = 1; i <= nae; ++i) {
-    const fint lo = ip(i), hi = std::max(lo, ip(i + 1));
+    const fint next_lo = ip(i + 1), hi = std::max(lo, next_lo);
+    // A row credits each group at most once.
+    const auto most_here = static_cast<std::size_t>(std::min<fint>(hi - lo, run.listed));
+    if (nfound + most_here > run.found.size()) found = room(run.found, nfound + most_here);
+    const auto row = static_cast<idx>(i);
     for (fint p = lo; p < hi; ++p) {
       const fint j = icol[p - 1];
       if (j < 1 || j > ny) continue;
-      const fint g = group_of[j];
-      if (g == 0 || last[g] == i) continue;
-      last[g] = i;
-      ++count[g];
-      run.row_hits.push_back({i, p, j, g});
+      const idx gj = group_of[j];
+      if (gj == 0 || last[gj] == row) continue;
+      last[gj] = row;
+      ++count[gj];
+      found[nfound++] = {row, static_cast<idx>(p), static_cast<idx>(j), gj};
     }
+    lo = next_lo;
   }
-  // Counts to ends: group g's entries at [hit_start[g - 1], hit_start[g]).
-  for (std::size_t g = 1; g <= G; ++g) count[g] += count[g - 1];
-  run.hits.resize(run.row_hits.size());
-  run.next.assign(run.hit_start.begin(), run.hit_start.end() - 1);
-  fint *next = run.next.data();
-  Hit *hits = run.hits.data();
-  for (const RowHit &h : run.row_hits) hits[next[h.group - 1]++] = {h.row, h.pos, h.col};
+  // Counts to starts: group g's entries at [hit_start[g - 1], hit_start[g]).
+  idx *next = last;
+  next[0] = 0;
+  for (std::size_t k = 1; k <= G; ++k) {
+    next[k] = count[k - 1];
+    count[k] += count[k - 1];
+  }
+  // next[g]: where group g's next entry goes; count[g]: where group g ends.
+  Hit *hits = room(run.hits, nfound);
+  for (std::size_t k = 0; k < nfound; ++k) {
+    const Found &h = found[k];
+    hits[next[h.group]++] = {h.row, h.pos, h.col};
+  }
 }
 
 // Perturbs group G's columns; the steps taken go to the scratch area.
 void perturb(const Args &a, fint g) {
-  for (fint k = run.col_start[static_cast<std::size_t>(g) - 1]; k < run.col_start[static_cast<std::size_t>(g)]; ++k) {
-    const fint j = run.cols[static_cast<std::size_t>(k)];
-    if (j < 1 || j > run.ny) continue;
+  if (g > run.listed) return;
+  const idx *col = run.cols.data() + run.col_start[static_cast<std::size_t>(g) - 1];
+  const idx *end = run.cols.data() + run.col_start[static_cast<std::size_t>(g)];
+  for (; col != end; ++col) {
+    const fint j = *col;
     fint code = 0;
     U3VGPT(&a.vattr[j - 1], &code);
     // A code outside the table reads tolerance 0's entry, not beyond it.
@@ -180,24 +221,28 @@ void perturb(const Args &a, fint g) {
 
 // Credits group G's entries and restores its columns.
 void credit(const Args &a, fint g) {
+  if (g > run.listed) return;
   const PlexView v;
-  const fint fbase = run.fbase - 1, steps = run.steps - 1, xbase = run.xbase - 1;
-  const Hit *h = run.hits.data() + run.hit_start[static_cast<std::size_t>(g) - 1];
-  const Hit *end = run.hits.data() + run.hit_start[static_cast<std::size_t>(g)];
+  const double *fbase = &v.B(run.fbase), *steps = &v.B(run.steps), *xbase = &v.B(run.xbase);
+  const double *f = a.f;
+  double *ajac = a.ajac, *x = a.x;
+  const auto G = static_cast<std::size_t>(g);
+  const Hit *h = run.hits.data() + run.hit_start[G - 1];
+  const Hit *end = run.hits.data() + run.hit_start[G];
   for (; h != end; ++h) {
-    const double s = v.B(steps + h->col);
+    const double s = steps[h->col - 1];
     // A step of zero: the entry stays as the caller put it.
-    if (s != 0.0) a.ajac[h->pos - 1] = (a.f[h->row - 1] - v.B(fbase + h->row)) / s;
+    if (s != 0.0) ajac[h->pos - 1] = (f[h->row - 1] - fbase[h->row - 1]) / s;
   }
-  for (fint k = run.col_start[static_cast<std::size_t>(g) - 1]; k < run.col_start[static_cast<std::size_t>(g)]; ++k) {
-    const fint j = run.cols[static_cast<std::size_t>(k)];
-    if (j >= 1 && j <= run.ny) a.x[j - 1] = v.B(xbase + j);
-  }
+  const idx *col = run.cols.data() + run.col_start[G - 1];
+  const idx *cend = run.cols.data() + run.col_start[G];
+  for (; col != cend; ++col) x[*col - 1] = xbase[*col - 1];
 }
 
 // The first call with ICALLF 1: the base point kept, the grouping read.
 bool start(const Args &a, const Sizes &s) {
   release_scratch();
+  if (std::max({s.ny, s.nae, s.nz}) > kMaxPositions) return false;
   run.ny = s.ny;
   run.nae = s.nae;
   run.nz = s.nz;
@@ -213,11 +258,17 @@ bool start(const Args &a, const Sizes &s) {
   }
   {
     const PlexView v;
-    for (fint i = 0; i < nae; ++i) v.B(run.fbase + i) = a.f[i];
-    for (fint j = 0; j < ny; ++j) v.B(run.xbase + j) = a.x[j];
-    for (fint j = 0; j < ny; ++j) v.B(run.steps + j) = 0.0;
+    std::copy_n(a.f, nae, &v.B(run.fbase));
+    std::copy_n(a.x, ny, &v.B(run.xbase));
   }
-  prepare(s, a.icol);
+  // Steps are read only for columns of the group just perturbed, which
+  // wrote them: the area needs no filling here.
+  try {
+    prepare(s, a.icol);
+  } catch (const std::bad_alloc &) {
+    release_scratch();
+    return false;
+  }
   return true;
 }
 

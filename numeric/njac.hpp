@@ -5,7 +5,9 @@
 // calls.  At its first call with ICALLF 1 the grouping bead is read (so that
 // a bead replaced between runs is honoured), and for every group the
 // entries it credits are found once: for each row, the first pattern
-// position whose column belongs to the group.  Four scratch areas of the
+// position whose column belongs to the group (one pass over the pattern
+// and a counting sort by group, into the library's own buffers, which are
+// kept from run to run and only grown).  Four scratch areas of the
 // plex hold the base residuals, the base values, the steps taken and every
 // column's group while the run goes on; a run abandoned before its end
 // gives them back at the next call with ICALLF 0.  A column whose step

@@ -450,4 +450,85 @@ TEST_F(NumericalJacobian, AbandonedRunAndReplacedBead) {
   EXPECT_EQ(u3host::census(), before);
 }
 
+// Hand-made groupings on a linear model, F(i) the sum of W(p) * X(ICOL(p))
+// over row i's positions p whose column is one of 1..NY, run one after the
+// other (each run finds what the one before left in the library's buffers),
+// then the first again.
+TEST_F(NumericalJacobian, HandMadeGroupings) {
+  const double U = kUnset;
+  const struct {
+    const char *what;
+    std::int64_t ny, maxgrp;
+    Words list, ptr, icol;
+    Reals w, want;
+  } cases[] = {
+      {"a column in no group keeps its entries", 3, 2, {1, 1, 1, 3}, {1, 3, 5}, {1, 2, 2, 3}, {2, 3, 5, 7},
+       {2, U, U, 7}},
+      {"a duplicated entry: the row's first position only", 2, 2, {1, 1, 1, 2}, {1, 4}, {1, 1, 2}, {2, 3, 5},
+       {5, U, 5}},
+      {"columns outside 1..NY are passed over", 2, 1, {2, 1, 2}, {1, 3, 5}, {0, 1, 3, 2}, {9, 2, 9, 4},
+       {U, 2, U, 4}},
+      {"MAXGRP beyond the listed groups: an empty group each", 2, 4, {1, 1, 1, 2}, {1, 2, 3}, {1, 2}, {2, 3},
+       {2, 3}},
+      {"a column listed twice belongs to its last group", 2, 2, {2, 1, 2, 1, 1}, {1, 2, 3}, {1, 2}, {2, 3}, {2, 3}},
+      {"a row without entries", 2, 1, {2, 1, 2}, {1, 2, 2, 3}, {1, 2}, {2, 3}, {2, 3}},
+  };
+  std::vector<std::size_t> order(std::size(cases));
+  std::iota(order.begin(), order.end(), 0);
+  order.push_back(0);
+  for (std::size_t k : order) {
+    const auto &c = cases[k];
+    const std::int64_t nae = static_cast<std::int64_t>(c.ptr.size()) - 1, nz = static_cast<std::int64_t>(c.icol.size());
+    std::int64_t nb = grouping_bead(c.ny, nae, nz, c.maxgrp, c.list, c.ptr);
+    auto eval = [&](const Reals &x) {
+      Reals f(static_cast<std::size_t>(nae), 0.0);
+      for (std::int64_t i = 1; i <= nae; ++i)
+        for (std::int64_t p = c.ptr[static_cast<std::size_t>(i - 1)]; p < c.ptr[static_cast<std::size_t>(i)]; ++p) {
+          const std::int64_t j = c.icol[static_cast<std::size_t>(p - 1)];
+          if (j >= 1 && j <= c.ny)
+            f[static_cast<std::size_t>(i - 1)] += c.w[static_cast<std::size_t>(p - 1)] * x[static_cast<std::size_t>(j - 1)];
+        }
+      return f;
+    };
+    const Reals x0(static_cast<std::size_t>(c.ny), 1.0);
+    const Result r = run_jacobian(nb, x0, c.icol, Words(static_cast<std::size_t>(c.ny), 0),
+                                  Reals(static_cast<std::size_t>(c.ny), 1.0), 1e-6, eval, nae);
+    EXPECT_EQ(r.ierr, 0) << c.what;
+    EXPECT_EQ(r.calls, c.maxgrp + 2) << c.what;
+    EXPECT_EQ(r.x, x0) << c.what;
+    EXPECT_EQ(r.f, eval(x0)) << c.what;
+    ASSERT_EQ(r.ajac.size(), c.want.size());
+    for (std::size_t p = 0; p < c.want.size(); ++p) {
+      if (c.want[p] == U) EXPECT_EQ(r.ajac[p], U) << c.what << ", position " << p + 1;
+      else EXPECT_NEAR(r.ajac[p], c.want[p], 1e-6 * std::fabs(c.want[p])) << c.what << ", position " << p + 1;
+    }
+    U3FGRP(&nb);
+  }
+}
+
+// A large grouping, then a small one, then the large one again: the second
+// run of the large one gives exactly what the first gave.
+TEST_F(NumericalJacobian, LargerAndSmallerPatternsInARow) {
+  const Model m;
+  const Reals x0 = m.start_point();
+  const auto exact = m.jacobian(x0);
+  std::int64_t big = vgrp(m.nae, m.ny, exact.irow, exact.icol);
+  const Words small_icol = {1, 2, 2, 3};
+  std::int64_t small = vgrp(2, 3, {1, 1, 2, 2}, small_icol);
+  const Words vattr(static_cast<std::size_t>(m.ny), 0);
+  const Reals xref(static_cast<std::size_t>(m.ny), 1.0);
+  auto model = [&](const Reals &x) { return m.residuals(x); };
+  auto linear = [](const Reals &x) { return Reals{2 * x[0] + 3 * x[1], 5 * x[1] + 7 * x[2]}; };
+  const Result first = run_jacobian(big, x0, exact.icol, vattr, xref, 1e-7, model, m.nae);
+  const Result between = run_jacobian(small, {1.0, 2.0, 4.0}, small_icol, Words(3, 0), Reals(3, 1.0), 1e-6, linear, 2);
+  const Result again = run_jacobian(big, x0, exact.icol, vattr, xref, 1e-7, model, m.nae);
+  EXPECT_EQ(again.ajac, first.ajac);
+  EXPECT_EQ(again.calls, first.calls);
+  const Reals want = {2, 3, 5, 7};
+  for (std::size_t p = 0; p < want.size(); ++p) EXPECT_NEAR(between.ajac[p], want[p], 1e-5);
+  EXPECT_EQ(between.calls, maxgrp_of(small) + 2);
+  U3FGRP(&small);
+  U3FGRP(&big);
+}
+
 }  // namespace

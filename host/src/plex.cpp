@@ -182,15 +182,39 @@ void Plex::push_free(word start, word size) {
   if (size <= kSmallBlock) {
     small_[static_cast<std::size_t>(size)].push_back(start);
     nonempty_[size / 64] |= std::uint64_t{1} << (size % 64);
-  } else {
+  } else if (spare_large_.empty()) {
     large_.emplace(size, start);
+  } else {
+    auto node = std::move(spare_large_.back());
+    spare_large_.pop_back();
+    node.key() = size;
+    node.mapped() = start;
+    large_.insert(std::move(node));
   }
 }
+
+void Plex::take_large(std::multimap<word, word>::iterator it) { spare_large_.push_back(large_.extract(it)); }
 
 void Plex::clear_free() {
   for (auto &c : small_) c.clear();
   for (auto &m : nonempty_) m = 0;
-  large_.clear();
+  while (!large_.empty()) take_large(large_.begin());
+}
+
+void Plex::add_scratch(word loc, Scratch s) {
+  if (spare_scratch_.empty()) {
+    scratch_.emplace(loc, s);
+    return;
+  }
+  auto node = std::move(spare_scratch_.back());
+  spare_scratch_.pop_back();
+  node.key() = loc;
+  node.mapped() = s;
+  scratch_.insert(std::move(node));
+}
+
+void Plex::drop_scratch(std::unordered_map<word, Scratch>::iterator it) {
+  spare_scratch_.push_back(scratch_.extract(it));
 }
 
 // A block of SIZE words: the same size freed before, else (under relocation
@@ -223,7 +247,7 @@ word Plex::place(word size) {
     if (it != large_.end()) {
       have = it->first;
       s = it->second;
-      large_.erase(it);
+      take_large(it);
     }
   }
   if (have != 0) {
@@ -262,7 +286,7 @@ word Plex::place_low(word size) {
     }
   if (best == 0) return place(size);
   if (best_large != large_.end()) {
-    large_.erase(best_large);
+    take_large(best_large);
   } else {
     auto &list = small_[best_class];
     list[best_pos] = list.back();
@@ -487,7 +511,7 @@ word Plex::alloc_scratch(word n, bool real) {
   word start = stress_ ? place_low(n + 2) : place(n + 2);
   if (start == 0) return refuse();
   word loc = start + 1;
-  scratch_[loc] = Scratch{n, real};
+  add_scratch(loc, Scratch{n, real});
   init_area(loc, n);
   ++(real ? census_.real_scratch : census_.int_scratch);
   census_.words += n;
@@ -516,8 +540,8 @@ word Plex::realloc_scratch(word loc, word n) {
   std::memcpy(words_ + nloc, words_ + loc,
               static_cast<std::size_t>(std::min(n, old.len)) * sizeof(word));
   release_block(loc - 1, old.len + 2);
-  scratch_.erase(loc);
-  scratch_[nloc] = Scratch{n, old.real};
+  drop_scratch(it);
+  add_scratch(nloc, Scratch{n, old.real});
   census_.words += n - old.len;
   if (stress_) relocate();
   return nloc;
@@ -537,7 +561,7 @@ void Plex::free_scratch(word loc, bool real, const char *who) {
     fault(cat({who, " releases the ", describe(kind, loc, loc, s.len), " of the other kind"}));
   check_area({loc, s.len, kind, loc}, "at its release by ", who);
   release_block(loc - 1, s.len + 2);
-  scratch_.erase(it);
+  drop_scratch(it);
   --(s.real ? census_.real_scratch : census_.int_scratch);
   census_.words -= s.len;
 }

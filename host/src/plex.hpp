@@ -143,12 +143,21 @@ class U3HOST_HIDDEN Plex {
   std::vector<std::vector<word>> small_;
   std::uint64_t nonempty_[3] = {0, 0, 0};  // bit s: small_[s] has a block
   void push_free(word start, word size);
+  void take_large(std::multimap<word, word>::iterator it);
   void clear_free();
   std::multimap<word, word> large_;
 
   std::vector<Bead> beads_;          // by bead number; slot 0 unused
   std::deque<word> free_numbers_;    // released numbers, reused oldest first
   std::unordered_map<word, Scratch> scratch_;
+  void add_scratch(word loc, Scratch s);
+  void drop_scratch(std::unordered_map<word, Scratch>::iterator it);
+
+  // Nodes of the two maps that an entry left, taken again by the next entry:
+  // a steady round of scratch areas allocated and released makes no heap
+  // allocation of the stand-in's own.
+  std::vector<std::multimap<word, word>::node_type> spare_large_;
+  std::vector<std::unordered_map<word, Scratch>::node_type> spare_scratch_;
   std::unordered_map<word, word> tables_;  // index -> length
 
   bool sim_open_ = false;  // between DMS_SIMBEAD 1 and 0
