@@ -1,10 +1,10 @@
 #!/bin/sh
 # check_exports.sh: the library's symbols against the list of its exports.
 #
-#   check_exports.sh LIB ALL PENDING HEADER
-#       LIB the library, ALL every name it exports when complete, PENDING the
-#       names not built yet, HEADER the C header that declares the exports.
-#   check_exports.sh --lists DYNSYM SYMTAB ALL PENDING HEADER
+#   check_exports.sh LIB ALL HEADER [MODULE]
+#       LIB the library, ALL every name it exports, HEADER the C header that
+#       declares the exports, MODULE the Fortran module generated from it.
+#   check_exports.sh --lists DYNSYM SYMTAB ALL HEADER [MODULE]
 #       the same from nm-style text instead of a library: DYNSYM as
 #       `nm -D --defined-only LIB` prints it, SYMTAB as `nm --defined-only LIB`.
 #   check_exports.sh --defines-none BINARY ALL
@@ -13,11 +13,10 @@
 #       its exports: such a definition would interpose on the shipped one.
 #
 # Fails, saying why, on an export outside the list, on a listed name that is
-# missing (unless it is still pending), on a pending name that is already
-# exported or is not in the list, on any engine service that the library
-# defines itself, on a name the header declares that is not in the list, and
-# on a listed name, built, that the header does not declare.  A pending name
-# may be declared or not: the Fortran interface leaves it out either way.
+# missing, on any engine service that the library defines itself, on a name
+# the header declares that is not in the list, on a listed name that the
+# header does not declare, and on a listed name that the Fortran module does
+# not declare (routines by their interface, common blocks by their binding).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -57,21 +56,17 @@ if [ $lists -eq 1 ]; then
 else
   dynsym=$1; symtab=$1; shift
 fi
-all=$1; pending=$2; header=$3
+all=$1; header=$2; module=${3:-}
 
 symbols "$dynsym" "$tmp/dynsym" -D
 awk '$2 ~ /^[TtDdBbRrVvWwiu]$/' "$tmp/dynsym" >"$tmp/exported"
 names "$tmp/exported" | grep -v -E '^(_init|_fini|_edata|_end|__bss_start)$' | sort -u >"$tmp/have"
 sort -u "$all" >"$tmp/all"
-if [ -f "$pending" ]; then sort -u "$pending" >"$tmp/pending"; else : >"$tmp/pending"; fi
-comm -23 "$tmp/all" "$tmp/pending" >"$tmp/want"
 python3 "$top/tools/gen_fortran.py" --names "$header" >"$tmp/declared.raw"
 grep -v '^$' "$tmp/declared.raw" | sort -u >"$tmp/declared"
 
 report "unexpected exports" "$(comm -23 "$tmp/have" "$tmp/all")"
-report "missing exports" "$(comm -23 "$tmp/want" "$tmp/have")"
-report "exported but still listed as pending" "$(comm -12 "$tmp/pending" "$tmp/have")"
-report "pending names that are not exports" "$(comm -23 "$tmp/pending" "$tmp/all")"
+report "missing exports" "$(comm -23 "$tmp/all" "$tmp/have")"
 
 symbols "$symtab" "$tmp/symtab"
 names "$tmp/symtab" | sed 's/\..*//' | sort -u >"$tmp/defined"
@@ -81,7 +76,18 @@ report "engine services defined inside the library" "$(grep -E \
 
 h=$(basename "$header")
 report "declared in $h but not in the list of exports" "$(comm -23 "$tmp/declared" "$tmp/all")"
-report "exports (built) that $h does not declare" "$(comm -23 "$tmp/want" "$tmp/declared")"
+report "exports that $h does not declare" "$(comm -23 "$tmp/all" "$tmp/declared")"
 
-[ $status -ne 0 ] || echo "exports match: $(wc -l <"$tmp/have") of $(wc -l <"$tmp/all"), all declared in $h"
+# The Fortran module: a routine's interface ends with "end subroutine NAME" or
+# "end function NAME" (lower case), a common block is bound to its name.
+if [ -n "$module" ]; then
+  [ -r "$module" ] || { echo "cannot read $module"; exit 1; }
+  { sed -n -E 's/^[[:space:]]*end (subroutine|function) ([A-Za-z0-9_]+).*/\2/p' "$module"
+    sed -n -E "s/.*bind\(c, name='([A-Za-z0-9_]+)'\) :: \/.*/\1/p" "$module"
+  } | tr '[:lower:]' '[:upper:]' | sort -u >"$tmp/fortran"
+  tr '[:lower:]' '[:upper:]' <"$tmp/all" | sort -u >"$tmp/all.upper"
+  report "exports that the Fortran module does not declare" "$(comm -23 "$tmp/all.upper" "$tmp/fortran")"
+fi
+
+[ $status -ne 0 ] || echo "exports match: $(wc -l <"$tmp/have") of $(wc -l <"$tmp/all"), all declared in $h${module:+ and the Fortran module}"
 exit $status

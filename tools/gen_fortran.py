@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generate the Fortran interface of the library from its C header.
 
-    gen_fortran.py include/u3util.h OUTDIR [PENDING]
+    gen_fortran.py include/u3util.h OUTDIR
     gen_fortran.py --names include/u3util.h
 
 writes OUTDIR/u3util.f90, a module `u3util` with an explicit interface for
@@ -25,12 +25,11 @@ address the library receives.
 
 Routines that take arguments by value (those whose names end in _c, and any
 with a parameter that is neither a pointer nor an array) get BIND(C)
-interfaces instead of entries.  Names listed in the file PENDING (routines
-not built yet) are left out.
+interfaces instead of entries.
 
 With --names, prints the name of every routine and common block that the
-header declares, one a line, pending ones included: the export check
-compares them with the list of exports.
+header declares, one a line: the export check compares them with the list
+of exports.
 """
 import os
 import re
@@ -186,10 +185,6 @@ def main():
         return
     header, outdir = sys.argv[1], sys.argv[2]
     routines, data = parse(header)
-    if len(sys.argv) > 3 and os.path.exists(sys.argv[3]):
-        pending = set(open(sys.argv[3]).read().split())
-        routines = [r for r in routines if r[0] not in pending]
-        data = [d for d in data if d[0] not in pending]
     os.makedirs(outdir, exist_ok=True)
     with open(os.path.join(outdir, 'u3util.f90'), 'w') as f:
         f.write(module(routines, data, header))
