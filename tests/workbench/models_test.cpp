@@ -144,6 +144,23 @@ TEST_F(U3run, HeaterOutletInOnePhaseStillBalances) {
   EXPECT_GT(t.rows.at("temperature")[1], 0.0);
 }
 
+// Without the overall balance the heater states the outlet's total flow as
+// the sum of its component flows, and solves to the same outlet.
+TEST_F(U3run, HeaterWithoutTheOverallBalanceSolvesToTheSameOutlet) {
+  std::string text = bundled_case("heater.toml");
+  text.replace(text.find("print = 9"), 9, "print = 9\noverall_balance = false");
+  const fs::path report = dir_ / "report.txt";
+  const Result r = run("--report " + report.string() + " " + write("nolov.toml", text).string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Result with = run((fs::path(U3RUN_CASES) / "heater.toml").string());
+  for (const char *row : {"total flow", "BENZENE", "TOLUENE", "enthalpy", "pressure"})
+    EXPECT_LT(rel(stream_table(r.out).rows.at(row)[1], stream_table(with.out).rows.at(row)[1]), 1e-12) << row;
+  const std::string rep = slurp(report);
+  EXPECT_NE(rep.find("BLKEQN_TOTAL_FLOW"), std::string::npos);
+  EXPECT_EQ(rep.find("STREQN_OVERBAL"), std::string::npos);
+  EXPECT_NE(rep.find("Jacobian comparison shows       0 differences"), std::string::npos);
+}
+
 struct ModelParamCase {
   const char *name, *file, *find, *replace;
   int status;

@@ -4,7 +4,8 @@
 // enthalpy when the streams go back (U3SXTP, KODE 1).  Its equations are the
 // library's mass balances (U3_MBAL_: the overall one when the case asks for
 // it, one per component of the block), its energy balance (U3_EBAL_) and the
-// pressure drop, P(out) = P(in) - dp.  Parameters: dp, Pa (>= 0, default 0);
+// pressure drop, P(out) = P(in) - dp; without the overall balance, the
+// outlet's total flow is the sum of its component flows.  Parameters: dp, Pa (>= 0, default 0);
 // phase, the outlet's phases for the flash: "both" (default), "vapour" or
 // "liquid".  Component-flow form only; analytic derivatives.
 #include <cstdint>
@@ -20,6 +21,7 @@ struct Heater : u3model::ModelBlock {
   double dp = 0;
   std::int64_t kph = 0;  // the outlet flash's phases: 0 both, 1 vapour, 2 liquid
   std::int64_t nmbal = 0, nebal = 0, neq = 0;
+  bool total = false;  // the total-flow equation, in place of the overall balance
 };
 Heater h;
 
@@ -76,10 +78,11 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
   U3_MBAL_NZ(&blk->nmin, &blk->nmout, &blk->nzsub, &blk->lovbal, &nzm);
   U3_EBAL_NF(U3RUN_HEATER_STREAMS, &h.nebal);
   U3_EBAL_NZ(U3RUN_HEATER_STREAMS, &nze);
-  h.neq = h.nmbal + h.nebal + 1;
+  h.total = !(blk->lovbal & 1);
+  h.neq = h.nmbal + h.nebal + 1 + (h.total ? 1 : 0);
   *nyown = 0;
   *neq = h.neq;
-  *nzmax = nzm + nze + 2;
+  *nzmax = nzm + nze + 2 + (h.total ? blk->nzsub + 1 : 0);
   *ierr = 0;
 }
 
@@ -88,8 +91,9 @@ void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_
   const std::int64_t unused = 0;
   U3_MBAL_NAM(&unused, &unused, h.blk.blkid, &h.blk.nzsub, h.izsub.data(), &h.blk.lovbal, nword, &neq, enames);
   U3_EBAL_NAM(U3RUN_HEATER_STREAMS, h.blk.blkid, nword, &neq, enames);
-  U3ENAM(h.blk.blkid, "PRES_DROP", nword, enames + neq * *nword, 9);
-  *ierr = neq + 1 == h.neq ? 0 : 2;
+  U3ENAM(h.blk.blkid, "PRES_DROP", nword, enames + neq++ * *nword, 9);
+  if (h.total) U3ENAM(h.blk.blkid, "TOTAL_FLOW", nword, enames + neq++ * *nword, 10);
+  *ierr = neq == h.neq ? 0 : 2;
 }
 
 void u3run_model_init(double[], double[], double[], double[], double[], int64_t[], int64_t *ierr) { *ierr = 0; }
@@ -98,7 +102,12 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   std::int64_t neq = 0;
   U3_MBAL_RES(U3RUN_HEATER_MBAL, x, &neq, f);
   U3_EBAL_RES(U3RUN_HEATER_EBAL, x, &neq, f);
-  f[neq] = x[kp_in() - 1] - h.dp - x[kp_out() - 1];
+  f[neq++] = x[kp_in() - 1] - h.dp - x[kp_out() - 1];
+  if (h.total) {
+    double sum = 0;
+    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) sum += x[U3_MSTRM_KFI(h.dmout.data(), &i) - 1];
+    f[neq] = sum - x[U3_MSTRM_KFT(h.dmout.data()) - 1];
+  }
   *ierr = 0;
 }
 
@@ -111,7 +120,17 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
   icol[njac] = kp_in();
   irow[njac + 1] = neq;
   icol[njac + 1] = kp_out();
-  *nz = njac + 2;
+  njac += 2;
+  if (h.total) {
+    ++neq;
+    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) {
+      irow[njac] = neq;
+      icol[njac++] = U3_MSTRM_KFI(h.dmout.data(), &i);
+    }
+    irow[njac] = neq;
+    icol[njac++] = U3_MSTRM_KFT(h.dmout.data());
+  }
+  *nz = njac;
   *ierr = 0;
 }
 
@@ -121,7 +140,12 @@ void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], in
   U3_EBAL_JAC(U3RUN_HEATER_EBAL, x, &njac, vjac);
   vjac[njac] = 1.0;
   vjac[njac + 1] = -1.0;
-  *ierr = njac + 2 == *nz ? 0 : 2;
+  njac += 2;
+  if (h.total) {
+    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) vjac[njac++] = 1.0;
+    vjac[njac++] = -1.0;
+  }
+  *ierr = njac == *nz ? 0 : 2;
 }
 
 void u3run_model_end(void) { h = Heater(); }
