@@ -63,8 +63,7 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
 void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[], int64_t descqin[],
                        int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
                        int64_t *ierr) {
-  // One material stream in and one out, heat or work streams in only.
-  if (blk->nmin != 1 || blk->nmout != 1 || blk->nqout != 0 || blk->eoform != 0) {
+  if (!u3model::one_in_one_out(blk)) {
     *ierr = 1;
     return;
   }

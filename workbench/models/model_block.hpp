@@ -36,6 +36,12 @@ struct ModelBlock {
   }
 };
 
+// A block of one material stream in and one out, heat or work streams in
+// only, in the component-flow form.
+inline bool one_in_one_out(const u3run_block *b) {
+  return b->nmin == 1 && b->nmout == 1 && b->nqout == 0 && b->eoform == 0;
+}
+
 // A parameter's name, and text value K (from 0) of a text parameter with its
 // trailing blanks dropped, from the arguments of u3run_model_param.
 inline std::string param_name(const char name[], const int64_t *len) {
