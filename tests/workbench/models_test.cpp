@@ -269,7 +269,9 @@ Twin drive(const std::string &model, const u3run::Case &c) {
   blk.blkid[1] = bid[1];
   blk.kdiag = c.options.kdiag;
   blk.lovbal = -1;
-  std::vector<std::int64_t> dmin(static_cast<std::size_t>(16 * blk.nmin)), dqin(16 * 1), dmout(16), dqout(16);
+  blk.nqout = static_cast<std::int64_t>(p.qout.size());
+  auto room = [](std::int64_t n) { return std::vector<std::int64_t>(static_cast<std::size_t>(16 * std::max<std::int64_t>(n, 1))); };
+  std::vector<std::int64_t> dmin = room(blk.nmin), dqin = room(blk.nqin), dmout = room(blk.nmout), dqout = room(blk.nqout);
   U3SDESC2(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, &blk.nsubst, &blk.subtype, &blk.nzsub, izsub.data(),
            p.ids_min.data(), p.ids_qin.data(), p.ids_mout.data(), p.ids_qout.data(), blk.blkid, dmin.data(), dqin.data(),
            dmout.data(), dqout.data(), &ierr);
