@@ -4,90 +4,19 @@
 // their message and exit status 2, writing nothing; --help and --version.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "u3host_problem.hpp"
 
+#include "u3run_support.hpp"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class U3run : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("u3run_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Result run(const std::string &args) const {
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    const std::string cmd = std::string(U3RUN_EXE) + " " + args + " >" + out.string() + " 2>" + err.string();
-    const int rc = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
-  }
-  fs::path write(const std::string &name, const std::string &text) const {
-    const fs::path p = dir_ / name;
-    std::ofstream(p) << text;
-    return p;
-  }
-
-  fs::path dir_;
-};
+using namespace u3runtest;
 
 // The default case, as the bundled file has it.
-std::string default_case() { return slurp(fs::path(U3RUN_CASES) / "default.toml"); }
-
-// The stream table's numbers: one row label (trimmed), one value per stream.
-std::map<std::string, std::vector<double>> table(const std::string &out) {
-  std::map<std::string, std::vector<double>> rows;
-  std::istringstream in(out.substr(out.find("Streams\n")));
-  std::string line;
-  while (std::getline(in, line) && line != "Information streams") {
-    const auto comma = line.find(',');
-    std::string label = line.substr(0, 28);
-    label = label.substr(label.find_first_not_of(' ') == std::string::npos ? 0 : label.find_first_not_of(' '));
-    label = label.substr(0, label.find_last_not_of(' ') + 1);
-    if (comma != std::string::npos && comma < 28) label = label.substr(0, label.find(','));
-    std::istringstream vals(line.size() > 28 ? line.substr(28) : "");
-    std::vector<double> v;
-    double d;
-    while (vals >> d) v.push_back(d);
-    if (!label.empty() && !v.empty()) rows[label] = v;
-  }
-  return rows;
-}
-
-double rel(double a, double b) { return std::fabs(a - b) / std::max(std::fabs(b), 1e-300); }
+std::string default_case() { return bundled_case("default.toml"); }
 
 TEST_F(U3run, DefaultCaseSolvesAndItsOutletSatisfiesTheBalances) {
   const Result r = run("--report " + (dir_ / "report.txt").string());

@@ -5,18 +5,15 @@
 // outlet pressure: the lowest inlet pressure less the parameter dp (Pa,
 // default 0).  Component-flow form only; analytic derivatives.
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <vector>
 
+#include "model_block.hpp"
 #include "u3run_model.h"
 #include "u3util.h"
 
 namespace {
 
-struct Mixer {
-  u3run_block blk{};
-  std::vector<std::int64_t> izsub, dmin, dqin, dmout, dqout;
+struct Mixer : u3model::ModelBlock {
   double dp = 0;
   std::int64_t kpout = 0, kpref = 0;  // positions of the outlet and the reference inlet pressure
   std::int64_t neq = 0;
@@ -27,13 +24,6 @@ Mixer m;
 #define U3RUN_MIXER_HEAD                                                                            \
   &m.blk.nmin, &m.blk.nqin, &m.blk.nmout, &m.blk.nqout, m.dmin.data(), m.dqin.data(), m.dmout.data(), \
       m.dqout.data(), &m.blk.nzsub, m.izsub.data(), &m.blk.lovbal
-
-std::vector<std::int64_t> copy(const std::int64_t *d, std::int64_t n) {
-  // One descriptor of room at least, so that data() is never null.
-  std::vector<std::int64_t> v(static_cast<std::size_t>(16 * (n > 0 ? n : 1)), 0);
-  if (n > 0) std::memcpy(v.data(), d, static_cast<std::size_t>(16 * n) * sizeof(std::int64_t));
-  return v;
-}
 
 }  // namespace
 
@@ -64,12 +54,7 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
     *ierr = 1;
     return;
   }
-  m.blk = *blk;
-  m.izsub.assign(izsub, izsub + blk->nzsub);
-  m.dmin = copy(descmin, blk->nmin);
-  m.dqin = copy(descqin, blk->nqin);
-  m.dmout = copy(descmout, blk->nmout);
-  m.dqout = copy(descqout, blk->nqout);
+  m.take(blk, izsub, descmin, descqin, descmout, descqout);
   std::int64_t nf = 0, nz = 0;
   U3SNF(&blk->nmin, &blk->nqin, &blk->nmout, &blk->nqout, &blk->nzsub, &blk->lovbal, &nf);
   U3SNNZ(&blk->nmin, &blk->nqin, &blk->nmout, &blk->nqout, &blk->nzsub, &blk->lovbal, &nz);

@@ -1,0 +1,415 @@
+// models_test.cpp: the bundled models and the fixture models through u3run.
+// Every bundled case solves and its outlet satisfies the balances that its
+// model states, checked here from the stream table with the stand-in's own
+// thermodynamics; `check` passes every bundled model and fails the fixture
+// models, naming the faulty entries and blocks; the Fortran mixer gives the
+// C++ mixer's run, and the same names, pattern, residuals and Jacobian.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "case_file.hpp"
+#include "engine.hpp"
+#include "u3host_problem.hpp"
+#include "u3run_model.h"
+#include "u3run_support.hpp"
+#include "u3util.h"
+
+namespace {
+
+using namespace u3runtest;
+
+// A bundled case and what its solved outlet must satisfy.
+struct Bundled {
+  const char *file;
+  std::vector<u3host::ComponentSpec> components;  // the case's, in its order
+  double p_out;                                   // the outlet pressure: the lowest inlet's less dp
+  // A reaction A <=> B with ln K = a + b/T and heat -R b per kmol of B formed.
+  const char *reactant = nullptr, *product = nullptr;
+  double a = 0, b = 0;
+};
+const Bundled kBundled[] = {
+    {"default.toml", {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
+     101325.0},
+    {"heater.toml", {{"BENZENE", "benzene"}, {"TOLUENE", "toluene"}}, 200000.0 - 15000.0},
+    {"equilibrium.toml", {{"BENZENE", "benzene"}, {"TOLUENE", "toluene"}, {"NITROGEN", "nitrogen"}},
+     150000.0 - 10000.0, "BENZENE", "TOLUENE", -3.0, 1800.0},
+    {"fmixer.toml",
+     {{"NITROGEN", "nitrogen"}, {"OXYGEN", "oxygen"}, {"METHANE", "methane"}, {"CO2", "carbon dioxide"}},
+     110000.0 - 2000.0},
+};
+
+double molar_h(const u3host::FlashResult &f) { return f.h_mass * f.mw; }
+
+// The balances of a one-outlet block: every component's moles (less what
+// the reaction turns into B), the energy with the heat of reaction, the
+// outlet's pressure, and its temperature and vapour fraction as the
+// stand-in's flash gives them for the outlet's pressure and enthalpy.
+void expect_balances(const Bundled &c, const StreamTable &t) {
+  const std::size_t ns = t.ids.size(), out = ns - 1, nc = c.components.size();
+  ASSERT_EQ(t.sides.back(), "out");
+  ASSERT_EQ(t.components.size(), nc);
+  u3host::reset();
+  u3host::set_problem_components(c.components);
+  auto flows = [&](std::size_t s) {
+    std::vector<double> f;
+    for (const auto &id : t.components) f.push_back(t.rows.at(id)[s]);
+    return f;
+  };
+  auto column = [&](const char *label, std::size_t s) { return t.rows.at(label)[s]; };
+  const auto &ids = t.components;
+  auto index = [&](const char *id) { return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()); };
+  const std::vector<double> fout = flows(out);
+  double extent = 0;
+  if (c.reactant) {
+    double bin = 0;
+    for (std::size_t s = 0; s < out; ++s) bin += flows(s)[index(c.product)];
+    extent = fout[index(c.product)] - bin;
+    EXPECT_GT(extent, 0.0);
+  }
+  // Moles: component by component, and in total.
+  for (std::size_t k = 0; k < nc; ++k) {
+    double in = 0;
+    for (std::size_t s = 0; s < out; ++s) in += flows(s)[k];
+    if (c.reactant && ids[k] == c.reactant) in -= extent;
+    if (c.reactant && ids[k] == c.product) in += extent;
+    if (in == 0) EXPECT_EQ(fout[k], 0.0) << ids[k];
+    else EXPECT_LT(rel(fout[k], in), 1e-9) << ids[k];
+  }
+  double ftin = 0, hin = 0;
+  for (std::size_t s = 0; s < out; ++s) {
+    ftin += column("total flow", s);
+    // The inlet's enthalpy from its temperature and pressure, not from the run.
+    const double h = molar_h(u3host::flash_tp(flows(s), column("temperature", s), column("pressure", s)));
+    EXPECT_LT(rel(column("enthalpy", s), h), 1e-9) << t.ids[s];
+    hin += column("total flow", s) * h;
+  }
+  EXPECT_LT(rel(column("total flow", out), ftin), 1e-9);
+  for (const auto &[id, q] : t.info) hin += q;
+  if (c.reactant) hin -= extent * (-8314.462618 * c.b);
+  EXPECT_LT(rel(column("total flow", out) * column("enthalpy", out), hin), 1e-9);
+  EXPECT_EQ(column("pressure", out), c.p_out);
+  // The outlet's state: the flash of its pressure and enthalpy.
+  const double mw = u3host::flash_tp(fout, 300.0, c.p_out).mw;
+  const auto ph = u3host::flash_ph(fout, c.p_out, column("enthalpy", out) / mw, 350.0);
+  EXPECT_NEAR(column("temperature", out), ph.t, 1e-3);
+  EXPECT_NEAR(column("vapour fraction", out), ph.vfrac, 1e-5);
+  if (c.reactant) {
+    const double k = std::exp(c.a + c.b / column("temperature", out));
+    EXPECT_LT(rel(fout[index(c.product)] / fout[index(c.reactant)], k), 1e-5);
+  }
+  u3host::reset();
+}
+
+TEST_F(U3run, EveryBundledCaseSolvesAndItsOutletSatisfiesItsBalances) {
+  for (const auto &c : kBundled) {
+    SCOPED_TRACE(c.file);
+    const Result r = run((fs::path(U3RUN_CASES) / c.file).string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Converged in"), std::string::npos);
+    expect_balances(c, stream_table(r.out));
+  }
+}
+
+TEST_F(U3run, CheckPassesEveryBundledModel) {
+  for (const auto &c : kBundled) {
+    SCOPED_TRACE(c.file);
+    const fs::path report = dir_ / "report.txt";
+    const Result r = run("check --report " + report.string() + " " + (fs::path(U3RUN_CASES) / c.file).string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("Streams"), std::string::npos);
+    EXPECT_TRUE(fs::exists(report));
+  }
+}
+
+// The heater flashes its outlet in the phases the case asks for; the
+// reactor's and the heater's parameters are checked.
+TEST_F(U3run, HeaterOutletInOnePhaseStillBalances) {
+  std::string text = bundled_case("heater.toml");
+  text.replace(text.find("phase = \"both\""), 14, "phase = \"vapour\"");
+  const Result r = run(write("vapour.toml", text).string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const StreamTable t = stream_table(r.out);
+  EXPECT_EQ(t.rows.at("vapour fraction")[1], 1.0);
+  EXPECT_EQ(t.rows.at("pressure")[1], 185000.0);
+  // The same enthalpy as in two phases: the flash does not change it.
+  const Result both = run((fs::path(U3RUN_CASES) / "heater.toml").string());
+  EXPECT_EQ(t.rows.at("enthalpy")[1], stream_table(both.out).rows.at("enthalpy")[1]);
+  EXPECT_GT(t.rows.at("temperature")[1], 0.0);
+}
+
+// Without the overall balance the heater states the outlet's total flow as
+// the sum of its component flows, and solves to the same outlet.
+TEST_F(U3run, HeaterWithoutTheOverallBalanceSolvesToTheSameOutlet) {
+  std::string text = bundled_case("heater.toml");
+  text.replace(text.find("print = 9"), 9, "print = 9\noverall_balance = false");
+  const fs::path report = dir_ / "report.txt";
+  const Result r = run("--report " + report.string() + " " + write("nolov.toml", text).string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Result with = run((fs::path(U3RUN_CASES) / "heater.toml").string());
+  for (const char *row : {"total flow", "BENZENE", "TOLUENE", "enthalpy", "pressure"})
+    EXPECT_LT(rel(stream_table(r.out).rows.at(row)[1], stream_table(with.out).rows.at(row)[1]), 1e-12) << row;
+  const std::string rep = slurp(report);
+  EXPECT_NE(rep.find("BLKEQN_TOTAL_FLOW"), std::string::npos);
+  EXPECT_EQ(rep.find("STREQN_OVERBAL"), std::string::npos);
+  EXPECT_NE(rep.find("Jacobian comparison shows       0 differences"), std::string::npos);
+}
+
+struct ModelParamCase {
+  const char *name, *file, *find, *replace;
+  int status;
+  const char *message;
+};
+const ModelParamCase kModelParams[] = {
+    {"heater phase unknown", "heater.toml", "phase = \"both\"", "phase = \"plasma\"", 2,
+     "block.params.phase: the model refuses this value"},
+    {"heater negative dp", "heater.toml", "dp = 15000.0", "dp = -1.0", 2, "block.params.dp: the model refuses this value"},
+    {"heater unknown parameter", "heater.toml", "dp = 15000.0", "dt = 5.0", 2,
+     "block.params.dt: the model has no such parameter"},
+    {"reactor a as a text", "equilibrium.toml", "a = -3.0", "a = \"minus three\"", 2,
+     "block.params.a: the model refuses this value"},
+    {"reactor without b", "equilibrium.toml", "b = 1800.0, ", "", 1, "the model's set-up failed with IERR 3"},
+    {"reactor A and B the same", "equilibrium.toml", "product = \"TOLUENE\"", "product = \"BENZENE\"", 1,
+     "the model's set-up failed with IERR 3"},
+    {"reactor product outside the block", "equilibrium.toml", "product = \"TOLUENE\"", "product = \"XYLENE\"", 1,
+     "the model's set-up failed with IERR 4"},
+    {"reactor with two outlets", "equilibrium.toml", "[block]", "[[outlets]]\nid = \"VENT\"\n[block]", 1,
+     "the model's set-up failed with IERR 1"},
+};
+
+TEST_F(U3run, ModelParametersAndBlocksThatTheModelsRefuse) {
+  for (const auto &p : kModelParams) {
+    SCOPED_TRACE(p.name);
+    std::string text = bundled_case(p.file);
+    const auto at = text.find(p.find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen(p.find), p.replace);
+    const Result r = run(write("case.toml", text).string());
+    EXPECT_EQ(r.status, p.status);
+    EXPECT_NE(r.err.find(p.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Streams"), std::string::npos);
+  }
+}
+
+// ---- the Fortran mixer against the C++ one ---------------------------------------
+
+std::string with_model(std::string text, const char *from, const char *to) {
+  const std::string key = std::string("model = \"") + from + "\"";
+  text.replace(text.find(key), key.size(), std::string("model = \"") + to + "\"");
+  return text;
+}
+
+TEST_F(U3run, FortranMixerGivesTheRunOfTheCppMixer) {
+  for (const auto &[file, model] : {std::pair{"default.toml", "mixer"}, std::pair{"fmixer.toml", "fmixer"}}) {
+    SCOPED_TRACE(file);
+    const std::string text = bundled_case(file);
+    Result r[2];
+    std::string report[2];
+    const char *models[2] = {"mixer", "fmixer"};
+    for (int k = 0; k < 2; ++k) {
+      const fs::path rep = dir_ / ("report" + std::to_string(k));
+      r[k] = run("--report " + rep.string() + " " + write("case.toml", with_model(text, model, models[k])).string());
+      ASSERT_EQ(r[k].status, 0) << r[k].err;
+      report[k] = slurp(rep);
+    }
+    // The first line names the model; everything after it, the progress
+    // lines and the stream table to the last digit, is the same.
+    const auto body = [](const std::string &s) { return s.substr(s.find('\n')); };
+    EXPECT_EQ(r[0].out.substr(0, r[0].out.find('\n')), "Block " + std::string(file[0] == 'd' ? "MIX-1" : "MIX-2") +
+                                                           " (mixer): 4 components, stream form 0");
+    EXPECT_EQ(body(r[1].out), body(r[0].out));
+    EXPECT_NE(r[0].out.find("Streams"), std::string::npos);
+    EXPECT_EQ(report[1], report[0]);
+    EXPECT_NE(report[0].find("Jacobian comparison shows       0 differences"), std::string::npos);
+  }
+}
+
+// One model's library and everything it gives for one block.
+struct Twin {
+  std::int64_t nyown = 0, neq = 0, nzmax = 0, nz = 0;
+  std::vector<std::int64_t> desc, enames, irow, icol;
+  std::vector<double> x;                                // after its initial values
+  std::vector<std::vector<double>> residuals, jacobians;  // at each point
+};
+
+template <class F>
+F symbol(void *h, const char *name) {
+  void *p = dlsym(h, name);
+  EXPECT_NE(p, nullptr) << name;
+  return reinterpret_cast<F>(p);
+}
+
+// The block of CASE set up as the workbench does it, up to the streams in x;
+// then MODEL's set-up, names, initial values, pattern, and its residuals and
+// Jacobian at the base point and at two points with the free variables moved.
+Twin drive(const std::string &model, const u3run::Case &c) {
+  Twin t;
+  u3run::Plant p = u3run::state_case(c);
+  U3_MSIDX_MB_CREATE(p.cgid.data());
+  U3_SET_EOFORM(&c.options.form);
+  std::vector<std::int64_t> izsub(static_cast<std::size_t>(p.ncomp));
+  std::int64_t nz = 0, ierr = 0;
+  U3GIDX_BLK(&p.ncomp, &nz, izsub.data(), &ierr);
+  izsub.resize(static_cast<std::size_t>(nz));
+  u3run_block blk{};
+  blk.nmin = static_cast<std::int64_t>(p.min.size());
+  blk.nqin = static_cast<std::int64_t>(p.qin.size());
+  blk.nmout = static_cast<std::int64_t>(p.mout.size());
+  blk.nsubst = blk.subtype = 1;
+  blk.ncomp = p.ncomp;
+  blk.nzsub = nz;
+  const auto bid = u3run::packed(c.block_id, 2);
+  blk.blkid[0] = bid[0];
+  blk.blkid[1] = bid[1];
+  blk.kdiag = c.options.kdiag;
+  blk.lovbal = -1;
+  blk.nqout = static_cast<std::int64_t>(p.qout.size());
+  auto room = [](std::int64_t n) { return std::vector<std::int64_t>(static_cast<std::size_t>(16 * std::max<std::int64_t>(n, 1))); };
+  std::vector<std::int64_t> dmin = room(blk.nmin), dqin = room(blk.nqin), dmout = room(blk.nmout), dqout = room(blk.nqout);
+  U3SDESC2(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, &blk.nsubst, &blk.subtype, &blk.nzsub, izsub.data(),
+           p.ids_min.data(), p.ids_qin.data(), p.ids_mout.data(), p.ids_qout.data(), blk.blkid, dmin.data(), dqin.data(),
+           dmout.data(), dqout.data(), &ierr);
+  EXPECT_EQ(ierr, 0);
+  U3SNY(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(), &blk.nys);
+  const std::size_t ny = static_cast<std::size_t>(blk.nys);
+  std::vector<double> lb(ny), ub(ny), sbnd(ny), scl(ny);
+  std::vector<std::int64_t> vattr(ny), fixed(ny);
+  t.x.assign(ny, 0.0);
+  const double fscl = 1.0, hscl = 1.0e7, pscl = 1.0e5, unused = 0.0;
+  const std::int64_t nofix = 0, subpos = 1;
+  U3SPTX(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(),
+         p.svmin.data(), p.qvin.data(), p.svmout.data(), p.qvout.data(), &blk.nsubst, &subpos, &blk.subtype, &p.lsvec,
+         &fscl, &hscl, &pscl, &unused, &nofix, t.x.data(), lb.data(), ub.data(), sbnd.data(), vattr.data(), scl.data());
+  for (std::size_t j = 0; j < ny; ++j) fixed[j] = (U3VFXD(&vattr[j]) & 1) ? -1 : 0;
+
+  void *h = dlopen(model.c_str(), RTLD_NOW | RTLD_LOCAL);
+  EXPECT_NE(h, nullptr) << dlerror();
+  if (h == nullptr) return t;
+  const std::int64_t nword = 12;
+  symbol<decltype(&u3run_model_setup)>(h, "u3run_model_setup")(&blk, izsub.data(), dmin.data(), dqin.data(), dmout.data(),
+                                                               dqout.data(), &t.nyown, &t.neq, &t.nzmax, &ierr);
+  EXPECT_EQ(ierr, 0);
+  t.desc = dmout;
+  t.enames.assign(static_cast<std::size_t>(nword * t.neq), 0x2020202020202020LL);
+  std::vector<std::int64_t> vnames(static_cast<std::size_t>(nword), 0x2020202020202020LL);
+  symbol<decltype(&u3run_model_names)>(h, "u3run_model_names")(&nword, vnames.data(), t.enames.data(), &ierr);
+  EXPECT_EQ(ierr, 0);
+  symbol<decltype(&u3run_model_init)>(h, "u3run_model_init")(t.x.data(), lb.data(), ub.data(), sbnd.data(), scl.data(),
+                                                             fixed.data(), &ierr);
+  EXPECT_EQ(ierr, 0);
+  t.irow.assign(static_cast<std::size_t>(t.nzmax), 0);
+  t.icol.assign(static_cast<std::size_t>(t.nzmax), 0);
+  symbol<decltype(&u3run_model_pattern)>(h, "u3run_model_pattern")(&t.nz, t.irow.data(), t.icol.data(), &ierr);
+  EXPECT_EQ(ierr, 0);
+  for (int point = 0; point < 3; ++point) {
+    std::vector<double> x(t.x), f(static_cast<std::size_t>(t.neq)), v(static_cast<std::size_t>(t.nz));
+    for (std::size_t j = 0; j < ny; ++j)
+      if (!(fixed[j] & 1)) x[j] *= 1.0 + 0.01 * point * (j % 2 ? 1 : -1);
+    symbol<decltype(&u3run_model_residuals)>(h, "u3run_model_residuals")(x.data(), f.data(), &ierr);
+    EXPECT_EQ(ierr, 0);
+    symbol<decltype(&u3run_model_jacobian)>(h, "u3run_model_jacobian")(x.data(), &t.nz, v.data(), &ierr);
+    EXPECT_EQ(ierr, 0);
+    t.residuals.push_back(f);
+    t.jacobians.push_back(v);
+  }
+  symbol<decltype(&u3run_model_end)>(h, "u3run_model_end")();
+  dlclose(h);
+  U3_MSIDX_MB_DESTROY();
+  u3host::reset();
+  return t;
+}
+
+TEST(MixerTwins, FortranAndCppMixersGiveTheSameEquationsEntryByEntry) {
+  for (const char *file : {"default.toml", "fmixer.toml"}) {
+    SCOPED_TRACE(file);
+    const u3run::Case c = u3run::read_case((fs::path(U3RUN_CASES) / file).string());
+    const Twin cpp = drive(std::string(U3RUN_MODELS) + "/u3m_mixer.so", c);
+    const Twin f90 = drive(std::string(U3RUN_MODELS) + "/u3m_fmixer.so", c);
+    ASSERT_EQ(cpp.neq, static_cast<std::int64_t>(c.block_components.empty() ? c.components.size() : c.block_components.size()) + 3);
+    EXPECT_EQ(f90.nyown, cpp.nyown);
+    EXPECT_EQ(f90.neq, cpp.neq);
+    EXPECT_EQ(f90.nzmax, cpp.nzmax);
+    EXPECT_EQ(f90.nz, cpp.nz);
+    EXPECT_EQ(f90.enames, cpp.enames);
+    EXPECT_EQ(u3run::unpacked(&cpp.enames[static_cast<std::size_t>(12 * (cpp.neq - 1))], 12),
+              c.block_id + ".BLKEQN_OUTLET_PRES");
+    EXPECT_EQ(f90.irow, cpp.irow);
+    EXPECT_EQ(f90.icol, cpp.icol);
+    EXPECT_EQ(f90.x, cpp.x);
+    // Bit for bit, at every point; the points differ, so the residuals see x.
+    EXPECT_EQ(f90.residuals, cpp.residuals);
+    EXPECT_EQ(f90.jacobians, cpp.jacobians);
+    EXPECT_NE(cpp.residuals[1], cpp.residuals[2]);
+  }
+}
+
+// ---- the fixture models ------------------------------------------------------------
+
+// A pipe block over water and methanol whose model is the fixture NAME.
+std::string pipe_case(const std::string &name) {
+  return "[[components]]\nid = \"WATER\"\n[[components]]\nid = \"METHANOL\"\n"
+         "[[inlets]]\nid = \"IN\"\nt = 300.0\np = 200000.0\nflows = { WATER = 0.5, METHANOL = 0.5 }\n"
+         "[[outlets]]\nid = \"OUT\"\nt = 300.0\np = 200000.0\nflows = { WATER = 0.5, METHANOL = 0.5 }\n"
+         "[block]\nid = \"PIPE-1\"\nmodel = \"" +
+         std::string(U3RUN_FIXTURES) + "/" + name + ".so\"\n";
+}
+
+// The lines of TEXT that hold every one of WORDS.
+std::vector<std::string> lines_with(const std::string &text, std::initializer_list<const char *> words) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    bool all = true;
+    for (const char *w : words) all = all && line.find(w) != std::string::npos;
+    if (all) found.push_back(line);
+  }
+  return found;
+}
+
+// The paragraph of TEXT that starts at the line holding TITLE, up to the
+// next empty line after its first ("" when there is none).
+std::string paragraph(const std::string &text, const std::string &title) {
+  const auto at = text.find(title);
+  if (at == std::string::npos) return "";
+  const auto end = text.find("\n\n", at);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+TEST_F(U3run, CheckNamesAWrongDerivativeAndAMissingPatternEntry) {
+  const fs::path report = dir_ / "report.txt";
+  const Result r = run("check --report " + report.string() + " " + write("pipe.toml", pipe_case("pipe_derivatives")).string());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const std::string text = slurp(report);
+  // The sign of dPRESSURE/dP(out), and FT(out) in ENTHALPY found only numerically.
+  EXPECT_FALSE(lines_with(text, {"BLKEQN_PRESSURE", "OUT.STR.PRES"}).empty()) << text;
+  EXPECT_FALSE(lines_with(text, {"BLKEQN_ENTHALPY", "OUT.STR.FLOW"}).empty()) << text;
+  // No other equation is blamed.
+  EXPECT_TRUE(lines_with(text, {"COMPBAL_", "OUT.STR."}).empty()) << text;
+  EXPECT_TRUE(lines_with(text, {"BLKEQN_FLOW ", "OUT.STR."}).empty()) << text;
+}
+
+TEST_F(U3run, CheckNamesTheUnderAndOverDeterminedBlocks) {
+  const fs::path report = dir_ / "report.txt";
+  const Result r = run("check --report " + report.string() + " " + write("pipe.toml", pipe_case("pipe_structure")).string());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const std::string text = slurp(report);
+  // P(out) has no equation; FT(out) has two.
+  const std::string under = paragraph(text, "Under-determined block"), over = paragraph(text, "Over-determined block");
+  EXPECT_NE(under.find("OUT.STR.PRES"), std::string::npos) << text;
+  EXPECT_EQ(under.find("BLKEQN_"), std::string::npos) << under;
+  EXPECT_NE(over.find("BLKEQN_FLOW"), std::string::npos) << text;
+  EXPECT_NE(over.find("BLKEQN_FLOW_AGAIN"), std::string::npos) << text;
+  EXPECT_NE(over.find("OUT.STR.FLOW"), std::string::npos) << text;
+  EXPECT_EQ(over.find("OUT.STR.PRES"), std::string::npos) << over;
+  EXPECT_EQ(over.find("ENTHALPY"), std::string::npos) << over;
+  // Its derivatives are right: only the structure is at fault.
+  EXPECT_TRUE(lines_with(text, {"BLKEQN_", "OUT.STR.", "numerical only"}).empty()) << text;
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+! fmixer.f90: the mixer of the workbench written in Fortran: material streams
+! and heat or work streams into one outlet, with the stream-set balances
+! (U3SRES, U3SPAT, U3SJAC: the overall mass balance when the case asks for
+! it, one balance per component of the block, the energy balance) and the
+! outlet pressure: the lowest inlet pressure less the parameter dp (Pa,
+! default 0).  The same equations, in the same order and with the same
+! names, as the C++ mixer (mixer.cpp).  Component-flow form only; analytic
+! derivatives.
+!
+! Compiled with 8-byte INTEGER, REAL and LOGICAL, as the library's module
+! u3util wants; every entry point is bind(C) under the name that
+! u3run_model.h gives it, every argument by reference.  The interface fixes
+! the arguments, so some go unread (the build does not warn of them).
+
+module fmixer_block
+  use, intrinsic :: iso_c_binding, only: c_int64_t, c_double, c_char
+  implicit none
+
+  ! struct u3run_block of u3run_model.h.
+  type, bind(c) :: u3run_block
+    integer(c_int64_t) :: nmin, nqin, nmout, nqout, nsubst, subtype, ncomp, nzsub, nys, eoform
+    integer(c_int64_t) :: blkid(2)
+    integer(c_int64_t) :: kdiag, lovbal
+  end type u3run_block
+
+  ! U3RUN_MODEL_VERSION and the answers of u3run_model_param.
+  integer(c_int64_t), parameter :: model_version = 1
+  integer(c_int64_t), parameter :: param_number = 1, param_ok = 0, param_unknown = 1, param_bad = 2
+
+  type(u3run_block), save :: blk
+  integer(c_int64_t), allocatable, save :: izsub(:), dmin(:, :), dqin(:, :), dmout(:, :), dqout(:, :)
+  logical(8), save :: lovbal = .false.
+  real(c_double), save :: dp = 0
+  integer(c_int64_t), save :: kpout = 0, kpref = 0, neqm = 0
+
+contains
+
+  ! A copy of N descriptors, one of room at least.
+  subroutine take(desc, n, copy)
+    integer(c_int64_t), intent(in) :: desc(16, *), n
+    integer(c_int64_t), allocatable, intent(out) :: copy(:, :)
+    allocate(copy(16, max(n, 1_c_int64_t)))
+    copy = 0
+    if (n > 0) copy(:, 1:n) = desc(:, 1:n)
+  end subroutine take
+
+end module fmixer_block
+
+function u3run_model_version() bind(c, name='u3run_model_version') result(v)
+  use fmixer_block
+  implicit none
+  integer(c_int64_t) :: v
+  v = model_version
+end function u3run_model_version
+
+subroutine u3run_model_param(name, name_len, kind, n, values, text, width, ierr) &
+    bind(c, name='u3run_model_param')
+  use fmixer_block
+  implicit none
+  integer(c_int64_t), intent(in) :: name_len, kind, n, width
+  character(kind=c_char), intent(in) :: name(name_len), text(*)
+  real(c_double), intent(in) :: values(*)
+  integer(c_int64_t), intent(out) :: ierr
+  if (name_len /= 2) then
+    ierr = param_unknown
+  else if (name(1) /= 'd' .or. name(2) /= 'p') then
+    ierr = param_unknown
+  else if (kind /= param_number .or. n /= 1) then
+    ierr = param_bad
+  else if (.not. (values(1) >= 0)) then
+    ierr = param_bad
+  else
+    dp = values(1)
+    ierr = param_ok
+  end if
+end subroutine u3run_model_param
+
+subroutine u3run_model_setup(b, izsub_in, descmin, descqin, descmout, descqout, nyown, neq, nzmax, ierr) &
+    bind(c, name='u3run_model_setup')
+  use fmixer_block
+  use u3util
+  implicit none
+  type(u3run_block), intent(in) :: b
+  integer(c_int64_t), intent(in) :: izsub_in(*)
+  integer(c_int64_t), intent(inout) :: descmin(16, *), descqin(16, *), descmout(16, *), descqout(16, *)
+  integer(c_int64_t), intent(out) :: nyown, neq, nzmax, ierr
+  integer(c_int64_t) :: nf, nz
+  ! One outlet, at least one material inlet, the component-flow form.
+  if (b%nmin < 1 .or. b%nmout /= 1 .or. b%nqout /= 0 .or. b%eoform /= 0) then
+    ierr = 1
+    return
+  end if
+  blk = b
+  izsub = izsub_in(1:b%nzsub)
+  call take(descmin, b%nmin, dmin)
+  call take(descqin, b%nqin, dqin)
+  call take(descmout, b%nmout, dmout)
+  call take(descqout, b%nqout, dqout)
+  lovbal = btest(b%lovbal, 0)
+  call u3snf(b%nmin, b%nqin, b%nmout, b%nqout, b%nzsub, lovbal, nf)
+  call u3snnz(b%nmin, b%nqin, b%nmout, b%nqout, b%nzsub, lovbal, nz)
+  neqm = nf + 1
+  nyown = 0
+  neq = neqm
+  nzmax = nz + 2
+  ierr = 0
+end subroutine u3run_model_setup
+
+subroutine u3run_model_names(nword, vnames, enames, ierr) bind(c, name='u3run_model_names')
+  use fmixer_block
+  use u3util
+  implicit none
+  integer(c_int64_t), intent(in) :: nword
+  integer(c_int64_t), intent(inout) :: vnames(*), enames(nword, *)
+  integer(c_int64_t), intent(out) :: ierr
+  integer(c_int64_t) :: neq
+  neq = 0
+  call u3sel(blk%nmin, blk%nqin, blk%nmout, blk%nqout, blk%blkid, blk%nzsub, izsub, lovbal, nword, neq, enames)
+  call u3enam(blk%blkid, 'OUTLET_PRES', nword, enames(1, neq + 1))
+  ierr = merge(0, 2, neq + 1 == neqm)
+end subroutine u3run_model_names
+
+subroutine u3run_model_init(x, lb, ub, sbnd, scl, fixed, ierr) bind(c, name='u3run_model_init')
+  use fmixer_block
+  use u3util
+  implicit none
+  real(c_double), intent(inout) :: x(*), lb(*), ub(*), sbnd(*), scl(*)
+  integer(c_int64_t), intent(inout) :: fixed(*)
+  integer(c_int64_t), intent(out) :: ierr
+  integer(c_int64_t) :: k, kp
+  ! The reference is the inlet of the lowest pressure at the start (inlets are fixed).
+  kpout = u3_mstrm_kp(dmout(:, 1))
+  kpref = u3_mstrm_kp(dmin(:, 1))
+  do k = 2, blk%nmin
+    kp = u3_mstrm_kp(dmin(:, k))
+    if (x(kp) < x(kpref)) kpref = kp
+  end do
+  ierr = 0
+end subroutine u3run_model_init
+
+subroutine u3run_model_residuals(x, f, ierr) bind(c, name='u3run_model_residuals')
+  use fmixer_block
+  use u3util
+  implicit none
+  real(c_double), intent(in) :: x(*)
+  real(c_double), intent(inout) :: f(*)
+  integer(c_int64_t), intent(out) :: ierr
+  integer(c_int64_t) :: neq
+  neq = 0
+  call u3sres(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, izsub, lovbal, &
+      x, neq, f)
+  f(neq + 1) = x(kpout) - x(kpref) + dp
+  ierr = 0
+end subroutine u3run_model_residuals
+
+subroutine u3run_model_pattern(nz, irow, icol, ierr) bind(c, name='u3run_model_pattern')
+  use fmixer_block
+  use u3util
+  implicit none
+  integer(c_int64_t), intent(out) :: nz, ierr
+  integer(c_int64_t), intent(inout) :: irow(*), icol(*)
+  integer(c_int64_t) :: neq, njac
+  neq = 0
+  njac = 0
+  call u3spat(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, izsub, lovbal, &
+      neq, njac, irow, icol)
+  neq = neq + 1
+  irow(njac + 1) = neq
+  icol(njac + 1) = kpout
+  irow(njac + 2) = neq
+  icol(njac + 2) = kpref
+  nz = njac + 2
+  ierr = 0
+end subroutine u3run_model_pattern
+
+subroutine u3run_model_jacobian(x, nz, vjac, ierr) bind(c, name='u3run_model_jacobian')
+  use fmixer_block
+  use u3util
+  implicit none
+  real(c_double), intent(in) :: x(*)
+  integer(c_int64_t), intent(in) :: nz
+  real(c_double), intent(inout) :: vjac(*)
+  integer(c_int64_t), intent(out) :: ierr
+  integer(c_int64_t) :: njac
+  njac = 0
+  call u3sjac(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, izsub, lovbal, &
+      x, njac, vjac)
+  vjac(njac + 1) = 1.0
+  vjac(njac + 2) = -1.0
+  ierr = merge(0, 2, njac + 2 == nz)
+end subroutine u3run_model_jacobian
+
+subroutine u3run_model_end() bind(c, name='u3run_model_end')
+  use fmixer_block
+  implicit none
+  if (allocated(izsub)) deallocate(izsub, dmin, dqin, dmout, dqout)
+  dp = 0
+  kpout = 0
+  kpref = 0
+  neqm = 0
+end subroutine u3run_model_end

@@ -1,0 +1,152 @@
+// heater.cpp: a heater (or cooler) with a pressure drop: one material inlet,
+// its duty as inlet heat streams (none: adiabatic), one material outlet whose
+// temperature and phases the engine's flash finds from its pressure and
+// enthalpy when the streams go back (U3SXTP, KODE 1).  Its equations are the
+// library's mass balances (U3_MBAL_: the overall one when the case asks for
+// it, one per component of the block), its energy balance (U3_EBAL_) and the
+// pressure drop, P(out) = P(in) - dp; without the overall balance, the
+// outlet's total flow is the sum of its component flows.  Parameters: dp, Pa (>= 0, default 0);
+// phase, the outlet's phases for the flash: "both" (default), "vapour" or
+// "liquid".  Component-flow form only; analytic derivatives.
+#include <cstdint>
+#include <string>
+
+#include "model_block.hpp"
+#include "u3run_model.h"
+#include "u3util.h"
+
+namespace {
+
+struct Heater : u3model::ModelBlock {
+  double dp = 0;
+  std::int64_t kph = 0;  // the outlet flash's phases: 0 both, 1 vapour, 2 liquid
+  std::int64_t nmbal = 0, nebal = 0, neq = 0;
+  bool total = false;  // the total-flow equation, in place of the overall balance
+};
+Heater h;
+
+// The heads of the mass- and energy-balance argument lists.
+#define U3RUN_HEATER_MBAL &h.blk.nmin, &h.blk.nmout, h.dmin.data(), h.dmout.data(), &h.blk.nzsub, h.izsub.data(), &h.blk.lovbal
+#define U3RUN_HEATER_STREAMS &h.blk.nmin, &h.blk.nqin, &h.blk.nmout, &h.blk.nqout
+#define U3RUN_HEATER_EBAL U3RUN_HEATER_STREAMS, h.dmin.data(), h.dqin.data(), h.dmout.data(), h.dqout.data()
+
+std::int64_t kp_in() { return U3_MSTRM_KP(h.dmin.data()); }
+std::int64_t kp_out() { return U3_MSTRM_KP(h.dmout.data()); }
+
+}  // namespace
+
+extern "C" {
+
+int64_t u3run_model_version(void) { return U3RUN_MODEL_VERSION; }
+
+void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind, const int64_t *n,
+                       const double values[], const char text[], const int64_t *width, int64_t *ierr) {
+  const std::string key = u3model::param_name(name, name_len);
+  *ierr = U3RUN_PARAM_BAD;
+  if (key == "dp") {
+    if (*kind != U3RUN_PARAM_NUMBER || *n != 1 || !(values[0] >= 0)) return;
+    h.dp = values[0];
+  } else if (key == "phase") {
+    if (*kind != U3RUN_PARAM_TEXT || *n != 1) return;
+    const std::string v = u3model::param_text(text, width, 0);
+    if (v == "both") h.kph = 0;
+    else if (v == "vapour") h.kph = 1;
+    else if (v == "liquid") h.kph = 2;
+    else return;
+  } else {
+    *ierr = U3RUN_PARAM_UNKNOWN;
+    return;
+  }
+  *ierr = U3RUN_PARAM_OK;
+}
+
+void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[], int64_t descqin[],
+                       int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
+                       int64_t *ierr) {
+  if (!u3model::one_in_one_out(blk)) {
+    *ierr = 1;
+    return;
+  }
+  // The outlet is flashed at its pressure and enthalpy, in the phases asked.
+  const std::int64_t kode = 1;
+  U3_MSTRM_SET_KODE(descmout, &kode);
+  U3_MSTRM_SET_KPH(descmout, &h.kph);
+  h.take(blk, izsub, descmin, descqin, descmout, descqout);
+  std::int64_t nzm = 0, nze = 0;
+  U3_MBAL_NF(&blk->nzsub, &blk->lovbal, &h.nmbal);
+  U3_MBAL_NZ(&blk->nmin, &blk->nmout, &blk->nzsub, &blk->lovbal, &nzm);
+  U3_EBAL_NF(U3RUN_HEATER_STREAMS, &h.nebal);
+  U3_EBAL_NZ(U3RUN_HEATER_STREAMS, &nze);
+  h.total = !(blk->lovbal & 1);
+  h.neq = h.nmbal + h.nebal + 1 + (h.total ? 1 : 0);
+  *nyown = 0;
+  *neq = h.neq;
+  *nzmax = nzm + nze + 2 + (h.total ? blk->nzsub + 1 : 0);
+  *ierr = 0;
+}
+
+void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_t *ierr) {
+  std::int64_t neq = 0;
+  const std::int64_t unused = 0;
+  U3_MBAL_NAM(&unused, &unused, h.blk.blkid, &h.blk.nzsub, h.izsub.data(), &h.blk.lovbal, nword, &neq, enames);
+  U3_EBAL_NAM(U3RUN_HEATER_STREAMS, h.blk.blkid, nword, &neq, enames);
+  U3ENAM(h.blk.blkid, "PRES_DROP", nword, enames + neq++ * *nword, 9);
+  if (h.total) U3ENAM(h.blk.blkid, "TOTAL_FLOW", nword, enames + neq++ * *nword, 10);
+  *ierr = neq == h.neq ? 0 : 2;
+}
+
+void u3run_model_init(double[], double[], double[], double[], double[], int64_t[], int64_t *ierr) { *ierr = 0; }
+
+void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
+  std::int64_t neq = 0;
+  U3_MBAL_RES(U3RUN_HEATER_MBAL, x, &neq, f);
+  U3_EBAL_RES(U3RUN_HEATER_EBAL, x, &neq, f);
+  f[neq++] = x[kp_in() - 1] - h.dp - x[kp_out() - 1];
+  if (h.total) {
+    double sum = 0;
+    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) sum += x[U3_MSTRM_KFI(h.dmout.data(), &i) - 1];
+    f[neq] = sum - x[U3_MSTRM_KFT(h.dmout.data()) - 1];
+  }
+  *ierr = 0;
+}
+
+void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *ierr) {
+  std::int64_t neq = 0, njac = 0;
+  U3_MBAL_PAT(U3RUN_HEATER_MBAL, &neq, &njac, irow, icol);
+  U3_EBAL_PAT(U3RUN_HEATER_EBAL, &neq, &njac, irow, icol);
+  ++neq;
+  irow[njac] = neq;
+  icol[njac] = kp_in();
+  irow[njac + 1] = neq;
+  icol[njac + 1] = kp_out();
+  njac += 2;
+  if (h.total) {
+    ++neq;
+    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) {
+      irow[njac] = neq;
+      icol[njac++] = U3_MSTRM_KFI(h.dmout.data(), &i);
+    }
+    irow[njac] = neq;
+    icol[njac++] = U3_MSTRM_KFT(h.dmout.data());
+  }
+  *nz = njac;
+  *ierr = 0;
+}
+
+void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], int64_t *ierr) {
+  std::int64_t njac = 0;
+  U3_MBAL_JAC(&h.blk.nmin, &h.blk.nmout, &h.blk.nzsub, &h.blk.lovbal, &njac, vjac);
+  U3_EBAL_JAC(U3RUN_HEATER_EBAL, x, &njac, vjac);
+  vjac[njac] = 1.0;
+  vjac[njac + 1] = -1.0;
+  njac += 2;
+  if (h.total) {
+    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) vjac[njac++] = 1.0;
+    vjac[njac++] = -1.0;
+  }
+  *ierr = njac == *nz ? 0 : 2;
+}
+
+void u3run_model_end(void) { h = Heater(); }
+
+}  // extern "C"
