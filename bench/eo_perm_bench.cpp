@@ -9,7 +9,8 @@
 // attribute bits in place (the stand-in's fixed bit, the equation word's
 // bits 0-3) where the library asks the EO framework.  Both give the same
 // permutations and mapped arrays, checked once.  Reported: both times (ms a
-// call), their ratio and the heap allocations of one library call.
+// call), their ratio and the heap allocations of one library call after the
+// first.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -151,13 +152,15 @@ void EoPermutations(benchmark::State &state) {
   const Problem p = problem();
   Result base{Words(kN), Words(kN), Words(kNjac), Words(kNjac), Words(kNjac)};
   baseline(p, base);
-  Made m;
+  Made m = library(p);
+  if (result_of(m) != base) state.SkipWithError("results differ");
+  release(m);
   {
+    // After the first call: the library's own memory has grown to the size.
     const u3bench::AllocationCount counting;
     m = library(p);
     state.counters["allocs_per_call"] = static_cast<double>(counting.count());
   }
-  if (result_of(m) != base) state.SkipWithError("results differ");
   release(m);
 
   double tlib = 0.0, tbase = 0.0;

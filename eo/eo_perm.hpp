@@ -17,9 +17,11 @@
 // header; also the caller's.
 //
 // The routines trust the indices they are given (rows, columns, the words of
-// a record) to lie within the arrays they address.  A refused allocation
-// gives a plex index of 0, and nothing is written; a record index of 0 (a
-// refused record) is taken as no record.
+// a record) to lie within the arrays they address.  The arrays given may lie
+// in the plex: each is read before the routine's one allocation, which may
+// move the store.  A refused allocation gives a plex index of 0, and
+// nothing is written; a record index of 0 (a refused record) is taken as no
+// record.
 #ifndef U3_EO_EO_PERM_HPP
 #define U3_EO_EO_PERM_HPP
 

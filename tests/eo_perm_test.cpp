@@ -1,8 +1,9 @@
 // The permutations that compress an EO problem: the records of the three
 // create routines (keep patterns, each reason to drop, N = 0), the
 // self-inverse property over random patterns, rows and columns mapped into
-// the compressed numbering, compressed to full with its out-of-range lines,
-// and refused allocations.
+// the compressed numbering (also from arrays that lie in the plex while the
+// store moves), compressed to full with its out-of-range lines, and refused
+// allocations.
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -230,6 +231,141 @@ TEST_F(EoPerm, RowsAndColumnsAreMappedIntoTheCompressedNumbering) {
     EXPECT_EQ(ZQ_U3PERM_COMP2UNCOMP(&eq.lperm, &ib0()[rows + k - 1]), md.irow[e - 1]);
     EXPECT_EQ(ZQ_U3PERM_COMP2UNCOMP(&var.lperm, &ib0()[cols + k - 1]), md.icol[e - 1]);
   }
+}
+
+// Where a caller's array lies: in its own memory, in a scratch area of the
+// plex (which keeps its index when the store moves) or in a bead (which
+// moves to another index as well).
+enum class Lies { caller, scratch, bead };
+
+// WORDS where LIES says; at() is their address now.
+class Placed {
+ public:
+  Placed(const Words &w, Lies lies) : words_(w), lies_(lies) {
+    const std::int64_t n = std::max<std::int64_t>(static_cast<std::int64_t>(w.size()), 1);
+    if (lies_ == Lies::scratch) loc_ = RTO_IMALLOC(&n);
+    if (lies_ == Lies::bead) DMS_ALLOCI(&n, &bead_, &loc_);
+    std::copy(w.begin(), w.end(), where());
+  }
+  ~Placed() {
+    if (lies_ == Lies::scratch) RTO_IFREE(&loc_);
+    if (lies_ == Lies::bead) DMS_FREEBD(&bead_);
+  }
+  Placed(const Placed &) = delete;
+  Placed &operator=(const Placed &) = delete;
+  const std::int64_t *at() { return where(); }
+
+ private:
+  std::int64_t *where() {
+    switch (lies_) {
+      case Lies::scratch: return ib0() + loc_;
+      case Lies::bead: return ib0() + u3host::bead_index(bead_);
+      case Lies::caller: break;
+    }
+    return words_.data();
+  }
+
+  Words words_;
+  Lies lies_;
+  std::int64_t loc_ = 0, bead_ = 0;
+};
+
+TEST_F(EoPerm, ArraysLyingInThePlexGiveWhatCopiesInCallerMemoryGive) {
+  // Every allocation moves the store (and the beads) while the routines run.
+  const u3test::StressScope stress(true);
+  Model md;
+  std::mt19937_64 rng(5203);
+  std::vector<int> keep(23);
+  for (auto &k : keep) k = rng() % 3 != 0;
+  md.va = vattr(keep);
+  md.ea.clear();
+  for (int i = 0; i < 17; ++i)
+    md.ea.push_back(eqn(rng() % 4 == 0, static_cast<std::int64_t>(rng() % 6)));
+  md.irow.clear();
+  md.icol.clear();
+  for (int k = 0; k < 90; ++k) {
+    md.irow.push_back(static_cast<std::int64_t>(rng() % md.ea.size()) + 1);
+    md.icol.push_back(static_cast<std::int64_t>(rng() % md.va.size()) + 1);
+  }
+  const auto njac = static_cast<std::int64_t>(md.irow.size());
+  const auto nvar = static_cast<std::int64_t>(md.va.size());
+
+  // The five calls with arrays at the given addresses: the three records
+  // and the mapped rows and columns.
+  struct Got {
+    Words var, eqn, jac, rows, cols;
+    std::int64_t ncvar = -9, nceqn = -9, ncjac = -9;
+  };
+  auto run = [&](Placed &va, Placed &ea, Placed &ir, Placed &ic) {
+    Got g;
+    std::int64_t pv = 0, pe = 0, pj = 0, rows = 0, cols = 0;
+    const std::int64_t neqn = static_cast<std::int64_t>(md.ea.size());
+    ZQ_U3PERM_VAR_CREATE(va.at(), &nvar, &pv, &g.ncvar);
+    ZQ_U3PERM_EQN_CREATE(ea.at(), &neqn, &pe, &g.nceqn);
+    ZQ_U3PERM_JAC_CREATE(ea.at(), va.at(), ir.at(), ic.at(), &njac, &pj, &g.ncjac);
+    for (const std::int64_t loc : {pv, pe, pj}) own(loc);
+    if (pv == 0 || pe == 0 || pj == 0) return g;
+    ZQ_U3PERM_JAC_COPY_APPLY_ROW(&pj, &pe, ir.at(), &rows);
+    ZQ_U3PERM_JAC_COPY_APPLY_COL(&pj, &pv, ic.at(), &cols);
+    own(rows);
+    own(cols);
+    g.var = record(pv);
+    g.eqn = record(pe);
+    g.jac = record(pj);
+    if (rows != 0) g.rows = mapped(rows, njac);
+    if (cols != 0) g.cols = mapped(cols, njac);
+    return g;
+  };
+  Got want;
+  {
+    Placed va(md.va, Lies::caller), ea(md.ea, Lies::caller), ir(md.irow, Lies::caller),
+        ic(md.icol, Lies::caller);
+    want = run(va, ea, ir, ic);
+  }
+  ASSERT_EQ(want.rows.size(), md.irow.size());
+  ASSERT_EQ(want.cols.size(), md.icol.size());
+  ASSERT_GT(want.ncjac, 0);
+  ASSERT_LT(want.ncjac, njac);
+
+  struct Case {
+    const char *what;
+    Lies vattr, eattr, irow, icol;
+  };
+  constexpr Lies mine = Lies::caller, scr = Lies::scratch, bead = Lies::bead;
+  const Case cases[] = {
+      {"attribute words in scratch areas", scr, scr, mine, mine},
+      {"attribute words in beads", bead, bead, mine, mine},
+      {"rows and columns in scratch areas", mine, mine, scr, scr},
+      {"rows and columns in beads", mine, mine, bead, bead},
+      {"all four in the plex", bead, scr, scr, bead},
+      {"all four in the plex, the other way", scr, bead, bead, scr},
+  };
+  for (const Case &c : cases) {
+    Placed va(md.va, c.vattr), ea(md.ea, c.eattr), ir(md.irow, c.irow), ic(md.icol, c.icol);
+    const Got g = run(va, ea, ir, ic);
+    EXPECT_EQ(g.var, want.var) << c.what << ": variables";
+    EXPECT_EQ(g.ncvar, want.ncvar) << c.what << ": variables kept";
+    EXPECT_EQ(g.eqn, want.eqn) << c.what << ": equations";
+    EXPECT_EQ(g.nceqn, want.nceqn) << c.what << ": equations kept";
+    EXPECT_EQ(g.jac, want.jac) << c.what << ": entries";
+    EXPECT_EQ(g.ncjac, want.ncjac) << c.what << ": entries kept";
+    EXPECT_EQ(g.rows, want.rows) << c.what << ": rows";
+    EXPECT_EQ(g.cols, want.cols) << c.what << ": columns";
+  }
+
+  // The mapped rows of one copy-and-apply as the index array of the next:
+  // an array of the plex that no bead holds.
+  const Made eq = eqn_create(md.ea), jac = jac_create(md.ea, md.va, md.irow, md.icol);
+  std::int64_t first = 0, again = 0, copy = 0;
+  ZQ_U3PERM_JAC_COPY_APPLY_ROW(&jac.lperm, &eq.lperm, md.irow.data(), &first);
+  ASSERT_GT(own(first), 0);
+  const Words rows = mapped(first, njac);
+  ZQ_U3PERM_JAC_COPY_APPLY_ROW(&jac.lperm, &eq.lperm, rows.data(), &copy);
+  ZQ_U3PERM_JAC_COPY_APPLY_ROW(&jac.lperm, &eq.lperm, ib0() + first, &again);
+  ASSERT_GT(own(copy), 0);
+  ASSERT_GT(own(again), 0);
+  EXPECT_EQ(mapped(again, njac), mapped(copy, njac));
+  EXPECT_EQ(mapped(first, njac), rows) << "the index array changed";
 }
 
 TEST_F(EoPerm, NoItemsGiveAThreeWordRecordAndAnEmptyMappedArray) {
