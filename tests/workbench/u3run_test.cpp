@@ -218,7 +218,7 @@ TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   const Result v = run("--version");
   EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.out, "u3run 1.0 (model interface version 1)\n");
+  EXPECT_EQ(v.out, "u3run 0.1.0 (model interface version 1)\n");
 }
 
 }  // namespace
