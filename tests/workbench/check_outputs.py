@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs `u3run check` on the default case with a report, a spy plot and the default JSON
-summary in an empty directory, and reads what it wrote with parsers that are not ours: the SVG
+summary in an empty directory (and the profile of the time on standard error), and reads what it wrote with parsers that are not ours: the SVG
 as XML (one mark per pattern entry, titled by equation and variable), the JSON summary, the
 report (the library's reports, then the derivative summary and the structure). Nothing else may
 be left in the directory."""
@@ -15,9 +15,13 @@ u3run, case = sys.argv[1], sys.argv[2]
 faults = []
 with tempfile.TemporaryDirectory() as d:
     report, svg = os.path.join(d, "mixer.report"), os.path.join(d, "mixer.svg")
-    r = subprocess.run([u3run, "check", "--report", report, "--svg", svg, case], capture_output=True, text=True)
+    r = subprocess.run([u3run, "check", "--profile", "--report", report, "--svg", svg, case], capture_output=True,
+                       text=True)
     if r.returncode != 0:
         faults.append(f"exit status {r.returncode}: {r.stderr}")
+    shares = [line.split()[0] for line in r.stderr.splitlines()[1:]]
+    if not r.stderr.startswith("Profile:\n") or shares != ["library", "model", "workbench", "total"]:
+        faults.append(f"the profile on standard error: {r.stderr!r}")
     for line in ("Derivatives sound at 3 points", "Structure sound: 6 equations in 6 free variables"):
         if line not in r.stdout:
             faults.append(f"standard output lacks {line!r}: {r.stdout!r}")
