@@ -81,6 +81,43 @@ TEST_F(U3run, NoConvergenceIsAFault) {
   EXPECT_EQ(r.out.find("Streams"), std::string::npos);
 }
 
+// The compressed problem when the fixed variables are not the inlets': the
+// outlet pressure fixed and an inlet's freed, the pressure equation then
+// finds that inlet's pressure.
+TEST_F(U3run, CompressedSolveWithAnInletFreedAndTheOutletFixed) {
+  std::string c = default_case();
+  c.replace(c.find("components = [\"WATER\", \"METHANOL\", \"ETHANOL\"]"), 0, "params = { dp = 5000.0 }\n");
+  c += "fixed = [\"MIX-1.PROD.STR.PRES\"]\nfree = [\"MIX-1.FEED1.STR.PRES\"]\n";
+  const Result r = run(write("swap.toml", c).string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto t = table(r.out);
+  EXPECT_EQ(t.at("pressure"), (std::vector<double>{106325.0, 101325.0, 101325.0}));
+  // The balances are not touched by the swap.
+  EXPECT_LT(rel(t.at("total flow")[2], 1.1), 1e-12);
+  EXPECT_NE(r.out.find("Newton's method on 6 free variables"), std::string::npos) << r.out;
+}
+
+// A model without analytic derivatives whose NZMAX (1) is far below its
+// numerical pattern (9 entries): U3NPAT's room grows, the solve and the
+// check go through (under the sanitizers a write past the room would stop
+// them).
+TEST_F(U3run, NumericalPatternOutgrowsTheModelsNzmax) {
+  const std::string c = "[[components]]\nid = \"WATER\"\n"
+                        "[[inlets]]\nid = \"FEED\"\nt = 300.0\np = 101325.0\nflows = { WATER = 1.0 }\n"
+                        "[block]\nid = \"DENSE\"\nmodel = \"" U3RUN_FIXTURE_NPAT_ROOM "\"\n";
+  const fs::path file = write("dense.toml", c);
+  const Result solved = run(file.string());
+  ASSERT_EQ(solved.status, 0) << solved.err;
+  EXPECT_NE(solved.out.find("Newton's method on 3 free variables"), std::string::npos) << solved.out;
+  EXPECT_NE(solved.out.find("Converged in"), std::string::npos) << solved.out;
+  const Result checked = run("check --json " + (dir_ / "s.json").string() + " " + file.string());
+  ASSERT_EQ(checked.status, 0) << checked.err;
+  EXPECT_NE(checked.out.find("The model has no analytic derivatives"), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find("Structure sound: 3 equations in 3 free variables"), std::string::npos) << checked.out;
+  const std::string json = slurp(dir_ / "s.json");
+  EXPECT_NE(json.find("\"structural_rank\": 3"), std::string::npos) << json;
+}
+
 // Bad case files: each edit of the default case, the message it gives (after
 // "u3run: FILE:") and the exit status 2, with no report left behind.
 struct BadCase {
@@ -142,12 +179,12 @@ TEST_F(U3run, UsageErrors) {
 TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
   const Result r = run("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "Exit status", "  2  a bad case",
+  for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "--profile", "Exit status", "  2  a bad case",
                         "inlets[].flows.*", "options.cmpflg", "block.params.*", "output.report", "mixer"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   const Result v = run("--version");
   EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.out, "u3run 1.0 (model interface version 1)\n");
+  EXPECT_EQ(v.out, "u3run 0.1.0 (model interface version 1)\n");
 }
 
 }  // namespace

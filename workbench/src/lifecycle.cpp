@@ -5,19 +5,24 @@
 #include "lifecycle.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analysis.hpp"
 #include "compress.hpp"
 #include "engine.hpp"
 #include "model.hpp"
 #include "newton.hpp"
 #include "output.hpp"
+#include "profile.hpp"
 #include "stream_table.hpp"
+#include "verify.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
@@ -36,8 +41,20 @@ void model_call(const char *what, std::int64_t ierr) {
   if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr));
 }
 
+// The room for U3NPAT's next call, HAVE so far: the NNZ entries found and
+// one variable's NAE more, grown at least twofold, never beyond NAE x NY.
+std::size_t npat_room(std::size_t have, std::int64_t nnz, std::int64_t nae, std::int64_t ny) {
+  const std::size_t need = static_cast<std::size_t>(nnz) + static_cast<std::size_t>(nae);
+  if (need <= have) return have;
+  const std::size_t all = static_cast<std::size_t>(nae) * static_cast<std::size_t>(ny);
+  return std::max(need, std::min(2 * have, all));
+}
+
+// A pattern; ID is new whenever its entries are (the numeric layer's column
+// groups are made again for new entries).
 struct Pattern {
   std::vector<std::int64_t> irow, icol;
+  std::uint64_t id = 0;
 };
 
 // Everything of one block between set-up and clean-up.
@@ -49,33 +66,35 @@ class Run final : public System {
   void streams_into_x();
   void name();
   void derivatives();
+  Findings verify();
   NewtonResult solve(std::ostream &out);
   void streams_back();
   void clean_up();
 
   void residuals(std::vector<double> &x, std::vector<double> &f) override {
     std::int64_t ierr = 0;
-    model_.residuals(x.data(), f.data(), &ierr);
+    {
+      const Charge c(Share::model);
+      model_.residuals(x.data(), f.data(), &ierr);
+    }
     model_call("residuals", ierr);
   }
   void jacobian(std::vector<double> &x, std::vector<double> &vjac) override {
-    if (numeric_values_) {
-      numeric_jacobian(x, vjac);
-      return;
-    }
-    std::int64_t ierr = 0, nz = static_cast<std::int64_t>(vjac.size());
-    model_.jacobian(x.data(), &nz, vjac.data(), &ierr);
-    model_call("Jacobian", ierr);
+    if (numeric_values_) numeric_jacobian(x, pattern_, false, vjac);
+    else analytic_jacobian(x, vjac);
   }
 
   bool pattern_sound = true;
   std::string table() const { return stream_table(case_, plant_); }
 
  private:
-  void numeric_pattern(Pattern &out);
-  void numeric_jacobian(std::vector<double> &x, std::vector<double> &vjac);
+  void numeric_pattern(std::vector<double> x, Pattern &out);
+  void numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with_fixed, std::vector<double> &vjac);
+  void analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac);
   void group(const Pattern &pat, bool with_fixed = false);
   void compare(const Pattern &analytic);
+  PointJacobians point(const std::string &label, std::vector<double> x);
+  Names names() const;
 
   const Case &case_;
   Model &model_;
@@ -86,9 +105,16 @@ class Run final : public System {
   std::vector<std::int64_t> izsub_, dmin_, dqin_, dmout_, dqout_;
   std::int64_t nyown_ = 0, neq_ = 0, nzmax_ = 0, ny_ = 0;
   std::vector<double> x_, lb_, ub_, sbnd_, scl_;
-  std::vector<std::int64_t> vattr_, vnames_, enames_;
+  std::vector<std::int64_t> vattr_, eattr_, vnames_, enames_;
+  Pattern analytic_;                // the model's own, when it has one
   Pattern pattern_;                 // the one the solve uses
+  Compression compressed_;          // the solve's problem
+  Pattern base_numeric_;            // the numerical pattern at the start, once found
   bool numeric_values_ = false;     // its values from U3NJAC
+  // The pattern the numeric layer's column groups were made for, and whether
+  // with the fixed variables.
+  std::uint64_t grouped_ = 0, ids_ = 0;
+  bool grouped_with_fixed_ = false;
   std::vector<double> pertol_ = std::vector<double>(100);
   bool mb_made_ = false, model_set_up_ = false;
 };
@@ -207,47 +233,77 @@ void Run::name() {
          &neq, escl.data());
 }
 
-void Run::numeric_pattern(Pattern &out) {
-  // U3NPAT by reverse communication, from a copy of x (it may move zeros).
-  std::vector<double> x(x_), f(static_cast<std::size_t>(neq_));
-  const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(neq_ * ny_, 1));
-  out.irow.assign(room, 0);
-  out.icol.assign(room, 0);
+// U3NPAT by reverse communication, from a copy of X (it may move zeros).
+// U3NPAT takes no capacity: it may need NAE x NY entries, far more than a
+// model has, so the room starts at the model's NZMAX and, since one call
+// records the entries of one variable (at most NAE), grows before any call
+// that could fill it.
+void Run::numeric_pattern(std::vector<double> x, Pattern &out) {
+  std::vector<double> f(static_cast<std::size_t>(neq_));
+  out.irow.assign(std::max<std::size_t>(static_cast<std::size_t>(nzmax_), 1), 0);
+  out.icol.assign(out.irow.size(), 0);
   std::int64_t nnz = 0, icallf = 0, ierr = 0;
   const std::int64_t rowoff = 0;
   for (;;) {
-    U3NPAT(&neq_, &ny_, x.data(), scl_.data(), vattr_.data(), f.data(), &nnz, out.irow.data(), out.icol.data(),
-           pertol_.data(), &persiz_, &zertol_, &imovez_, &zmvtol_, &rowoff, &icallf, &ierr);
+    const std::size_t need = npat_room(out.irow.size(), nnz, neq_, ny_);
+    if (need > out.irow.size()) {
+      out.irow.resize(need, 0);
+      out.icol.resize(need, 0);
+    }
+    library([&] {
+      U3NPAT(&neq_, &ny_, x.data(), scl_.data(), vattr_.data(), f.data(), &nnz, out.irow.data(), out.icol.data(),
+             pertol_.data(), &persiz_, &zertol_, &imovez_, &zmvtol_, &rowoff, &icallf, &ierr);
+    });
     if (ierr != 0) throw Fault("the numerical pattern failed (U3NPAT IERR " + std::to_string(ierr) + ")");
     if (icallf != 1) break;
     residuals(x, f);
   }
   out.irow.resize(static_cast<std::size_t>(nnz));
   out.icol.resize(static_cast<std::size_t>(nnz));
+  out.id = ++ids_;
 }
 
 // Column groups of PAT handed to the numeric-layer bead: of the free
 // variables for the solve, of all for a comparison of the Jacobians.
 void Run::group(const Pattern &pat, bool with_fixed) {
+  if (grouped_ == pat.id && grouped_with_fixed_ == with_fixed) return;
   std::int64_t nz = static_cast<std::int64_t>(pat.irow.size()), nbvgrp = 0, ierr = 0;
   const std::int64_t rowoff = 0, ifxflg = with_fixed ? 0 : 1;
-  U3VGRP(&neq_, &ny_, &nz, pat.irow.data(), pat.icol.data(), vattr_.data(), &rowoff, &ifxflg, &nbvgrp, &ierr);
+  library([&] {
+    U3VGRP(&neq_, &ny_, &nz, pat.irow.data(), pat.icol.data(), vattr_.data(), &rowoff, &ifxflg, &nbvgrp, &ierr);
+  });
   if (ierr != 0 || nbvgrp == 0) throw Fault("the column grouping failed (U3VGRP IERR " + std::to_string(ierr) + ")");
-  U3NU_PUT_NBVGRP(&nubead_, &nbvgrp, &ierr);
+  library([&] { U3NU_PUT_NBVGRP(&nubead_, &nbvgrp, &ierr); });
+  grouped_ = pat.id;
+  grouped_with_fixed_ = with_fixed;
 }
 
-void Run::numeric_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
+// U3NJAC's values on PAT, by column groups of the free variables or, for a
+// comparison, of all.
+void Run::numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with_fixed, std::vector<double> &vjac) {
+  group(pat, with_fixed);
   std::int64_t nbgrp = 0, icallf = 0, ierr = 0;
-  U3NU_GET_NBVGRP(&nubead_, &nbgrp, &ierr);
+  library([&] { U3NU_GET_NBVGRP(&nubead_, &nbgrp, &ierr); });
   std::vector<double> f(static_cast<std::size_t>(neq_));
   std::fill(vjac.begin(), vjac.end(), 0.0);
   for (;;) {
-    U3NJAC(&nbgrp, x.data(), scl_.data(), vattr_.data(), f.data(), pattern_.icol.data(), pertol_.data(), &persiz_,
-           vjac.data(), &icallf, &ierr);
+    library([&] {
+      U3NJAC(&nbgrp, x.data(), scl_.data(), vattr_.data(), f.data(), pat.icol.data(), pertol_.data(), &persiz_,
+             vjac.data(), &icallf, &ierr);
+    });
     if (ierr != 0) throw Fault("the numerical Jacobian failed (U3NJAC IERR " + std::to_string(ierr) + ")");
     if (icallf != 1) break;
     residuals(x, f);
   }
+}
+
+void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
+  std::int64_t ierr = 0, nz = static_cast<std::int64_t>(vjac.size());
+  {
+    const Charge c(Share::model);
+    model_.jacobian(x.data(), &nz, vjac.data(), &ierr);
+  }
+  model_call("Jacobian", ierr);
 }
 
 void Run::compare(const Pattern &analytic) {
@@ -267,23 +323,26 @@ void Run::compare(const Pattern &analytic) {
   const std::int64_t iprint = case_.options.print;
   std::int64_t ierr = 0;
   if (cmpflg_ == 1 || cmpflg_ == 3) {
-    Pattern num;
-    numeric_pattern(num);
+    numeric_pattern(x_, base_numeric_);
+    const Pattern &num = base_numeric_;
     const Pattern a = by_rows(analytic);
     std::int64_t nz1 = static_cast<std::int64_t>(a.irow.size()), nz2 = static_cast<std::int64_t>(num.irow.size());
-    U3NU_CMP_PAT(&neq_, &kNword, vnames_.data(), enames_.data(), "ANALYTIC", &nz1, a.irow.data(), a.icol.data(),
-                 "NUMERICAL", &nz2, num.irow.data(), num.icol.data(), &kReportUnit, &iprint, &ierr, 8, 9);
+    library([&] {
+      U3NU_CMP_PAT(&neq_, &kNword, vnames_.data(), enames_.data(), "ANALYTIC", &nz1, a.irow.data(), a.icol.data(),
+                   "NUMERICAL", &nz2, num.irow.data(), num.icol.data(), &kReportUnit, &iprint, &ierr, 8, 9);
+    });
   }
   if (cmpflg_ == 2 || cmpflg_ == 3) {
     std::vector<double> ana(analytic.irow.size()), num(analytic.irow.size());
     std::vector<double> x(x_);
     std::int64_t nz = static_cast<std::int64_t>(ana.size());
-    model_.jacobian(x.data(), &nz, ana.data(), &ierr);
-    model_call("Jacobian", ierr);
-    group(analytic, true);
-    numeric_jacobian(x, num);
-    U3NU_CMP_JAC(&kNword, vnames_.data(), enames_.data(), &nz, analytic.irow.data(), analytic.icol.data(), "ANALYTIC",
-                 ana.data(), "NUMERICAL", num.data(), &cjrtol_, &cjztol_, &kReportUnit, &iprint, &ierr, 8, 9);
+    analytic_jacobian(x, ana);
+    numeric_jacobian(x, analytic, true, num);
+    library([&] {
+      U3NU_CMP_JAC(&kNword, vnames_.data(), enames_.data(), &nz, analytic.irow.data(), analytic.icol.data(),
+                   "ANALYTIC", ana.data(), "NUMERICAL", num.data(), &cjrtol_, &cjztol_, &kReportUnit, &iprint, &ierr,
+                   8, 9);
+    });
   }
 }
 
@@ -292,40 +351,116 @@ void Run::derivatives() {
   // where the model has no derivatives or the options ask for it, the
   // comparisons, the numeric layer's dump.
   std::int64_t ierr = 0;
+  eattr_ = equation_attributes(neq_);
   if (model_.analytic()) {
-    pattern_.irow.assign(static_cast<std::size_t>(std::max<std::int64_t>(nzmax_, 1)), 0);
-    pattern_.icol.assign(pattern_.irow.size(), 0);
+    analytic_.irow.assign(static_cast<std::size_t>(std::max<std::int64_t>(nzmax_, 1)), 0);
+    analytic_.icol.assign(analytic_.irow.size(), 0);
     std::int64_t nz = 0;
-    model_.pattern(&nz, pattern_.irow.data(), pattern_.icol.data(), &ierr);
+    {
+      const Charge c(Share::model);
+      model_.pattern(&nz, analytic_.irow.data(), analytic_.icol.data(), &ierr);
+    }
     model_call("pattern", ierr);
     if (nz < 0 || nz > nzmax_) throw Fault("the model's pattern has " + std::to_string(nz) + " entries, more than its NZMAX");
-    pattern_.irow.resize(static_cast<std::size_t>(nz));
-    pattern_.icol.resize(static_cast<std::size_t>(nz));
+    analytic_.irow.resize(static_cast<std::size_t>(nz));
+    analytic_.icol.resize(static_cast<std::size_t>(nz));
+    analytic_.id = ++ids_;
     std::int64_t chk = 0;
-    U3NU_CHK_PAT(&case_.options.kdiag, &neq_, &ny_, &nz, pattern_.irow.data(), pattern_.icol.data(), &chk);
+    library([&] {
+      U3NU_CHK_PAT(&case_.options.kdiag, &neq_, &ny_, &nz, analytic_.irow.data(), analytic_.icol.data(), &chk);
+    });
     pattern_sound = chk == 0;
     if (!pattern_sound) throw Fault("the model's analytic pattern is not sound (see the report)");
-    if (cmpflg_ != 0) compare(pattern_);
-    group(pattern_);
+    if (cmpflg_ != 0) compare(analytic_);
     numeric_values_ = numflg_ != 0;
-    if (numflg_ == 2) {
-      numeric_pattern(pattern_);
-      group(pattern_);
-    }
+    if (numflg_ == 2) numeric_pattern(x_, pattern_);
+    else pattern_ = analytic_;
   } else {
-    numeric_pattern(pattern_);
-    group(pattern_);
+    numeric_pattern(x_, pattern_);
     numeric_values_ = true;
   }
-  U3NU_DUMP(&nubead_, &kReportUnit, &ierr);
+  group(pattern_);
+  library([&] { U3NU_DUMP(&nubead_, &kReportUnit, &ierr); });
+  compressed_ = compress(vattr_, eattr_, pattern_.irow, pattern_.icol);
+}
+
+Names Run::names() const {
+  Names n;
+  for (std::int64_t i = 0; i < neq_; ++i) n.equations.push_back(unpacked(&enames_[static_cast<std::size_t>(kNword * i)], kNword));
+  for (std::int64_t j = 0; j < ny_; ++j) n.variables.push_back(unpacked(&vnames_[static_cast<std::size_t>(kNword * j)], kNword));
+  return n;
+}
+
+// Both Jacobians at X: the model's on its pattern, the numerical one on the
+// numerical pattern found at X (at the start: the one already found).
+PointJacobians Run::point(const std::string &label, std::vector<double> x) {
+  PointJacobians p;
+  p.label = label;
+  Pattern found;
+  const bool at_start = x == x_;
+  if (!at_start || base_numeric_.id == 0) numeric_pattern(x, at_start ? base_numeric_ : found);
+  const Pattern &num = at_start ? base_numeric_ : found;
+  p.analytic = to_entries(neq_, ny_, analytic_.irow, analytic_.icol, {});
+  p.numeric = to_entries(neq_, ny_, num.irow, num.icol, {});
+  p.analytic.val.assign(analytic_.irow.size(), 0.0);
+  p.numeric.val.assign(num.irow.size(), 0.0);
+  std::vector<double> xa(x);
+  analytic_jacobian(xa, p.analytic.val);
+  numeric_jacobian(x, num, true, p.numeric.val);
+  return p;
+}
+
+Findings Run::verify() {
+  // The derivatives at the start and at two points about it; the structure
+  // of the compressed square system with its values at the start.
+  Findings r;
+  r.full = names();
+  for (std::int64_t k : compressed_.eqn) r.compressed.equations.push_back(r.full.equations[static_cast<std::size_t>(k - 1)]);
+  for (std::int64_t k : compressed_.var) r.compressed.variables.push_back(r.full.variables[static_cast<std::size_t>(k - 1)]);
+  const double tolerance = cjrtol_;
+  std::vector<double> vjac(pattern_.irow.size());
+  std::vector<double> x(x_);
+  jacobian(x, vjac);
+  try {
+    if (model_.analytic()) {
+      std::vector<PointJacobians> points;
+      points.push_back(point("the start", x_));
+      for (int k = 1; k <= 2; ++k) points.push_back(point(perturbed_label(k), perturbed(x_, lb_, ub_, scl_, k)));
+      r.analytic = points.front().analytic;
+      r.numeric = points.front().numeric;
+      r.derivatives = compare_derivatives(points, tolerance);
+    } else {
+      r.derivatives.tolerance = tolerance;
+      r.derivatives.sound = true;
+      r.derivatives.verdict = "The model has no analytic derivatives: the numerical ones serve it, nothing to compare.";
+      r.numeric = to_entries(neq_, ny_, pattern_.irow, pattern_.icol, {});
+      r.analytic = r.numeric;
+      r.analytic.row.clear();
+      r.analytic.col.clear();
+    }
+    // The values scaled as the solve's residual norm weighs them: each
+    // column by max(|x|, scale), each row by the equation's weight, so that
+    // the condition estimate does not mistake units for ill-conditioning.
+    const std::vector<double> w = equation_weights(neq_, pattern_.irow, pattern_.icol, vjac, x_, scl_);
+    std::vector<double> kept(compressed_.entry.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const std::size_t e = static_cast<std::size_t>(compressed_.entry[k] - 1);
+      const std::size_t i = static_cast<std::size_t>(pattern_.irow[e] - 1), j = static_cast<std::size_t>(pattern_.icol[e] - 1);
+      kept[k] = w[i] * vjac[e] * std::max(std::fabs(x_[j]), scl_[j]);
+    }
+    r.structure = analyse_structure(to_entries(static_cast<std::int64_t>(compressed_.eqn.size()),
+                                               static_cast<std::int64_t>(compressed_.var.size()), compressed_.row,
+                                               compressed_.col, kept));
+  } catch (const std::invalid_argument &e) {
+    throw Fault(std::string("the workbench's analysis refused its own input: ") + e.what());
+  }
+  return r;
 }
 
 NewtonResult Run::solve(std::ostream &out) {
   // Step 7: Newton's method on the compressed problem.
-  const Compression c = compress(vattr_, std::vector<std::int64_t>(static_cast<std::size_t>(neq_), 0), pattern_.irow,
-                                 pattern_.icol);
   const Bounds b{lb_, ub_, sbnd_, scl_};
-  return newton(*this, c, pattern_.irow, pattern_.icol, x_, b,
+  return newton(*this, compressed_, pattern_.irow, pattern_.icol, x_, b,
                 NewtonSettings{case_.options.max_iterations, case_.options.tolerance}, out);
 }
 
@@ -373,11 +508,37 @@ void pass_params(const Case &c, Model &m) {
   }
 }
 
+// The files of a run, each written whole: the report (the library's
+// reports, then the findings), the JSON summary (in a check, beside the
+// report when no other path is given), the spy plot.
+bool write_outputs(const Case &c, Mode mode, const std::string &library_reports, const Findings *f,
+                   std::ostream &err) {
+  const bool checked = f != nullptr;
+  std::string json = c.json;
+  if (json.empty() && mode == Mode::check && !c.report.empty()) json = c.report + ".json";
+  struct File {
+    std::string path, text;
+  };
+  std::vector<File> files;
+  if (!c.report.empty()) files.push_back({c.report, library_reports + (checked ? findings_text(*f) : "")});
+  if (checked && !json.empty()) files.push_back({json, findings_json(*f)});
+  if (checked && !c.svg.empty()) files.push_back({c.svg, spy_svg(f->analytic, f->numeric, f->full)});
+  for (const File &file : files)
+    if (!write_file_whole(file.path, file.text)) {
+      err << "u3run: " << file.path << " could not be written\n";
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
   std::string report;
   int status = kExitOk;
+  std::optional<Findings> findings;
+  // A check always checks; a full run when a file is to show the findings.
+  const bool verify = mode == Mode::check || !c.report.empty() || !c.json.empty() || !c.svg.empty();
   try {
     Model model(c.model);
     pass_params(c, model);
@@ -398,14 +559,18 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
       run.streams_into_x();
       run.name();
       run.derivatives();
+      if (verify) {
+        findings = run.verify();
+        if (mode == Mode::check) out << "Check: the model's pattern is sound\n";
+        out << findings_verdicts(*findings);
+        if (mode == Mode::check && !sound(*findings)) status = kExitFault;
+      }
       if (mode == Mode::solve) {
         const NewtonResult r = run.solve(out);
         if (!r.converged) throw Fault("the solve failed: " + r.failure);
         out << "Converged in " << r.iterations << " iterations\n\n";
         run.streams_back();
         out << run.table();
-      } else {
-        out << "Check: the model's pattern is sound\n";
       }
     } catch (const CaseError &e) {
       err << "u3run: " << e.what() << "\n";
@@ -433,10 +598,7 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
     return kExitFault;
   }
   if (status == kExitBadCase) return status;
-  if (!c.report.empty() && !write_file_whole(c.report, report)) {
-    err << "u3run: the report " << c.report << " could not be written\n";
-    return kExitFault;
-  }
+  if (!write_outputs(c, mode, report, findings ? &*findings : nullptr, err)) return kExitFault;
   return status;
 }
 

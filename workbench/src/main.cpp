@@ -8,6 +8,7 @@
 #include "case_file.hpp"
 #include "lifecycle.hpp"
 #include "model.hpp"
+#include "profile.hpp"
 
 #ifndef U3RUN_VERSION
 #define U3RUN_VERSION "0.0"
@@ -25,21 +26,31 @@ void help(std::ostream &o) {
        "  u3run CASE            run the case file CASE: set-up, derivatives and their checks,\n"
        "                        Newton's method, the streams back through the flash; prints the\n"
        "                        progress and the stream table\n"
-       "  u3run check CASE      only the derivative and pattern checks (no solve); exit 1 on a fault\n"
+       "  u3run check CASE      only the checks, no solve: the library's pattern check and comparisons,\n"
+       "                        the analytic Jacobian against the numerical one at the start and at\n"
+       "                        two points about it (every variable moved up, then down, by 0.5 to\n"
+       "                        1 % of max(|x|, scale), within its bounds), and the structure of the\n"
+       "                        square system of free variables and equations (structural rank,\n"
+       "                        under- and over-determined blocks, condition estimate); prints both\n"
+       "                        verdicts; exit 1 on a fault\n"
        "  u3run --help          this text\n"
        "  u3run --version       the version of u3run and of its model interface\n"
        "\n"
        "Options (before CASE; each overrides the case's [output] field):\n"
        "  --report PATH         the report file: the library's pattern check, pattern and Jacobian\n"
-       "                        comparisons and numeric-layer dump\n"
-       "  --svg PATH            an SVG spy plot of the analytic and numerical patterns\n"
-       "  --json PATH           the summary of `check` as JSON\n"
+       "                        comparisons and numeric-layer dump, then the derivative summary and\n"
+       "                        the structure (a full run checks too when a file is asked for)\n"
+       "  --svg PATH            an SVG spy plot of the analytic and numerical patterns at the start\n"
+       "  --json PATH           the summary of the checks as JSON (check: REPORT.json by default\n"
+       "                        when there is a report)\n"
+       "  --profile             the time spent in the library, in the model and in u3run's own\n"
+       "                        code, on standard error at the end\n"
        "Output files are written whole or not at all.\n"
        "\n"
        "Exit status:\n"
        "  0  the run succeeded (check: no fault found)\n"
-       "  1  a fault: no convergence, a failed model call, a wrong derivative or pattern, a leak\n"
-       "     of engine storage\n"
+       "  1  a fault: no convergence, a failed model call, a wrong derivative or pattern, a\n"
+       "     structurally unsound or singular system (check), a leak of engine storage\n"
        "  2  a bad case file or bad usage (nothing has run, nothing is written)\n"
        "\n"
        "Built-in models (in "
@@ -59,7 +70,9 @@ int usage(const std::string &what) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  u3run::profile().start();
   u3run::Mode mode = u3run::Mode::solve;
+  bool profiled = false;
   std::string path, report, svg, json;
   int i = 1;
   if (i < argc && std::strcmp(argv[i], "check") == 0) {
@@ -75,6 +88,10 @@ int main(int argc, char **argv) {
     if (a == "--version") {
       std::cout << "u3run " << U3RUN_VERSION << " (model interface version " << U3RUN_MODEL_VERSION << ")\n";
       return u3run::kExitOk;
+    }
+    if (a == "--profile") {
+      profiled = true;
+      continue;
     }
     if (a == "--report" || a == "--svg" || a == "--json") {
       if (i + 1 >= argc) return usage(a + " needs a path");
@@ -99,5 +116,7 @@ int main(int argc, char **argv) {
   if (!report.empty()) c.report = report;
   if (!svg.empty()) c.svg = svg;
   if (!json.empty()) c.json = json;
-  return u3run::run_case(c, mode, std::cout, std::cerr);
+  const int status = u3run::run_case(c, mode, std::cout, std::cerr);
+  if (profiled) std::cerr << "Profile:\n" << u3run::profile().text();
+  return status;
 }

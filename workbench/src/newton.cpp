@@ -15,6 +15,9 @@
 
 #include <klu.h>
 
+#include "profile.hpp"
+#include "u3util.h"
+
 namespace u3run {
 namespace {
 
@@ -64,23 +67,21 @@ Csc columns(const Compression &c, std::int64_t n) {
   return m;
 }
 
-// Each equation's weight: 1 over its largest |dF/dx| * max(|x|, scale) at the
-// start, so that the norm compares residuals of flows, enthalpies and
-// pressures alike (1 for an equation without such an entry).
-std::vector<double> weights(std::int64_t neq, const std::vector<std::int64_t> &irow, const std::vector<std::int64_t> &icol,
-                            const std::vector<double> &vjac, const std::vector<double> &x, const Bounds &b) {
+}  // namespace
+
+std::vector<double> equation_weights(std::int64_t neq, const std::vector<std::int64_t> &irow,
+                                     const std::vector<std::int64_t> &icol, const std::vector<double> &vjac,
+                                     const std::vector<double> &x, const std::vector<double> &scl) {
   std::vector<double> w(static_cast<std::size_t>(neq), 0.0);
   for (std::size_t k = 0; k < irow.size(); ++k) {
     const std::size_t j = static_cast<std::size_t>(icol[k] - 1);
-    const double m = std::fabs(vjac[k]) * std::max(std::fabs(x[j]), b.scl[j]);
+    const double m = std::fabs(vjac[k]) * std::max(std::fabs(x[j]), scl[j]);
     double &r = w[static_cast<std::size_t>(irow[k] - 1)];
     if (std::isfinite(m)) r = std::max(r, m);
   }
   for (double &v : w) v = v > 0 ? 1.0 / v : 1.0;
   return w;
 }
-
-}  // namespace
 
 std::string norm_text(double v) {
   if (!std::isfinite(v)) return "nan";
@@ -91,12 +92,10 @@ std::string norm_text(double v) {
 }
 
 double residual_norm(const Compression &c, const std::vector<double> &f, const std::vector<double> &w) {
-  double s = 0;
-  for (std::int64_t i : c.eqn) {
-    const double r = f[static_cast<std::size_t>(i - 1)] * w[static_cast<std::size_t>(i - 1)];
-    s += r * r;
-  }
-  return std::sqrt(s);
+  std::vector<double> r(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) r[i] = f[i] * w[i];
+  const std::int64_t n = static_cast<std::int64_t>(r.size());
+  return library([&] { return U3RMSERR(&n, r.data(), c.eattr.data()); });
 }
 
 NewtonResult newton(System &sys, const Compression &c, const std::vector<std::int64_t> &irow,
@@ -112,7 +111,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   std::vector<double> f(static_cast<std::size_t>(c.neqn)), vjac(irow.size());
   sys.residuals(x, f);
   sys.jacobian(x, vjac);
-  const std::vector<double> w = weights(c.neqn, irow, icol, vjac, x, b);
+  const std::vector<double> w = equation_weights(c.neqn, irow, icol, vjac, x, b.scl);
   res.norm = residual_norm(c, f, w);
   char line[128];
   out << "Newton's method on " << n << " free variables (tolerance " << norm_text(s.tolerance) << ")\n";

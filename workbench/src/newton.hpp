@@ -36,8 +36,16 @@ struct NewtonResult {
   std::string failure;   // why it stopped, when it did not converge
 };
 
-// The residual norm: of the residuals of the retained equations, each
-// weighted by W (one per full equation).
+// Each equation's weight: 1 over its largest |dF/dx| * max(|x|, scale) at
+// X, so that the norm compares residuals of flows, enthalpies and pressures
+// alike (1 for an equation without such an entry).  VJAC holds the values of
+// the pattern IROW, ICOL.
+std::vector<double> equation_weights(std::int64_t neq, const std::vector<std::int64_t> &irow,
+                                     const std::vector<std::int64_t> &icol, const std::vector<double> &vjac,
+                                     const std::vector<double> &x, const std::vector<double> &scl);
+
+// The residual norm (U3RMSERR): of the residuals of the retained equations,
+// each weighted by W (one per full equation).
 double residual_norm(const Compression &c, const std::vector<double> &f, const std::vector<double> &w);
 
 // Solves from X (changed in place); one progress line per iteration to OUT.
