@@ -1,11 +1,13 @@
 ! fmixer.f90: the mixer of the workbench written in Fortran: material streams
 ! and heat or work streams into one outlet, with the stream-set balances
 ! (U3SRES, U3SPAT, U3SJAC: the overall mass balance when the case asks for
-! it, one balance per component of the block, the energy balance) and the
+! it, one balance per component of the block, the energy balance), the
 ! outlet pressure: the lowest inlet pressure less the parameter dp (Pa,
-! default 0).  The same equations, in the same order and with the same
-! names, as the C++ mixer (mixer.cpp).  Component-flow form only; analytic
-! derivatives.
+! default 0), and without the overall balance the outlet's total flow as the
+! sum of its component flows (TOTAL_FLOW, last).  The same equations, in the
+! same order and with the same names, as the C++ mixer (mixer.cpp and the
+! total-flow equation of model_block.hpp).  Component-flow form only;
+! analytic derivatives.
 !
 ! Compiled with 8-byte INTEGER, REAL and LOGICAL, as the library's module
 ! u3util wants; every entry point is bind(C) under the name that
@@ -30,6 +32,8 @@ module fmixer_block
   type(u3run_block), save :: blk
   integer(c_int64_t), allocatable, save :: izsub(:), dmin(:, :), dqin(:, :), dmout(:, :), dqout(:, :)
   logical(8), save :: lovbal = .false.
+  ! The total-flow equation, in place of the overall balance.
+  logical(8), save :: total = .false.
   real(c_double), save :: dp = 0
   integer(c_int64_t), save :: kpout = 0, kpref = 0, neqm = 0
 
@@ -43,6 +47,45 @@ contains
     copy = 0
     if (n > 0) copy(:, 1:n) = desc(:, 1:n)
   end subroutine take
+
+  ! The outlet's total flow: the sum of its component flows, in the order of
+  ! the block's components, less FT(out); entries FI(out) for i = 1..NZSUB,
+  ! then FT(out), with derivatives 1 and -1.
+  function total_flow_residual(x) result(r)
+    use u3util, only: u3_mstrm_kfi, u3_mstrm_kft
+    real(c_double), intent(in) :: x(*)
+    real(c_double) :: r, flows
+    integer(c_int64_t) :: i
+    flows = 0
+    do i = 1, blk%nzsub
+      flows = flows + x(u3_mstrm_kfi(dmout(:, 1), i))
+    end do
+    r = flows - x(u3_mstrm_kft(dmout(:, 1)))
+  end function total_flow_residual
+
+  ! Its entries as equation ROW, after the NJAC entries there; NJAC is advanced.
+  subroutine total_flow_pattern(row, njac, irow, icol)
+    use u3util, only: u3_mstrm_kfi, u3_mstrm_kft
+    integer(c_int64_t), intent(in) :: row
+    integer(c_int64_t), intent(inout) :: njac, irow(*), icol(*)
+    integer(c_int64_t) :: i
+    do i = 1, blk%nzsub
+      njac = njac + 1
+      irow(njac) = row
+      icol(njac) = u3_mstrm_kfi(dmout(:, 1), i)
+    end do
+    njac = njac + 1
+    irow(njac) = row
+    icol(njac) = u3_mstrm_kft(dmout(:, 1))
+  end subroutine total_flow_pattern
+
+  subroutine total_flow_jacobian(njac, vjac)
+    integer(c_int64_t), intent(inout) :: njac
+    real(c_double), intent(inout) :: vjac(*)
+    vjac(njac + 1:njac + blk%nzsub) = 1.0
+    vjac(njac + blk%nzsub + 1) = -1.0
+    njac = njac + blk%nzsub + 1
+  end subroutine total_flow_jacobian
 
 end module fmixer_block
 
@@ -97,12 +140,17 @@ subroutine u3run_model_setup(b, izsub_in, descmin, descqin, descmout, descqout, 
   call take(descmout, b%nmout, dmout)
   call take(descqout, b%nqout, dqout)
   lovbal = btest(b%lovbal, 0)
+  total = .not. lovbal
   call u3snf(b%nmin, b%nqin, b%nmout, b%nqout, b%nzsub, lovbal, nf)
   call u3snnz(b%nmin, b%nqin, b%nmout, b%nqout, b%nzsub, lovbal, nz)
   neqm = nf + 1
+  nzmax = nz + 2
+  if (total) then
+    neqm = neqm + 1
+    nzmax = nzmax + b%nzsub + 1
+  end if
   nyown = 0
   neq = neqm
-  nzmax = nz + 2
   ierr = 0
 end subroutine u3run_model_setup
 
@@ -116,8 +164,13 @@ subroutine u3run_model_names(nword, vnames, enames, ierr) bind(c, name='u3run_mo
   integer(c_int64_t) :: neq
   neq = 0
   call u3sel(blk%nmin, blk%nqin, blk%nmout, blk%nqout, blk%blkid, blk%nzsub, izsub, lovbal, nword, neq, enames)
-  call u3enam(blk%blkid, 'OUTLET_PRES', nword, enames(1, neq + 1))
-  ierr = merge(0, 2, neq + 1 == neqm)
+  neq = neq + 1
+  call u3enam(blk%blkid, 'OUTLET_PRES', nword, enames(1, neq))
+  if (total) then
+    neq = neq + 1
+    call u3enam(blk%blkid, 'TOTAL_FLOW', nword, enames(1, neq))
+  end if
+  ierr = merge(0, 2, neq == neqm)
 end subroutine u3run_model_names
 
 subroutine u3run_model_init(x, lb, ub, sbnd, scl, fixed, ierr) bind(c, name='u3run_model_init')
@@ -150,6 +203,7 @@ subroutine u3run_model_residuals(x, f, ierr) bind(c, name='u3run_model_residuals
   call u3sres(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, izsub, lovbal, &
       x, neq, f)
   f(neq + 1) = x(kpout) - x(kpref) + dp
+  if (total) f(neq + 2) = total_flow_residual(x)
   ierr = 0
 end subroutine u3run_model_residuals
 
@@ -169,7 +223,9 @@ subroutine u3run_model_pattern(nz, irow, icol, ierr) bind(c, name='u3run_model_p
   icol(njac + 1) = kpout
   irow(njac + 2) = neq
   icol(njac + 2) = kpref
-  nz = njac + 2
+  njac = njac + 2
+  if (total) call total_flow_pattern(neq + 1, njac, irow, icol)
+  nz = njac
   ierr = 0
 end subroutine u3run_model_pattern
 
@@ -187,7 +243,9 @@ subroutine u3run_model_jacobian(x, nz, vjac, ierr) bind(c, name='u3run_model_jac
       x, njac, vjac)
   vjac(njac + 1) = 1.0
   vjac(njac + 2) = -1.0
-  ierr = merge(0, 2, njac + 2 == nz)
+  njac = njac + 2
+  if (total) call total_flow_jacobian(njac, vjac)
+  ierr = merge(0, 2, njac == nz)
 end subroutine u3run_model_jacobian
 
 subroutine u3run_model_end() bind(c, name='u3run_model_end')
@@ -198,4 +256,6 @@ subroutine u3run_model_end() bind(c, name='u3run_model_end')
   kpout = 0
   kpref = 0
   neqm = 0
+  lovbal = .false.
+  total = .false.
 end subroutine u3run_model_end

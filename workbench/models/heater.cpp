@@ -5,9 +5,9 @@
 // library's mass balances (U3_MBAL_: the overall one when the case asks for
 // it, one per component of the block), its energy balance (U3_EBAL_) and the
 // pressure drop, P(out) = P(in) - dp; without the overall balance, the
-// outlet's total flow is the sum of its component flows.  Parameters: dp, Pa (>= 0, default 0);
-// phase, the outlet's phases for the flash: "both" (default), "vapour" or
-// "liquid".  Component-flow form only; analytic derivatives.
+// outlet's total flow is the sum of its component flows (TOTAL_FLOW, last).
+// Parameters: dp, Pa (>= 0, default 0); phase, the outlet's phases for the
+// flash: "both" (default), "vapour" or "liquid".  Component-flow form only; analytic derivatives.
 #include <cstdint>
 #include <string>
 
@@ -77,11 +77,11 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
   U3_MBAL_NZ(&blk->nmin, &blk->nmout, &blk->nzsub, &blk->lovbal, &nzm);
   U3_EBAL_NF(U3RUN_HEATER_STREAMS, &h.nebal);
   U3_EBAL_NZ(U3RUN_HEATER_STREAMS, &nze);
-  h.total = !(blk->lovbal & 1);
+  h.total = u3model::states_total_flow(*blk);
   h.neq = h.nmbal + h.nebal + 1 + (h.total ? 1 : 0);
   *nyown = 0;
   *neq = h.neq;
-  *nzmax = nzm + nze + 2 + (h.total ? blk->nzsub + 1 : 0);
+  *nzmax = nzm + nze + 2 + (h.total ? u3model::total_flow_entries(*blk) : 0);
   *ierr = 0;
 }
 
@@ -91,7 +91,7 @@ void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_
   U3_MBAL_NAM(&unused, &unused, h.blk.blkid, &h.blk.nzsub, h.izsub.data(), &h.blk.lovbal, nword, &neq, enames);
   U3_EBAL_NAM(U3RUN_HEATER_STREAMS, h.blk.blkid, nword, &neq, enames);
   U3ENAM(h.blk.blkid, "PRES_DROP", nword, enames + neq++ * *nword, 9);
-  if (h.total) U3ENAM(h.blk.blkid, "TOTAL_FLOW", nword, enames + neq++ * *nword, 10);
+  if (h.total) u3model::total_flow_name(h.blk, nword, enames + neq++ * *nword);
   *ierr = neq == h.neq ? 0 : 2;
 }
 
@@ -102,11 +102,7 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   U3_MBAL_RES(U3RUN_HEATER_MBAL, x, &neq, f);
   U3_EBAL_RES(U3RUN_HEATER_EBAL, x, &neq, f);
   f[neq++] = x[kp_in() - 1] - h.dp - x[kp_out() - 1];
-  if (h.total) {
-    double sum = 0;
-    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) sum += x[U3_MSTRM_KFI(h.dmout.data(), &i) - 1];
-    f[neq] = sum - x[U3_MSTRM_KFT(h.dmout.data()) - 1];
-  }
+  if (h.total) f[neq] = u3model::total_flow_residual(h.blk, h.dmout.data(), x);
   *ierr = 0;
 }
 
@@ -120,15 +116,7 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
   irow[njac + 1] = neq;
   icol[njac + 1] = kp_out();
   njac += 2;
-  if (h.total) {
-    ++neq;
-    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) {
-      irow[njac] = neq;
-      icol[njac++] = U3_MSTRM_KFI(h.dmout.data(), &i);
-    }
-    irow[njac] = neq;
-    icol[njac++] = U3_MSTRM_KFT(h.dmout.data());
-  }
+  if (h.total) u3model::total_flow_pattern(h.blk, h.dmout.data(), ++neq, irow, icol, njac);
   *nz = njac;
   *ierr = 0;
 }
@@ -140,10 +128,7 @@ void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], in
   vjac[njac] = 1.0;
   vjac[njac + 1] = -1.0;
   njac += 2;
-  if (h.total) {
-    for (std::int64_t i = 1; i <= h.blk.nzsub; ++i) vjac[njac++] = 1.0;
-    vjac[njac++] = -1.0;
-  }
+  if (h.total) u3model::total_flow_jacobian(h.blk, vjac, njac);
   *ierr = njac == *nz ? 0 : 2;
 }
 

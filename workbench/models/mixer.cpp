@@ -1,9 +1,11 @@
 // mixer.cpp: the mixer model of the workbench: material streams and heat or
 // work streams into one outlet.  Its equations are the stream-set balances
 // (U3SRES, U3SPAT, U3SJAC: the overall mass balance when the case asks for
-// it, one balance per component of the block, the energy balance) and the
+// it, one balance per component of the block, the energy balance), the
 // outlet pressure: the lowest inlet pressure less the parameter dp (Pa,
-// default 0).  Component-flow form only; analytic derivatives.
+// default 0), and without the overall balance the outlet's total flow as the
+// sum of its component flows (TOTAL_FLOW, last).  Component-flow form only;
+// analytic derivatives.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,7 @@ struct Mixer : u3model::ModelBlock {
   double dp = 0;
   std::int64_t kpout = 0, kpref = 0;  // positions of the outlet and the reference inlet pressure
   std::int64_t neq = 0;
+  bool total = false;  // the total-flow equation, in place of the overall balance
 };
 Mixer m;
 
@@ -58,10 +61,11 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
   std::int64_t nf = 0, nz = 0;
   U3SNF(&blk->nmin, &blk->nqin, &blk->nmout, &blk->nqout, &blk->nzsub, &blk->lovbal, &nf);
   U3SNNZ(&blk->nmin, &blk->nqin, &blk->nmout, &blk->nqout, &blk->nzsub, &blk->lovbal, &nz);
-  m.neq = nf + 1;
+  m.total = u3model::states_total_flow(*blk);
+  m.neq = nf + 1 + (m.total ? 1 : 0);
   *nyown = 0;
   *neq = m.neq;
-  *nzmax = nz + 2;
+  *nzmax = nz + 2 + (m.total ? u3model::total_flow_entries(*blk) : 0);
   *ierr = 0;
 }
 
@@ -69,8 +73,9 @@ void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_
   std::int64_t neq = 0;
   U3SEL(&m.blk.nmin, &m.blk.nqin, &m.blk.nmout, &m.blk.nqout, m.blk.blkid, &m.blk.nzsub, m.izsub.data(),
         &m.blk.lovbal, nword, &neq, enames);
-  U3ENAM(m.blk.blkid, "OUTLET_PRES", nword, enames + neq * *nword, 11);
-  *ierr = neq + 1 == m.neq ? 0 : 2;
+  U3ENAM(m.blk.blkid, "OUTLET_PRES", nword, enames + neq++ * *nword, 11);
+  if (m.total) u3model::total_flow_name(m.blk, nword, enames + neq++ * *nword);
+  *ierr = neq == m.neq ? 0 : 2;
 }
 
 void u3run_model_init(double x[], double[], double[], double[], double[], int64_t[], int64_t *ierr) {
@@ -87,7 +92,8 @@ void u3run_model_init(double x[], double[], double[], double[], double[], int64_
 void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   std::int64_t neq = 0;
   U3SRES(U3RUN_MIXER_HEAD, x, &neq, f);
-  f[neq] = x[m.kpout - 1] - x[m.kpref - 1] + m.dp;
+  f[neq++] = x[m.kpout - 1] - x[m.kpref - 1] + m.dp;
+  if (m.total) f[neq] = u3model::total_flow_residual(m.blk, m.dmout.data(), x);
   *ierr = 0;
 }
 
@@ -99,7 +105,9 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
   icol[njac] = m.kpout;
   irow[njac + 1] = neq;
   icol[njac + 1] = m.kpref;
-  *nz = njac + 2;
+  njac += 2;
+  if (m.total) u3model::total_flow_pattern(m.blk, m.dmout.data(), ++neq, irow, icol, njac);
+  *nz = njac;
   *ierr = 0;
 }
 
@@ -108,7 +116,9 @@ void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], in
   U3SJAC(U3RUN_MIXER_HEAD, x, &njac, vjac);
   vjac[njac] = 1.0;
   vjac[njac + 1] = -1.0;
-  *ierr = njac + 2 == *nz ? 0 : 2;
+  njac += 2;
+  if (m.total) u3model::total_flow_jacobian(m.blk, vjac, njac);
+  *ierr = njac == *nz ? 0 : 2;
 }
 
 void u3run_model_end(void) { m = Mixer(); }
