@@ -31,6 +31,7 @@ struct Bundled {
   // A reaction A <=> B with ln K = a + b/T and heat -R b per kmol of B formed.
   const char *reactant = nullptr, *product = nullptr;
   double a = 0, b = 0;
+  bool overall_balance = true;  // false: the case run with options.overall_balance false
 };
 const Bundled kBundled[] = {
     {"default.toml", {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
@@ -41,7 +42,30 @@ const Bundled kBundled[] = {
     {"fmixer.toml",
      {{"NITROGEN", "nitrogen"}, {"OXYGEN", "oxygen"}, {"METHANE", "methane"}, {"CO2", "carbon dioxide"}},
      110000.0 - 2000.0},
+    // Without the overall balance the mixers state the outlet's total flow.
+    {.file = "default.toml",
+     .components = {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
+     .p_out = 101325.0,
+     .overall_balance = false},
+    {.file = "fmixer.toml",
+     .components = {{"NITROGEN", "nitrogen"}, {"OXYGEN", "oxygen"}, {"METHANE", "methane"}, {"CO2", "carbon dioxide"}},
+     .p_out = 110000.0 - 2000.0,
+     .overall_balance = false},
 };
+
+// A bundled case's text, with the overall balance left out when OVERALL is false.
+std::string case_text(const char *file, bool overall) {
+  std::string text = bundled_case(file);
+  if (!overall) {
+    const auto at = text.find("[options]\n");
+    EXPECT_NE(at, std::string::npos) << file;
+    if (at != std::string::npos) text.insert(at + 10, "overall_balance = false\n");
+  }
+  return text;
+}
+std::string trace(const char *file, bool overall) {
+  return std::string(file) + (overall ? "" : ", without the overall balance");
+}
 
 double molar_h(const u3host::FlashResult &f) { return f.h_mass * f.mw; }
 
@@ -107,8 +131,8 @@ void expect_balances(const Bundled &c, const StreamTable &t) {
 
 TEST_F(U3run, EveryBundledCaseSolvesAndItsOutletSatisfiesItsBalances) {
   for (const auto &c : kBundled) {
-    SCOPED_TRACE(c.file);
-    const Result r = run((fs::path(U3RUN_CASES) / c.file).string());
+    SCOPED_TRACE(trace(c.file, c.overall_balance));
+    const Result r = run(write("case.toml", case_text(c.file, c.overall_balance)).string());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("Converged in"), std::string::npos);
@@ -118,9 +142,11 @@ TEST_F(U3run, EveryBundledCaseSolvesAndItsOutletSatisfiesItsBalances) {
 
 TEST_F(U3run, CheckPassesEveryBundledModel) {
   for (const auto &c : kBundled) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(trace(c.file, c.overall_balance));
     const fs::path report = dir_ / "report.txt";
-    const Result r = run("check --report " + report.string() + " " + (fs::path(U3RUN_CASES) / c.file).string());
+    fs::remove(report);
+    const Result r =
+        run("check --report " + report.string() + " " + write("case.toml", case_text(c.file, c.overall_balance)).string());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find("Streams"), std::string::npos);
@@ -205,10 +231,22 @@ std::string with_model(std::string text, const char *from, const char *to) {
   return text;
 }
 
+// The mixers' cases, each with and without the overall balance.
+struct MixerCase {
+  const char *file, *model;
+  bool overall_balance;
+};
+const MixerCase kMixerCases[] = {
+    {"default.toml", "mixer", true},
+    {"fmixer.toml", "fmixer", true},
+    {"default.toml", "mixer", false},
+    {"fmixer.toml", "fmixer", false},
+};
+
 TEST_F(U3run, FortranMixerGivesTheRunOfTheCppMixer) {
-  for (const auto &[file, model] : {std::pair{"default.toml", "mixer"}, std::pair{"fmixer.toml", "fmixer"}}) {
-    SCOPED_TRACE(file);
-    const std::string text = bundled_case(file);
+  for (const auto &[file, model, overall] : kMixerCases) {
+    SCOPED_TRACE(trace(file, overall));
+    const std::string text = case_text(file, overall);
     Result r[2];
     std::string report[2];
     const char *models[2] = {"mixer", "fmixer"};
@@ -227,6 +265,9 @@ TEST_F(U3run, FortranMixerGivesTheRunOfTheCppMixer) {
     EXPECT_NE(r[0].out.find("Streams"), std::string::npos);
     EXPECT_EQ(report[1], report[0]);
     EXPECT_NE(report[0].find("Jacobian comparison shows       0 differences"), std::string::npos);
+    // One of the two equations on the outlet's total flow, never both.
+    EXPECT_EQ(report[0].find("STREQN_OVERBAL") != std::string::npos, overall);
+    EXPECT_EQ(report[0].find("BLKEQN_TOTAL_FLOW") != std::string::npos, !overall);
   }
 }
 
@@ -268,7 +309,7 @@ Twin drive(const std::string &model, const u3run::Case &c) {
   blk.blkid[0] = bid[0];
   blk.blkid[1] = bid[1];
   blk.kdiag = c.options.kdiag;
-  blk.lovbal = -1;
+  blk.lovbal = c.options.overall_balance ? -1 : 0;
   blk.nqout = static_cast<std::int64_t>(p.qout.size());
   auto room = [](std::int64_t n) { return std::vector<std::int64_t>(static_cast<std::size_t>(16 * std::max<std::int64_t>(n, 1))); };
   std::vector<std::int64_t> dmin = room(blk.nmin), dqin = room(blk.nqin), dmout = room(blk.nmout), dqout = room(blk.nqout);
@@ -326,19 +367,24 @@ Twin drive(const std::string &model, const u3run::Case &c) {
 }
 
 TEST(MixerTwins, FortranAndCppMixersGiveTheSameEquationsEntryByEntry) {
-  for (const char *file : {"default.toml", "fmixer.toml"}) {
-    SCOPED_TRACE(file);
-    const u3run::Case c = u3run::read_case((fs::path(U3RUN_CASES) / file).string());
+  for (const auto &[file, model, overall] : kMixerCases) {
+    SCOPED_TRACE(trace(file, overall));
+    u3run::Case c = u3run::read_case((fs::path(U3RUN_CASES) / file).string());
+    c.options.overall_balance = overall;
     const Twin cpp = drive(std::string(U3RUN_MODELS) + "/u3m_mixer.so", c);
     const Twin f90 = drive(std::string(U3RUN_MODELS) + "/u3m_fmixer.so", c);
+    // The component balances, the energy balance, the outlet pressure, and
+    // the overall balance (first) or the total flow (last).
     ASSERT_EQ(cpp.neq, static_cast<std::int64_t>(c.block_components.empty() ? c.components.size() : c.block_components.size()) + 3);
     EXPECT_EQ(f90.nyown, cpp.nyown);
     EXPECT_EQ(f90.neq, cpp.neq);
     EXPECT_EQ(f90.nzmax, cpp.nzmax);
     EXPECT_EQ(f90.nz, cpp.nz);
     EXPECT_EQ(f90.enames, cpp.enames);
-    EXPECT_EQ(u3run::unpacked(&cpp.enames[static_cast<std::size_t>(12 * (cpp.neq - 1))], 12),
-              c.block_id + ".BLKEQN_OUTLET_PRES");
+    const auto name = [&](std::int64_t k) { return u3run::unpacked(&cpp.enames[static_cast<std::size_t>(12 * (k - 1))], 12); };
+    EXPECT_EQ(name(1), c.block_id + (overall ? ".STREQN_OVERBAL" : ".STREQN_COMPBAL_" + c.components[0].id));
+    EXPECT_EQ(name(cpp.neq - (overall ? 0 : 1)), c.block_id + ".BLKEQN_OUTLET_PRES");
+    EXPECT_EQ(name(cpp.neq), c.block_id + (overall ? ".BLKEQN_OUTLET_PRES" : ".BLKEQN_TOTAL_FLOW"));
     EXPECT_EQ(f90.irow, cpp.irow);
     EXPECT_EQ(f90.icol, cpp.icol);
     EXPECT_EQ(f90.x, cpp.x);
