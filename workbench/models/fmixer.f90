@@ -31,9 +31,8 @@ module fmixer_block
 
   type(u3run_block), save :: blk
   integer(c_int64_t), allocatable, save :: izsub(:), dmin(:, :), dqin(:, :), dmout(:, :), dqout(:, :)
+  ! The overall balance; without it, the total-flow equation in its place.
   logical(8), save :: lovbal = .false.
-  ! The total-flow equation, in place of the overall balance.
-  logical(8), save :: total = .false.
   real(c_double), save :: dp = 0
   integer(c_int64_t), save :: kpout = 0, kpref = 0, neqm = 0
 
@@ -140,12 +139,11 @@ subroutine u3run_model_setup(b, izsub_in, descmin, descqin, descmout, descqout, 
   call take(descmout, b%nmout, dmout)
   call take(descqout, b%nqout, dqout)
   lovbal = btest(b%lovbal, 0)
-  total = .not. lovbal
   call u3snf(b%nmin, b%nqin, b%nmout, b%nqout, b%nzsub, lovbal, nf)
   call u3snnz(b%nmin, b%nqin, b%nmout, b%nqout, b%nzsub, lovbal, nz)
   neqm = nf + 1
   nzmax = nz + 2
-  if (total) then
+  if (.not. lovbal) then
     neqm = neqm + 1
     nzmax = nzmax + b%nzsub + 1
   end if
@@ -166,7 +164,7 @@ subroutine u3run_model_names(nword, vnames, enames, ierr) bind(c, name='u3run_mo
   call u3sel(blk%nmin, blk%nqin, blk%nmout, blk%nqout, blk%blkid, blk%nzsub, izsub, lovbal, nword, neq, enames)
   neq = neq + 1
   call u3enam(blk%blkid, 'OUTLET_PRES', nword, enames(1, neq))
-  if (total) then
+  if (.not. lovbal) then
     neq = neq + 1
     call u3enam(blk%blkid, 'TOTAL_FLOW', nword, enames(1, neq))
   end if
@@ -203,7 +201,7 @@ subroutine u3run_model_residuals(x, f, ierr) bind(c, name='u3run_model_residuals
   call u3sres(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, izsub, lovbal, &
       x, neq, f)
   f(neq + 1) = x(kpout) - x(kpref) + dp
-  if (total) f(neq + 2) = total_flow_residual(x)
+  if (.not. lovbal) f(neq + 2) = total_flow_residual(x)
   ierr = 0
 end subroutine u3run_model_residuals
 
@@ -224,7 +222,7 @@ subroutine u3run_model_pattern(nz, irow, icol, ierr) bind(c, name='u3run_model_p
   irow(njac + 2) = neq
   icol(njac + 2) = kpref
   njac = njac + 2
-  if (total) call total_flow_pattern(neq + 1, njac, irow, icol)
+  if (.not. lovbal) call total_flow_pattern(neq + 1, njac, irow, icol)
   nz = njac
   ierr = 0
 end subroutine u3run_model_pattern
@@ -244,7 +242,7 @@ subroutine u3run_model_jacobian(x, nz, vjac, ierr) bind(c, name='u3run_model_jac
   vjac(njac + 1) = 1.0
   vjac(njac + 2) = -1.0
   njac = njac + 2
-  if (total) call total_flow_jacobian(njac, vjac)
+  if (.not. lovbal) call total_flow_jacobian(njac, vjac)
   ierr = merge(0, 2, njac == nz)
 end subroutine u3run_model_jacobian
 
@@ -257,5 +255,4 @@ subroutine u3run_model_end() bind(c, name='u3run_model_end')
   kpref = 0
   neqm = 0
   lovbal = .false.
-  total = .false.
 end subroutine u3run_model_end

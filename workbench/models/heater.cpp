@@ -7,7 +7,8 @@
 // pressure drop, P(out) = P(in) - dp; without the overall balance, the
 // outlet's total flow is the sum of its component flows (TOTAL_FLOW, last).
 // Parameters: dp, Pa (>= 0, default 0); phase, the outlet's phases for the
-// flash: "both" (default), "vapour" or "liquid".  Component-flow form only; analytic derivatives.
+// flash: "both" (default), "vapour" or "liquid".  Component-flow form only;
+// analytic derivatives.
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,6 @@ struct Heater : u3model::ModelBlock {
   double dp = 0;
   std::int64_t kph = 0;  // the outlet flash's phases: 0 both, 1 vapour, 2 liquid
   std::int64_t nmbal = 0, nebal = 0, neq = 0;
-  bool total = false;  // the total-flow equation, in place of the overall balance
 };
 Heater h;
 
@@ -77,11 +77,11 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
   U3_MBAL_NZ(&blk->nmin, &blk->nmout, &blk->nzsub, &blk->lovbal, &nzm);
   U3_EBAL_NF(U3RUN_HEATER_STREAMS, &h.nebal);
   U3_EBAL_NZ(U3RUN_HEATER_STREAMS, &nze);
-  h.total = u3model::states_total_flow(*blk);
-  h.neq = h.nmbal + h.nebal + 1 + (h.total ? 1 : 0);
+  const bool total = h.states_total_flow();
+  h.neq = h.nmbal + h.nebal + 1 + (total ? 1 : 0);
   *nyown = 0;
   *neq = h.neq;
-  *nzmax = nzm + nze + 2 + (h.total ? u3model::total_flow_entries(*blk) : 0);
+  *nzmax = nzm + nze + 2 + (total ? u3model::total_flow_entries(*blk) : 0);
   *ierr = 0;
 }
 
@@ -91,7 +91,7 @@ void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_
   U3_MBAL_NAM(&unused, &unused, h.blk.blkid, &h.blk.nzsub, h.izsub.data(), &h.blk.lovbal, nword, &neq, enames);
   U3_EBAL_NAM(U3RUN_HEATER_STREAMS, h.blk.blkid, nword, &neq, enames);
   U3ENAM(h.blk.blkid, "PRES_DROP", nword, enames + neq++ * *nword, 9);
-  if (h.total) u3model::total_flow_name(h.blk, nword, enames + neq++ * *nword);
+  if (h.states_total_flow()) u3model::total_flow_name(h.blk, nword, enames + neq++ * *nword);
   *ierr = neq == h.neq ? 0 : 2;
 }
 
@@ -102,7 +102,7 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   U3_MBAL_RES(U3RUN_HEATER_MBAL, x, &neq, f);
   U3_EBAL_RES(U3RUN_HEATER_EBAL, x, &neq, f);
   f[neq++] = x[kp_in() - 1] - h.dp - x[kp_out() - 1];
-  if (h.total) f[neq] = u3model::total_flow_residual(h.blk, h.dmout.data(), x);
+  if (h.states_total_flow()) f[neq] = u3model::total_flow_residual(h.blk, h.dmout.data(), x);
   *ierr = 0;
 }
 
@@ -116,7 +116,7 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
   irow[njac + 1] = neq;
   icol[njac + 1] = kp_out();
   njac += 2;
-  if (h.total) u3model::total_flow_pattern(h.blk, h.dmout.data(), ++neq, irow, icol, njac);
+  if (h.states_total_flow()) u3model::total_flow_pattern(h.blk, h.dmout.data(), ++neq, irow, icol, njac);
   *nz = njac;
   *ierr = 0;
 }
@@ -128,7 +128,7 @@ void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], in
   vjac[njac] = 1.0;
   vjac[njac + 1] = -1.0;
   njac += 2;
-  if (h.total) u3model::total_flow_jacobian(h.blk, vjac, njac);
+  if (h.states_total_flow()) u3model::total_flow_jacobian(h.blk, vjac, njac);
   *ierr = njac == *nz ? 0 : 2;
 }
 

@@ -19,7 +19,6 @@ struct Mixer : u3model::ModelBlock {
   double dp = 0;
   std::int64_t kpout = 0, kpref = 0;  // positions of the outlet and the reference inlet pressure
   std::int64_t neq = 0;
-  bool total = false;  // the total-flow equation, in place of the overall balance
 };
 Mixer m;
 
@@ -61,11 +60,11 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
   std::int64_t nf = 0, nz = 0;
   U3SNF(&blk->nmin, &blk->nqin, &blk->nmout, &blk->nqout, &blk->nzsub, &blk->lovbal, &nf);
   U3SNNZ(&blk->nmin, &blk->nqin, &blk->nmout, &blk->nqout, &blk->nzsub, &blk->lovbal, &nz);
-  m.total = u3model::states_total_flow(*blk);
-  m.neq = nf + 1 + (m.total ? 1 : 0);
+  const bool total = m.states_total_flow();
+  m.neq = nf + 1 + (total ? 1 : 0);
   *nyown = 0;
   *neq = m.neq;
-  *nzmax = nz + 2 + (m.total ? u3model::total_flow_entries(*blk) : 0);
+  *nzmax = nz + 2 + (total ? u3model::total_flow_entries(*blk) : 0);
   *ierr = 0;
 }
 
@@ -74,7 +73,7 @@ void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_
   U3SEL(&m.blk.nmin, &m.blk.nqin, &m.blk.nmout, &m.blk.nqout, m.blk.blkid, &m.blk.nzsub, m.izsub.data(),
         &m.blk.lovbal, nword, &neq, enames);
   U3ENAM(m.blk.blkid, "OUTLET_PRES", nword, enames + neq++ * *nword, 11);
-  if (m.total) u3model::total_flow_name(m.blk, nword, enames + neq++ * *nword);
+  if (m.states_total_flow()) u3model::total_flow_name(m.blk, nword, enames + neq++ * *nword);
   *ierr = neq == m.neq ? 0 : 2;
 }
 
@@ -93,7 +92,7 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   std::int64_t neq = 0;
   U3SRES(U3RUN_MIXER_HEAD, x, &neq, f);
   f[neq++] = x[m.kpout - 1] - x[m.kpref - 1] + m.dp;
-  if (m.total) f[neq] = u3model::total_flow_residual(m.blk, m.dmout.data(), x);
+  if (m.states_total_flow()) f[neq] = u3model::total_flow_residual(m.blk, m.dmout.data(), x);
   *ierr = 0;
 }
 
@@ -106,7 +105,7 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
   irow[njac + 1] = neq;
   icol[njac + 1] = m.kpref;
   njac += 2;
-  if (m.total) u3model::total_flow_pattern(m.blk, m.dmout.data(), ++neq, irow, icol, njac);
+  if (m.states_total_flow()) u3model::total_flow_pattern(m.blk, m.dmout.data(), ++neq, irow, icol, njac);
   *nz = njac;
   *ierr = 0;
 }
@@ -117,7 +116,7 @@ void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], in
   vjac[njac] = 1.0;
   vjac[njac + 1] = -1.0;
   njac += 2;
-  if (m.total) u3model::total_flow_jacobian(m.blk, vjac, njac);
+  if (m.states_total_flow()) u3model::total_flow_jacobian(m.blk, vjac, njac);
   *ierr = njac == *nz ? 0 : 2;
 }
 

@@ -30,6 +30,10 @@ struct ModelBlock {
     dqout = copy(descqout, b->nqout);
   }
 
+  // Whether the block states the outlet's total flow (below) in place of the
+  // overall mass balance: when the case leaves that out.
+  bool states_total_flow() const { return !(blk.lovbal & 1); }
+
   // One descriptor of room at least, so that data() is never null.
   static std::vector<std::int64_t> copy(const std::int64_t *d, std::int64_t n) {
     std::vector<std::int64_t> v(static_cast<std::size_t>(16 * (n > 0 ? n : 1)), 0);
@@ -60,7 +64,6 @@ inline std::string param_text(const char text[], const int64_t *width, int64_t k
 //   TOTAL_FLOW:  sum of FI(out) over the block's components - FT(out) = 0.
 // Its entries, in this order: FI(out) for i = 1..NZSUB, then FT(out), with
 // derivatives 1 and -1.  DESC is the outlet's descriptor.
-inline bool states_total_flow(const u3run_block &b) { return !(b.lovbal & 1); }
 inline std::int64_t total_flow_entries(const u3run_block &b) { return b.nzsub + 1; }
 
 // Its name into NAME (NWORD words).
