@@ -289,7 +289,7 @@ std::optional<DataFault> component_data_fault(const ComponentData &d) {
   for (int i = 0; i < 5; ++i)
     if (!finite(d.cp[i])) return fault("cp[" + std::to_string(i + 1) + "]", "not a finite number");
   if (!finite(d.cp_tmin) || d.cp_tmin <= 0) return fault("cp_tmin", "must be a temperature > 0 K");
-  if (!finite(d.cp_tmax) || d.cp_tmax <= d.cp_tmin) return fault("cp_tmax", "must be above cp_tmin");
+  if (!finite(d.cp_tmax) || d.cp_tmax <= d.cp_tmin) return fault("cp_tmax", "must be above the fit's lower end");
   return std::nullopt;
 }
 

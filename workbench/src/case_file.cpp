@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <toml++/toml.h>
 
@@ -483,9 +484,11 @@ Case read_case(const std::string &path) {
 
 std::string case_schema_text() {
   std::ostringstream s;
+  std::size_t width = 0;
+  for (const auto &f : kFields) width = std::max(width, std::string_view(f.path).size() + 1);
   for (const auto &f : kFields) {
     std::string p = f.path;
-    s << "  " << p << std::string(p.size() < 26 ? 26 - p.size() : 1, ' ') << kind_name(f.kind)
+    s << "  " << p << std::string(width - p.size(), ' ') << kind_name(f.kind)
       << (f.required ? ", required" : "") << ": " << f.help << "\n";
   }
   return s.str();
