@@ -66,7 +66,6 @@ std::string data_directory();
 // std::invalid_argument for a name the files do not have.
 const ComponentData &component_data(std::string_view name);
 
-
 // What is wrong with a component's data given by a caller: the field, named
 // as in ComponentData ("mw", "tb", "dhvap", "rho_liq", "antoine" for the
 // list, "antoine[2].tmin" for a field of a set, counted from 1, "cp[1]"
