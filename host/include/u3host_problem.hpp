@@ -6,6 +6,7 @@
 #define U3HOST_PROBLEM_HPP
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,8 @@ namespace u3host {
 // ---- components -------------------------------------------------------------
 
 // Pure-component data (SI units: kg/kmol, K, Pa, J/kmol...), read from the
-// bundled data files (data/components.csv, data/antoine.csv).
+// bundled data files (data/components.csv, data/antoine.csv), or given by a
+// caller for one problem (ComponentSpec below).
 struct ComponentData {
   std::string name;     // as in the data files, e.g. "water"
   double mw = 0;        // kg/kmol
@@ -64,18 +66,44 @@ std::string data_directory();
 // std::invalid_argument for a name the files do not have.
 const ComponentData &component_data(std::string_view name);
 
-// The problem's conventional components: IDs (at most 8 characters) with
-// the data-file name of each (empty: the ID, lower-cased).  Sets what
+// What is wrong with a component's data given by a caller: the field, named
+// as in ComponentData ("mw", "tb", "dhvap", "rho_liq", "antoine" for the
+// list, "antoine[2].tmin" for a field of a set, counted from 1, "cp[1]"
+// for a coefficient, counted from 1, "cp_tmin", "cp_tmax"), and a phrase.
+struct DataFault {
+  std::string field;
+  std::string what;
+};
+// The first fault of data D, in the order of the fields above; none when
+// the stand-in can work on them as on bundled data: mw finite and > 0; tb,
+// dhvap and rho_liq finite and >= 0 (0: none, as in the data files); at
+// least one Antoine set, each with finite a, b > 0 and c, and 0 < tmin <
+// tmax with tmin + c > 0 (the form has its pole at T = -c); a heat
+// capacity: a constant cp[0] > 0, or the five finite Shomate coefficients
+// with 0 < cp_tmin < cp_tmax (the fit divides by T).  The name is not
+// looked at.
+std::optional<DataFault> component_data_fault(const ComponentData &d);
+
+// The problem's conventional components: IDs (at most 8 characters), each
+// with its data: either by name in the data files (data_name; empty: the
+// ID, lower-cased), or given (data, with data_name empty; its name, when
+// empty, becomes the ID lower-cased).  Given data are the problem's own
+// copy, kept while the components are the problem's, and are not known to
+// component_data(): they shadow no bundled component.  Sets what
 // set_components() sets, and the molecular weights (word 306 of
 // DMS_IPOFF1), and the conventional component table (word 1 of DMS_PPCTBL),
 // entry k being component k.  An ID that is not 1 to 8 characters or is
-// given twice, or a data name the files do not have, throws
-// std::invalid_argument before anything changes.  The flash works on these
-// components while they are the problem's (until set_components() or
-// reset() states others).
+// given twice, a data name the files do not have, a component with both a
+// data name and data, or data with a fault (component_data_fault; the
+// message names the ID and the field) throws std::invalid_argument before
+// anything changes.  The flash, the thermodynamics below and the engine's
+// services work on these components while they are the problem's (until
+// set_components() or reset() states others), given data exactly as
+// bundled ones.
 struct ComponentSpec {
   std::string id;
   std::string data_name;
+  std::optional<ComponentData> data = std::nullopt;
 };
 void set_problem_components(const std::vector<ComponentSpec> &components);
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -141,6 +143,7 @@ struct GroupRec {
 
 struct Components {
   std::vector<const ComponentData *> data;  // by component, as stated
+  std::vector<std::unique_ptr<const ComponentData>> given;  // the data given, owned here
   std::vector<detail::Id8> ids;
   std::int64_t mw_table = 0;    // engine table of the molecular weights
   std::int64_t conv_bead = 0;   // conventional component table
@@ -260,6 +263,36 @@ double ComponentData::latent() const {
   return kRgas * kLn10 * top->b * t * t / ((t + top->c) * (t + top->c));
 }
 
+std::optional<DataFault> component_data_fault(const ComponentData &d) {
+  auto finite = [](double v) { return std::isfinite(v); };
+  auto fault = [](std::string field, std::string what) { return DataFault{std::move(field), std::move(what)}; };
+  if (!finite(d.mw) || d.mw <= 0) return fault("mw", "a molar mass must be a number > 0");
+  const std::pair<const char *, double> at_least_zero[] = {{"tb", d.tb}, {"dhvap", d.dhvap}, {"rho_liq", d.rho_liq}};
+  for (const auto &[field, v] : at_least_zero)
+    if (!finite(v) || v < 0) return fault(field, "must be a number >= 0 (0: none)");
+  if (d.antoine.empty()) return fault("antoine", "at least one Antoine set is needed");
+  for (std::size_t k = 0; k < d.antoine.size(); ++k) {
+    const ComponentData::Antoine &s = d.antoine[k];
+    const std::string set = "antoine[" + std::to_string(k + 1) + "].";
+    const std::pair<const char *, double> coefficients[] = {{"a", s.a}, {"b", s.b}, {"c", s.c}};
+    for (const auto &[field, v] : coefficients)
+      if (!finite(v)) return fault(set + field, "not a finite number");
+    if (s.b <= 0) return fault(set + "b", "must be > 0 (the vapour pressure rises with T)");
+    if (!finite(s.tmin) || s.tmin <= 0) return fault(set + "tmin", "must be a temperature > 0 K");
+    if (!finite(s.tmax) || s.tmax <= s.tmin) return fault(set + "tmax", "must be above tmin");
+    if (s.tmin + s.c <= 0) return fault(set + "c", "tmin + c must be > 0 (the form has its pole at T = -c)");
+  }
+  if (!d.shomate) {
+    if (!finite(d.cp[0]) || d.cp[0] <= 0) return fault("cp[1]", "a heat capacity must be a number > 0");
+    return std::nullopt;
+  }
+  for (int i = 0; i < 5; ++i)
+    if (!finite(d.cp[i])) return fault("cp[" + std::to_string(i + 1) + "]", "not a finite number");
+  if (!finite(d.cp_tmin) || d.cp_tmin <= 0) return fault("cp_tmin", "must be a temperature > 0 K");
+  if (!finite(d.cp_tmax) || d.cp_tmax <= d.cp_tmin) return fault("cp_tmax", "must be above the fit's lower end");
+  return std::nullopt;
+}
+
 const ComponentData &component_data(std::string_view name) {
   const std::string key = lower(strip(name));
   for (const ComponentData &d : data())
@@ -310,12 +343,24 @@ void set_problem_components(const std::vector<ComponentSpec> &components) {
   // Everything is checked before anything changes.
   std::vector<detail::Id8> ids;
   std::vector<const ComponentData *> d;
+  std::vector<std::unique_ptr<const ComponentData>> given;
   for (const ComponentSpec &s : components) {
     detail::Id8 id = detail::make_id(s.id, "component ID");
     if (std::find(ids.begin(), ids.end(), id) != ids.end())
       throw std::invalid_argument("u3host: component ID '" + s.id + "' given twice");
     ids.push_back(id);
-    d.push_back(&component_data(s.data_name.empty() ? lower(detail::trimmed(s.id)) : s.data_name));
+    if (!s.data) {
+      d.push_back(&component_data(s.data_name.empty() ? lower(detail::trimmed(s.id)) : s.data_name));
+      continue;
+    }
+    if (!s.data_name.empty())
+      throw std::invalid_argument("u3host: component '" + s.id + "' has both a data name and data");
+    if (const auto f = component_data_fault(*s.data))
+      throw std::invalid_argument("u3host: component '" + s.id + "': " + f->field + ": " + f->what);
+    auto own = std::make_unique<ComponentData>(*s.data);
+    if (own->name.empty()) own->name = lower(detail::trimmed(s.id));
+    d.push_back(own.get());
+    given.push_back(std::move(own));
   }
 
   std::vector<std::string> plain(ids.begin(), ids.end());
@@ -337,6 +382,7 @@ void set_problem_components(const std::vector<ComponentSpec> &components) {
   DMS_PPCTBL[0] = c.conv_bead;
   c.ids = std::move(ids);
   c.data = std::move(d);
+  c.given = std::move(given);
 }
 
 void add_group(std::string_view id, const std::vector<std::int64_t> &entries,

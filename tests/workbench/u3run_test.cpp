@@ -4,7 +4,9 @@
 // their message and exit status 2, writing nothing; --help and --version.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "u3host_problem.hpp"
@@ -17,6 +19,34 @@ using namespace u3runtest;
 
 // The default case, as the bundled file has it.
 std::string default_case() { return bundled_case("default.toml"); }
+
+// The default case with water given with its data, the values of
+// data/components.csv and data/antoine.csv in their units, its sets in the
+// order the stand-in reads them (the main file's first).
+constexpr char kWaterAntoine[] =
+    "antoine = [\n"
+    "  { a = 5.08354, b = 1663.125, c = -45.622, tmin = 344, tmax = 373 },\n"
+    "  { a = 5.40221, b = 1838.675, c = -31.737, tmin = 273, tmax = 303 },\n"
+    "  { a = 5.20389, b = 1733.926, c = -39.485, tmin = 304, tmax = 333 },\n"
+    "  { a = 5.0768, b = 1659.793, c = -45.854, tmin = 334, tmax = 363 },\n"
+    "  { a = 4.6543, b = 1435.264, c = -64.848, tmin = 255.9, tmax = 373 },\n"
+    "]\n";
+constexpr char kWaterCp[] =
+    "cp = { shomate = [30.09200, 6.832514, 6.793435, -2.534480, 0.082139], tmin = 500, tmax = 1700 }\n";
+std::string given_water_case() {
+  std::string c = default_case();
+  const std::string named = "[[components]]\nid = \"WATER\"\n";
+  c.replace(c.find(named), named.size(),
+            std::string("[[components]]\n"
+                        "id = \"WATER\"\n"
+                        "[components.data]\n"
+                        "mw = 18.0153\n"
+                        "tb = 373.1\n"
+                        "dhvap = 40.65\n"
+                        "rho_liq = 997.05\n") +
+                kWaterAntoine + kWaterCp);
+  return c;
+}
 
 TEST_F(U3run, DefaultCaseSolvesAndItsOutletSatisfiesTheBalances) {
   const Result r = run("--report " + (dir_ / "report.txt").string());
@@ -61,6 +91,50 @@ TEST_F(U3run, DefaultCaseSolvesAndItsOutletSatisfiesTheBalances) {
   EXPECT_NE(report.find("Jacobian comparison shows       0 differences"), std::string::npos);
   EXPECT_NE(report.find("U3NU_DUMP"), std::string::npos);
   u3host::reset();
+}
+
+// Water given with the databank's values solves to the very output of
+// water named from the databank (the iterations, the stream table), and so
+// does its check.
+TEST_F(U3run, ComponentGivenWithTheDatabanksDataRunsAsTheNamedOne) {
+  const fs::path named = write("named.toml", default_case()), given = write("given.toml", given_water_case());
+  const Result a = run(named.string()), b = run(given.string());
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_NE(b.out.find("Streams"), std::string::npos);
+  EXPECT_EQ(b.out, a.out);
+  EXPECT_EQ(b.err, a.err);
+  const Result ca = run("check " + named.string()), cb = run("check " + given.string());
+  EXPECT_EQ(ca.status, 0) << ca.err;
+  EXPECT_EQ(cb.status, ca.status);
+  EXPECT_EQ(cb.out, ca.out);
+}
+
+// A component given with data of its own, in place of the default case's
+// benzene: the made-up solvent boils at 250 K under 1 bar (log10(P/bar) =
+// 4 - 1000/T), so that a feed of it alone at 300 K is a vapour whose
+// enthalpy is its constant heat capacity times 1.85 K; the mixer carries it
+// through to the product.
+TEST_F(U3run, ComponentGivenWithDataOfItsOwn) {
+  std::string c = default_case();
+  auto edit = [&](const std::string &from, const std::string &to) {
+    const auto at = c.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    c.replace(at, from.size(), to);
+  };
+  edit("id = \"BENZENE\"\n", "id = \"SOLVENT\"\n"
+       "data = { mw = 50, antoine = [{ a = 4, b = 1000, c = 0, tmin = 200, tmax = 300 }], cp = { constant = 40 } }\n");
+  edit("[[info]]", "[[inlets]]\nid = \"FEED3\"\nt = 300.0\np = 101325.0\nflows = { SOLVENT = 0.1 }\n\n[[info]]");
+  edit("components = [\"WATER\", \"METHANOL\", \"ETHANOL\"]", "components = [\"WATER\", \"METHANOL\", \"ETHANOL\", \"SOLVENT\"]");
+  const Result r = run(write("solvent.toml", c).string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto t = stream_table(r.out);
+  ASSERT_EQ(t.ids, (std::vector<std::string>{"FEED1", "FEED2", "FEED3", "PROD"}));
+  ASSERT_EQ(t.components, (std::vector<std::string>{"WATER", "METHANOL", "ETHANOL", "SOLVENT"}));
+  EXPECT_EQ(t.rows.at("vapour fraction")[2], 1.0);
+  EXPECT_LT(rel(t.rows.at("enthalpy")[2], 40.0e3 * 1.85), 1e-9);
+  EXPECT_LT(rel(t.rows.at("SOLVENT")[3], 0.1), 1e-9);
+  EXPECT_LT(rel(t.rows.at("total flow")[3], 1.2), 1e-9);
 }
 
 TEST_F(U3run, PressureDropParameterLowersTheOutletPressure) {
@@ -135,6 +209,8 @@ const BadCase kBadCases[] = {
      ":19:19: inlets[1].flows.STEAM: unknown component 'STEAM'"},
     {"unknown databank component", "id = \"BENZENE\"", "id = \"UNOBTAIN\"",
      ":13:6: components[4].id: unknown component 'unobtain' (not in the databank)"},
+    {"component data neither a name nor a table", "id = \"WATER\"", "id = \"WATER\"\ndata = 18.0",
+     ":8:8: components[1].data: expected a text or a table"},
     {"negative flow", "WATER = 0.10", "WATER = -0.10", ":25:19: inlets[2].flows.WATER: a flow must be a number >= 0"},
     {"zero temperature", "t = 330.0", "t = 0.0", ":23:5: inlets[2].t: a temperature must be > 0 K"},
     {"stream ID twice", "id = \"FEED2\"", "id = \"FEED1\"", ":22:6: inlets[2].id: the ID 'FEED1' is given twice"},
@@ -149,21 +225,64 @@ const BadCase kBadCases[] = {
      ": options: no variable is named 'MIX-1.NOSUCH'"},
 };
 
+// Edits of water's data in the case of given_water_case() (line 8 its
+// table, 9 to 12 mw, tb, dhvap, rho_liq, 13 to 19 the Antoine sets, 20 cp).
+const BadCase kBadData[] = {
+    {"missing molar mass", "mw = 18.0153\n", "", ":8:1: components[1].data.mw: missing field"},
+    {"zero molar mass", "mw = 18.0153", "mw = 0", ":9:6: components[1].data.mw: a molar mass must be a number > 0"},
+    {"heat of vaporisation not a number", "dhvap = 40.65", "dhvap = \"high\"",
+     ":11:9: components[1].data.dhvap: expected a number"},
+    {"negative heat of vaporisation", "dhvap = 40.65", "dhvap = -40.65",
+     ":11:9: components[1].data.dhvap: must be a number >= 0 (0: none)"},
+    {"negative liquid density", "rho_liq = 997.05", "rho_liq = -1.0",
+     ":12:11: components[1].data.rho_liq: must be a number >= 0 (0: none)"},
+    {"unknown data field", "rho_liq = 997.05", "rho_liq = 997.05\nomega = 0.344",
+     ":13:9: components[1].data.omega: unknown field"},
+    {"no Antoine set", kWaterAntoine, "antoine = []\n",
+     ":13:11: components[1].data.antoine: at least one Antoine set is needed"},
+    {"Antoine range reversed", "tmin = 273, tmax = 303", "tmin = 303, tmax = 273",
+     ":15:64: components[1].data.antoine[2].tmax: must be above tmin"},
+    {"Antoine coefficient missing", "b = 1733.926, ", "", ":16:3: components[1].data.antoine[3].b: missing field"},
+    {"Antoine coefficient not finite", "a = 5.0768", "a = nan", ":17:9: components[1].data.antoine[4].a: not a finite number"},
+    {"Antoine pole in the range", "c = -64.848", "c = -300.0",
+     ":18:35: components[1].data.antoine[5].c: tmin + c must be > 0 (the form has its pole at T = -c)"},
+    {"no heat capacity", kWaterCp, "", ":8:1: components[1].data.cp: missing field"},
+    {"heat capacity in both forms", "cp = { shomate", "cp = { constant = 33.6, shomate",
+     ":20:6: components[1].data.cp: give either constant or shomate"},
+    {"Shomate coefficient not a number", "6.832514", "\"B\"",
+     ":20:18: components[1].data.cp.shomate: expected an array of numbers"},
+    {"Shomate coefficients too few", ", 0.082139]", "]",
+     ":20:18: components[1].data.cp.shomate: expected the five coefficients A, B, C, D, E"},
+    {"Shomate range missing", ", tmin = 500, tmax = 1700 }", " }",
+     ":20:6: components[1].data.cp.tmin: missing field (the Shomate fit's range)"},
+    {"Shomate range reversed", "tmax = 1700", "tmax = 400",
+     ":20:90: components[1].data.cp.tmax: must be above the fit's lower end"},
+    {"constant heat capacity with a range", kWaterCp, "cp = { constant = 33.6, tmin = 500 }\n",
+     ":20:32: components[1].data.cp.tmin: a range belongs to a Shomate fit only"},
+    {"zero constant heat capacity", kWaterCp, "cp = { constant = 0 }\n",
+     ":20:19: components[1].data.cp.constant: a heat capacity must be a number > 0"},
+};
+
+// Both tables, each on its case.
 TEST_F(U3run, BadCaseFilesAreRefusedWithTheirMessage) {
-  for (const auto &b : kBadCases) {
-    SCOPED_TRACE(b.name);
-    std::string c = default_case();
-    const auto at = c.find(b.find);
-    ASSERT_NE(at, std::string::npos);
-    c.replace(at, std::string(b.find).size(), b.replace);
-    const fs::path file = write("bad.toml", c), report = dir_ / "report.txt";
-    const Result r = run("--report " + report.string() + " " + file.string());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.find("Streams"), std::string::npos);
-    EXPECT_FALSE(fs::exists(report));
-    for (const auto &e : fs::directory_iterator(dir_))
-      EXPECT_TRUE(e.path().filename() == "bad.toml") << "left behind: " << e.path();
+  const std::pair<std::string, std::span<const BadCase>> tables[] = {{default_case(), kBadCases},
+                                                                     {given_water_case(), kBadData}};
+  for (const auto &[base, rows] : tables) {
+    for (const auto &b : rows) {
+      SCOPED_TRACE(b.name);
+      std::string c = base;
+      const auto at = c.find(b.find);
+      ASSERT_NE(at, std::string::npos);
+      c.replace(at, std::string(b.find).size(), b.replace);
+      const fs::path file = write("bad.toml", c), report = dir_ / "report.txt";
+      const Result r = run("--report " + report.string() + " " + file.string());
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+      EXPECT_EQ(r.out.find("Streams"), std::string::npos);
+      EXPECT_FALSE(fs::exists(report));
+      for (const auto &e : fs::directory_iterator(dir_))
+        EXPECT_TRUE(e.path().filename() == "bad.toml") << "left behind: " << e.path();
+    }
   }
 }
 
@@ -180,7 +299,7 @@ TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
   const Result r = run("--help");
   EXPECT_EQ(r.status, 0);
   for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "--profile", "Exit status", "  2  a bad case",
-                        "inlets[].flows.*", "options.cmpflg", "block.params.*", "output.report", "mixer"})
+                        "inlets[].flows.*", "components[].data.antoine[].tmin", "components[].data.cp.shomate", "options.cmpflg", "block.params.*", "output.report", "mixer"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   const Result v = run("--version");
   EXPECT_EQ(v.status, 0);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <toml++/toml.h>
 
@@ -21,7 +22,7 @@
 namespace u3run {
 namespace {
 
-enum class Kind { text, number, integer, boolean, table, tables, texts, param };
+enum class Kind { text, number, integer, boolean, table, tables, texts, numbers, text_or_table, param };
 
 struct Field {
   const char *path;  // "[]" an element of an array of tables, "*" any key
@@ -34,7 +35,26 @@ constexpr Field kFields[] = {
     {"title", Kind::text, false, "one line naming the case"},
     {"components", Kind::tables, true, "the problem's components, in their order"},
     {"components[].id", Kind::text, true, "component ID, 1 to 8 characters"},
-    {"components[].data", Kind::text, false, "databank name (default: the ID in lower case)"},
+    {"components[].data", Kind::text_or_table, false,
+     "databank name (default: the ID in lower case), or the component's data as a table"},
+    {"components[].data.mw", Kind::number, true, "molar mass, g/mol (= kg/kmol), > 0"},
+    {"components[].data.tb", Kind::number, false, "normal boiling point, K (default 0: none)"},
+    {"components[].data.dhvap", Kind::number, false,
+     "heat of vaporisation at tb, kJ/mol (default 0: from the highest Antoine set)"},
+    {"components[].data.rho_liq", Kind::number, false, "liquid density, kg/m3 (default 0: the flash takes 1000)"},
+    {"components[].data.antoine", Kind::tables, true,
+     "Antoine sets: log10(P/bar) = a - b/(T/K + c) from tmin to tmax"},
+    {"components[].data.antoine[].a", Kind::number, true, "Antoine a"},
+    {"components[].data.antoine[].b", Kind::number, true, "Antoine b, K (> 0)"},
+    {"components[].data.antoine[].c", Kind::number, true, "Antoine c, K (tmin + c > 0)"},
+    {"components[].data.antoine[].tmin", Kind::number, true, "lower end of the set's range, K (> 0)"},
+    {"components[].data.antoine[].tmax", Kind::number, true, "upper end of the set's range, K (> tmin)"},
+    {"components[].data.cp", Kind::table, true, "ideal-gas heat capacity: constant, or shomate with tmin and tmax"},
+    {"components[].data.cp.constant", Kind::number, false, "constant heat capacity, J/(mol K), > 0"},
+    {"components[].data.cp.shomate", Kind::numbers, false,
+     "Shomate A, B, C, D, E: Cp/(J/(mol K)) = A + B u + C u^2 + D u^3 + E/u^2, u = T/(1000 K)"},
+    {"components[].data.cp.tmin", Kind::number, false, "lower end of the Shomate fit's range, K"},
+    {"components[].data.cp.tmax", Kind::number, false, "upper end of the Shomate fit's range, K"},
     {"inlets", Kind::tables, false, "inlet material streams"},
     {"inlets[].id", Kind::text, true, "stream ID, 1 to 8 characters"},
     {"inlets[].t", Kind::number, true, "temperature, K"},
@@ -90,6 +110,8 @@ const char *kind_name(Kind k) {
     case Kind::table: return "a table";
     case Kind::tables: return "an array of tables";
     case Kind::texts: return "an array of texts";
+    case Kind::numbers: return "an array of numbers";
+    case Kind::text_or_table: return "a text or a table";
     case Kind::param: return "a number, a text, or an array of numbers or of texts";
   }
   return "";
@@ -123,6 +145,10 @@ class Checker {
       case Kind::table: return n.is_table();
       case Kind::tables: return n.is_array_of_tables() || (n.is_array() && n.as_array()->empty());
       case Kind::texts: return n.is_array() && n.as_array()->is_homogeneous(toml::node_type::string);
+      case Kind::numbers:
+        return n.is_array() && std::all_of(n.as_array()->begin(), n.as_array()->end(),
+                                           [](const toml::node &e) { return e.is_number(); });
+      case Kind::text_or_table: return n.is_string() || n.is_table();
       case Kind::param:
         return n.is_number() || n.is_string() ||
                (n.is_array() && (n.as_array()->empty() || n.as_array()->is_homogeneous(toml::node_type::string) ||
@@ -147,7 +173,8 @@ class Checker {
       }
       if (!f) fail(&node, shown + k, "unknown field");
       if (!fits(node, f->kind)) fail(&node, shown + k, std::string("expected ") + kind_name(f->kind));
-      if (f->kind == Kind::table) table(*node.as_table(), child, shown + k);
+      if (f->kind == Kind::table || (f->kind == Kind::text_or_table && node.is_table()))
+        table(*node.as_table(), child, shown + k);
       if (f->kind == Kind::tables) {
         std::size_t i = 0;
         for (const auto &e : *node.as_array())
@@ -200,6 +227,62 @@ void check_state(const Checker &c, const toml::table &s, const std::string &wher
   if (!std::isfinite(m.p) || m.p <= 0) c.fail(s.get("p"), where + ".p", "a pressure must be > 0 Pa");
 }
 
+// A component's data given as a table at WHERE (its fields' kinds already
+// checked), in the stand-in's units, refused with the field the stand-in
+// finds at fault.
+u3host::ComponentData given_data(const Checker &c, const toml::table &t, const std::string &where) {
+  u3host::ComponentData d;
+  d.mw = number(t.get("mw"), 0.0);
+  d.tb = number(t.get("tb"), 0.0);
+  d.dhvap = number(t.get("dhvap"), 0.0) * 1.0e6;  // kJ/mol -> J/kmol, as the data files are read
+  d.rho_liq = number(t.get("rho_liq"), 0.0);
+  const toml::array &sets = *t.get("antoine")->as_array();
+  for (const auto &e : sets) {
+    const toml::table &a = *e.as_table();
+    d.antoine.push_back({number(a.get("a"), 0.0), number(a.get("b"), 0.0), number(a.get("c"), 0.0),
+                         number(a.get("tmin"), 0.0), number(a.get("tmax"), 0.0)});
+  }
+  const toml::table &cp = *t.get("cp")->as_table();
+  const toml::node *constant = cp.get("constant");
+  const toml::array *shomate = cp.get("shomate") ? cp.get("shomate")->as_array() : nullptr;
+  const std::string at_cp = where + ".cp";
+  if ((constant != nullptr) == (shomate != nullptr))
+    c.fail(&cp, at_cp, "give either constant or shomate");
+  if (constant) {
+    for (const char *key : {"tmin", "tmax"})
+      if (cp.get(key)) c.fail(cp.get(key), at_cp + "." + key, "a range belongs to a Shomate fit only");
+    d.cp[0] = number(constant, 0.0);
+  } else {
+    if (shomate->size() != 5) c.fail(shomate, at_cp + ".shomate", "expected the five coefficients A, B, C, D, E");
+    for (const char *key : {"tmin", "tmax"})
+      if (!cp.get(key)) c.fail(&cp, at_cp + "." + key, "missing field (the Shomate fit's range)");
+    d.shomate = true;
+    for (std::size_t i = 0; i < 5; ++i) d.cp[i] = number(shomate->get(i), 0.0);
+    d.cp_tmin = number(cp.get("tmin"), 0.0);
+    d.cp_tmax = number(cp.get("tmax"), 0.0);
+  }
+  const auto fault = u3host::component_data_fault(d);
+  if (!fault) return d;
+  // The stand-in's name of the field, as the case file names it.
+  std::string field = fault->field;
+  const toml::node *node = nullptr;
+  if (field.rfind("antoine[", 0) == 0) {
+    const std::size_t k = std::stoul(field.substr(8)), dot = field.find('.');
+    node = sets.get(k - 1)->as_table()->get(field.substr(dot + 1));
+  } else if (field.rfind("cp[", 0) == 0) {
+    const std::size_t k = std::stoul(field.substr(3));
+    node = constant ? constant : shomate->get(k - 1);
+    field = constant ? "cp.constant" : "cp.shomate[" + std::to_string(k) + "]";
+  } else if (field == "cp_tmin" || field == "cp_tmax") {
+    const std::string key = field.substr(3);  // "tmin", "tmax"
+    node = cp.get(key);
+    field = "cp." + key;
+  } else {
+    node = t.get(field);
+  }
+  c.fail(node ? node : &t, where + "." + field, fault->what);
+}
+
 }  // namespace
 
 Case parse_case(const std::string &body, const std::string &path) {
@@ -223,7 +306,12 @@ Case parse_case(const std::string &body, const std::string &path) {
     const toml::table &t = *e.as_table();
     const std::string where = "components[" + std::to_string(++i) + "]";
     check_id(c, t.get("id"), where + ".id", comp_ids);
-    Component comp{text(t.get("id")), text(t.get("data"))};
+    Component comp{text(t.get("id")), text(t.get("data")), std::nullopt};
+    if (const toml::table *given = t["data"].as_table()) {
+      comp.given = given_data(c, *given, where + ".data");
+      k.components.push_back(std::move(comp));
+      continue;
+    }
     if (comp.data.empty()) {
       comp.data = comp.id;
       std::transform(comp.data.begin(), comp.data.end(), comp.data.begin(), [](unsigned char ch) { return std::tolower(ch); });
@@ -396,9 +484,11 @@ Case read_case(const std::string &path) {
 
 std::string case_schema_text() {
   std::ostringstream s;
+  std::size_t width = 0;
+  for (const auto &f : kFields) width = std::max(width, std::string_view(f.path).size() + 1);
   for (const auto &f : kFields) {
     std::string p = f.path;
-    s << "  " << p << std::string(p.size() < 26 ? 26 - p.size() : 1, ' ') << kind_name(f.kind)
+    s << "  " << p << std::string(width - p.size(), ' ') << kind_name(f.kind)
       << (f.required ? ", required" : "") << ": " << f.help << "\n";
   }
   return s.str();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "u3host_problem.hpp"
+
 namespace u3run {
 
 // A bad case: the message names the file, the line (when known) and the
@@ -20,7 +22,8 @@ struct CaseError : std::runtime_error {
 
 struct Component {
   std::string id;    // engine ID, 1 to 8 characters
-  std::string data;  // name in the bundled databank
+  std::string data;  // name in the bundled databank ("" when given)
+  std::optional<u3host::ComponentData> given;  // data given in the case
 };
 
 struct MaterialStream {

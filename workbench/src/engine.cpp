@@ -74,7 +74,7 @@ void register_engine_routines() {
 Plant state_case(const Case &c) {
   u3host::reset();
   std::vector<u3host::ComponentSpec> comps;
-  for (const auto &k : c.components) comps.push_back({k.id, k.data});
+  for (const auto &k : c.components) comps.push_back({k.id, k.data, k.given});
   u3host::set_problem_components(comps);
   Plant p;
   p.ncomp = static_cast<std::int64_t>(c.components.size());
