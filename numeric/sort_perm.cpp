@@ -241,27 +241,35 @@ fint split(const S &s, fint lo, fint hi) {
   unsigned char offl[kBlock], offr[kBlock];
   fint i = lo + 1, j = hi;  // [i, j) not yet placed
   fint nl = 0, nr = 0, sl = 0, sr = 0;
-  while (j - i > 2 * kBlock) {
-    if (nl == 0) {
-      sl = 0;
-      for (fint t = 0; t < kBlock; ++t) {
-        offl[nl] = static_cast<unsigned char>(t);
-        nl += !(s.get(i + t) < pivot);
-      }
+  // The offsets of the elements of the SIZE at I that belong right of the
+  // pivot, and of those of the SIZE below J that belong left of it.
+  const auto classify_left = [&](fint size) {
+    sl = 0;
+    for (fint t = 0; t < size; ++t) {
+      offl[nl] = static_cast<unsigned char>(t);
+      nl += !(s.get(i + t) < pivot);
     }
-    if (nr == 0) {
-      sr = 0;
-      for (fint t = 0; t < kBlock; ++t) {
-        offr[nr] = static_cast<unsigned char>(t);
-        nr += s.get(j - 1 - t) < pivot;
-      }
+  };
+  const auto classify_right = [&](fint size) {
+    sr = 0;
+    for (fint t = 0; t < size; ++t) {
+      offr[nr] = static_cast<unsigned char>(t);
+      nr += s.get(j - 1 - t) < pivot;
     }
+  };
+  // As many misplaced pairs exchanged as both blocks have.
+  const auto exchange = [&] {
     const fint num = std::min(nl, nr);
     for (fint t = 0; t < num; ++t) s.swap(i + offl[sl + t], j - 1 - offr[sr + t]);
     nl -= num;
     nr -= num;
     sl += num;
     sr += num;
+  };
+  while (j - i > 2 * kBlock) {
+    if (nl == 0) classify_left(kBlock);
+    if (nr == 0) classify_right(kBlock);
+    exchange();
     if (nl == 0) i += kBlock;
     if (nr == 0) j -= kBlock;
   }
@@ -272,26 +280,9 @@ fint split(const S &s, fint lo, fint hi) {
   fint lsize = unknown / 2, rsize = unknown - unknown / 2;
   if (nr != 0) lsize = unknown, rsize = kBlock;
   else if (nl != 0) lsize = kBlock, rsize = unknown;
-  if (unknown != 0 && nl == 0) {
-    sl = 0;
-    for (fint t = 0; t < lsize; ++t) {
-      offl[nl] = static_cast<unsigned char>(t);
-      nl += !(s.get(i + t) < pivot);
-    }
-  }
-  if (unknown != 0 && nr == 0) {
-    sr = 0;
-    for (fint t = 0; t < rsize; ++t) {
-      offr[nr] = static_cast<unsigned char>(t);
-      nr += s.get(j - 1 - t) < pivot;
-    }
-  }
-  const fint num = std::min(nl, nr);
-  for (fint t = 0; t < num; ++t) s.swap(i + offl[sl + t], j - 1 - offr[sr + t]);
-  nl -= num;
-  nr -= num;
-  sl += num;
-  sr += num;
+  if (unknown != 0 && nl == 0) classify_left(lsize);
+  if (unknown != 0 && nr == 0) classify_right(rsize);
+  exchange();
   if (nl == 0) i += lsize;
   if (nr == 0) j -= rsize;
   if (nl != 0) {
