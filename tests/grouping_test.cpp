@@ -5,12 +5,14 @@
 // under relocation stress); U3FGRP.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "fixture.hpp"
+#include "numeric_fixture.hpp"
 
 namespace {
 
@@ -27,6 +29,18 @@ struct Pattern {
   }
   std::int64_t nz() const { return static_cast<std::int64_t>(irow.size()); }
 };
+
+// The pattern of NAE rows over NY columns with the entries (row, column) given.
+Pattern pattern(std::int64_t nae, std::int64_t ny,
+                std::initializer_list<std::pair<std::int64_t, std::int64_t>> entries) {
+  Pattern p;
+  p.nae = nae;
+  p.ny = ny;
+  for (auto [r, c] : entries) p.add(r, c);
+  return p;
+}
+// Row 1: columns 1, 2; row 2: columns 2, 3.
+Pattern two_rows() { return pattern(2, 3, {{1, 1}, {1, 2}, {2, 2}, {2, 3}}); }
 
 // Rows 1..NAE, columns in increasing order within each row (the order
 // U3NPAT leaves).
@@ -113,15 +127,7 @@ TEST_F(Grouping, SmallPatternBeadLayoutAndRelease) {
   for (bool stress : {false, true}) {
     u3test::StressScope s(stress);
     const u3host::Census before = u3host::census();
-    // Row 1: columns 1, 2; row 2: columns 2, 3.
-    Pattern p;
-    p.nae = 2;
-    p.ny = 3;
-    p.add(1, 1);
-    p.add(1, 2);
-    p.add(2, 2);
-    p.add(2, 3);
-    std::int64_t nb = vgrp(p);
+    std::int64_t nb = vgrp(two_rows());
     ASSERT_GT(nb, 0);
     const Bead b = read_bead(nb);
     ASSERT_EQ(b.head.size(), 8u);
@@ -138,10 +144,7 @@ TEST_F(Grouping, SmallPatternBeadLayoutAndRelease) {
 
 TEST_F(Grouping, RowOffsetAndFixedVariables) {
   // ROWOFF 10, rows 11 to 13: the grouping of rows 1 to 3, IROW as given.
-  Pattern p;
-  p.nae = 3;
-  p.ny = 3;
-  for (auto [r, c] : {std::pair{11, 1}, {11, 2}, {12, 2}, {12, 3}, {13, 1}}) p.add(r, c);
+  Pattern p = pattern(3, 3, {{11, 1}, {11, 2}, {12, 2}, {12, 3}, {13, 1}});
   const Words given = p.irow;
   std::int64_t nb = vgrp(p, 10);
   EXPECT_EQ(p.irow, given);
@@ -155,13 +158,7 @@ TEST_F(Grouping, RowOffsetAndFixedVariables) {
   // Column 2 fixed: with IFXFLG 1 its entries are left out and it is in no
   // group, so that columns 1 and 3 make one; with IFXFLG 0 the flag is not
   // read.
-  Pattern f;
-  f.nae = 2;
-  f.ny = 3;
-  f.add(1, 1);
-  f.add(1, 2);
-  f.add(2, 2);
-  f.add(2, 3);
+  const Pattern f = two_rows();
   Words vattr(3, 0);
   U3FXV(&vattr[1]);
   nb = vgrp(f, 0, 1, vattr);
@@ -199,10 +196,7 @@ TEST_F(Grouping, ValidGroupsAndTheLowerBound) {
 
 TEST_F(Grouping, ChecksAndMessages) {
   u3host::set_gate(u3host::Gate::all);
-  Pattern p;
-  p.nae = 1;
-  p.ny = 1;
-  p.add(1, 1);
+  Pattern p = pattern(1, 1, {{1, 1}});
   const Words vattr(1, 0);
   const struct {
     std::int64_t nae, ny, nz;
@@ -351,13 +345,7 @@ TEST_F(Grouping, ReadAndSaveOfNothing) {
   }
   EXPECT_EQ(u3host::allocation_count(), allocations);
   // A bead whose sizes are not positive, and one that is gone: IH 0.
-  const std::int64_t open = 1, close = 0, eight = 8;
-  std::int64_t bad = 0, loc = 0;
-  DMS_SIMBEAD(&open);
-  DMS_ALLOCI(&eight, &bad, &loc);
-  DMS_SIMBEAD(&close);
-  const Words w = {3, 0, 4, 1, 0, 0, 0, 0};
-  std::copy(w.begin(), w.end(), ib0() + u3host::bead_index(bad));
+  std::int64_t bad = u3test::kept_bead({3, 0, 4, 1, 0, 0, 0, 0});
   std::int64_t ih = 123;
   U3VGRP_READ_FM_BEAD(&bad, &ih);
   EXPECT_EQ(ih, 0);

@@ -13,29 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
+#include "numeric_fixture.hpp"
 #include "u3host_problem.hpp"
 
 namespace {
 
-using u3test::id2;
+using u3test::kept_bead;
 using Words = std::vector<std::int64_t>;
-using u3test::ids;
 using Reals = std::vector<double>;
 
-constexpr std::int64_t kDesc = 16;
 constexpr double kUnset = -4242.0;
-
-// A simulation bead of the test holding W.
-std::int64_t kept_bead(const Words &w) {
-  const std::int64_t open = 1, close = 0, n = static_cast<std::int64_t>(w.size());
-  std::int64_t ibead = 0, loc = 0;
-  DMS_SIMBEAD(&open);
-  DMS_ALLOCI(&n, &ibead, &loc);
-  DMS_SIMBEAD(&close);
-  std::copy(w.begin(), w.end(), ib0() + u3host::bead_index(ibead));
-  return ibead;
-}
 
 // A grouping bead made by hand: sizes, the group list and the row pointers.
 std::int64_t grouping_bead(std::int64_t ny, std::int64_t nae, std::int64_t nz, std::int64_t maxgrp,
@@ -54,24 +41,10 @@ std::int64_t grouping_bead(std::int64_t ny, std::int64_t nae, std::int64_t nz, s
 class Model {
  public:
   Model() {
-    const std::int64_t eoform = 1;
-    U3_SET_EOFORM(&eoform);
-    dmin_.assign(kDesc * nmin_, 0);
-    dqin_.assign(kDesc * nqin_, 0);
-    dmout_.assign(kDesc * nmout_, 0);
-    const std::int64_t ns = 1, sub = 1, nz = 3, nqout = 0;
-    const Words subset = {1, 2, 3}, im = ids("F", nmin_), iq = id2("H1"), om = ids("P", nmout_);
-    std::int64_t ierr = 1;
-    U3SDESC1(&nmin_, &nqin_, &nmout_, &nqout, &ns, &sub, &nz, subset.data(), im.data(), iq.data(),
-             om.data(), nullptr, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &ierr);
-    EXPECT_EQ(ierr, 0);
-    U3SNY(&nmin_, &nqin_, &nmout_, &nqout, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &nys_);
-    U3SNF(&nmin_, &nqin_, &nmout_, &nqout, &ncbal_, &lovbal_, &nfs_);
-    U3SNNZ(&nmin_, &nqin_, &nmout_, &nqout, &ncbal_, &lovbal_, &nzs_);
-    ny = nys_ + 2;
-    nae = nfs_ + 2;
-    u_ = nys_ + 1;
-    v_ = nys_ + 2;
+    ny = s_.ny + 2;
+    nae = s_.nf + 2;
+    u_ = s_.ny + 1;
+    v_ = s_.ny + 2;
   }
 
   std::int64_t ny = 0, nae = 0;
@@ -84,12 +57,9 @@ class Model {
 
   Reals residuals(const Reals &x) const {
     Reals f(static_cast<std::size_t>(nae), 0.0);
-    std::int64_t neq = 0, nqout = 0;
-    U3SRES(&nmin_, &nqin_, &nmout_, &nqout, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &ncbal_,
-           icbal_.data(), &lovbal_, x.data(), &neq, f.data());
-    EXPECT_EQ(neq, nfs_);
-    f[static_cast<std::size_t>(nfs_)] = X(x, a_) * X(x, b_) - std::exp(X(x, u_) / 10.0);
-    f[static_cast<std::size_t>(nfs_ + 1)] = std::pow(X(x, v_), 3) + std::sin(X(x, 1)) - X(x, u_);
+    EXPECT_EQ(s_.residuals(x.data(), f.data()), s_.nf);
+    f[static_cast<std::size_t>(s_.nf)] = X(x, a_) * X(x, b_) - std::exp(X(x, u_) / 10.0);
+    f[static_cast<std::size_t>(s_.nf + 1)] = std::pow(X(x, v_), 3) + std::sin(X(x, 1)) - X(x, u_);
     return f;
   }
 
@@ -101,21 +71,16 @@ class Model {
     std::int64_t nz() const { return static_cast<std::int64_t>(irow.size()); }
   };
   Entries jacobian(const Reals &x, std::int64_t rowoff = 0) const {
-    Words irow(static_cast<std::size_t>(nzs_)), icol(static_cast<std::size_t>(nzs_));
-    Reals val(static_cast<std::size_t>(nzs_));
-    std::int64_t neq = 0, njac = 0, nqout = 0;
-    U3SPAT(&nmin_, &nqin_, &nmout_, &nqout, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &ncbal_,
-           icbal_.data(), &lovbal_, &neq, &njac, irow.data(), icol.data());
-    EXPECT_EQ(njac, nzs_);
-    njac = 0;
-    U3SJAC(&nmin_, &nqin_, &nmout_, &nqout, dmin_.data(), dqin_.data(), dmout_.data(), nullptr, &ncbal_,
-           icbal_.data(), &lovbal_, x.data(), &njac, val.data());
+    Words irow(static_cast<std::size_t>(s_.nnz)), icol(static_cast<std::size_t>(s_.nnz));
+    Reals val(static_cast<std::size_t>(s_.nnz));
+    EXPECT_EQ(s_.pattern(irow.data(), icol.data()), s_.nnz);
+    s_.jacobian(x.data(), val.data());
     auto add = [&](std::int64_t r, std::int64_t c, double d) {
       irow.push_back(r);
       icol.push_back(c);
       val.push_back(d);
     };
-    const std::int64_t e1 = nfs_ + 1, e2 = nfs_ + 2;
+    const std::int64_t e1 = s_.nf + 1, e2 = s_.nf + 2;
     add(e1, a_, X(x, b_));
     add(e1, b_, X(x, a_));
     add(e1, u_, -std::exp(X(x, u_) / 10.0) / 10.0);
@@ -138,27 +103,13 @@ class Model {
 
  private:
   static double X(const Reals &x, std::int64_t k) { return x[static_cast<std::size_t>(k - 1)]; }
-  std::int64_t nmin_ = 2, nqin_ = 1, nmout_ = 1;
-  std::int64_t ncbal_ = 3;
-  Words icbal_ = {1, 2, 3};
-  u3_logical lovbal_ = -1;
-  Words dmin_, dqin_, dmout_;
-  std::int64_t nys_ = 0, nfs_ = 0, nzs_ = 0;
+  u3test::StreamSet s_{1, {1, 2, 3}, {1, 2, 3}, {}};
   std::int64_t a_ = 2, b_ = 5, u_ = 0, v_ = 0;
 };
 
-class NumericalJacobian : public u3test::EngineTest {
+class NumericalJacobian : public u3test::StreamSetTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    u3host::set_components({"C1", "C2", "C3"});
-    u3host::add_info_stream("H1", u3host::StreamClass::heat, 0.0);
-    U3_MSIDX_MB_CREATE(id2("MISSING").data());
-  }
-  void TearDown() override {
-    U3_MSIDX_MB_DESTROY();
-    EngineTest::TearDown();
-  }
+  NumericalJacobian() : StreamSetTest(3) {}
 };
 
 std::int64_t vgrp(std::int64_t nae, std::int64_t ny, const Words &irow, const Words &icol, std::int64_t rowoff = 0) {

@@ -14,19 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "fixture.hpp"
+#include "numeric_fixture.hpp"
 #include "u3host_problem.hpp"
 
 namespace {
 
-using u3test::id2;
 using Words = std::vector<std::int64_t>;
-using u3test::ids;
 using Reals = std::vector<double>;
 using Entry = std::pair<std::int64_t, std::int64_t>;  // (row, column)
 using Model = std::function<Reals(const Reals &x)>;
-
-constexpr std::int64_t kDesc = 16;
 
 // ---- a model with an analytic pattern --------------------------------------------
 
@@ -37,38 +33,15 @@ constexpr std::int64_t kDesc = 16;
 //   g1 = x(1) * x(2) - x(NY)^2
 //   g2 = exp(x(3) / 10) - x(NY - 1)
 struct BalanceModel {
-  std::int64_t nmin = 2, nqin = 1, nmout = 1, nqout = 0;
-  Words dmin, dqin, dmout, dqout{0};
-  Words icbal{7, 2, 5};  // components of the subset, not in their order
-  std::int64_t ncbal = 3;
-  u3_logical lovbal = -1;
-  std::int64_t ny = 0, nbal = 0;
-
-  BalanceModel() {
-    const std::int64_t form = 0;
-    U3_SET_EOFORM(&form);
-    dmin.assign(kDesc * nmin, 0);
-    dqin.assign(kDesc * nqin, 0);
-    dmout.assign(kDesc * nmout, 0);
-    const Words subset{2, 5, 7}, im = ids("F", nmin), om = ids("P", nmout), iq = id2("H1");
-    const std::int64_t ns = 1, sub = 1, nz = 3;
-    std::int64_t ierr = 1;
-    U3SDESC1(&nmin, &nqin, &nmout, &nqout, &ns, &sub, &nz, subset.data(), im.data(), iq.data(),
-             om.data(), dqout.data(), dmin.data(), dqin.data(), dmout.data(), dqout.data(),
-             &ierr);
-    EXPECT_EQ(ierr, 0);
-    U3SNY(&nmin, &nqin, &nmout, &nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(), &ny);
-    U3SNF(&nmin, &nqin, &nmout, &nqout, &ncbal, &lovbal, &nbal);
-  }
+  // ICBAL: components of the subset, not in their order.
+  u3test::StreamSet streams{0, {2, 5, 7}, {7, 2, 5}, {0}};
+  std::int64_t ny = streams.ny, nbal = streams.nf;
 
   std::int64_t nae() const { return nbal + 2; }
 
   Reals residuals(const Reals &x) const {
     Reals f(static_cast<std::size_t>(nae()), 0.0);
-    std::int64_t neq = 0;
-    U3SRES(&nmin, &nqin, &nmout, &nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(),
-           &ncbal, icbal.data(), &lovbal, x.data(), &neq, f.data());
-    EXPECT_EQ(neq, nbal);
+    EXPECT_EQ(streams.residuals(x.data(), f.data()), nbal);
     const auto X = [&](std::int64_t j) { return x[static_cast<std::size_t>(j - 1)]; };
     f[static_cast<std::size_t>(nbal)] = X(1) * X(2) - X(ny) * X(ny);
     f[static_cast<std::size_t>(nbal + 1)] = std::exp(X(3) / 10.0) - X(ny - 1);
@@ -77,13 +50,8 @@ struct BalanceModel {
 
   // The analytic pattern, rows from ROWOFF + 1, sorted by row, then column.
   std::vector<Entry> pattern(std::int64_t rowoff) const {
-    std::int64_t nnz = 0;
-    U3SNNZ(&nmin, &nqin, &nmout, &nqout, &ncbal, &lovbal, &nnz);
-    Words irow(static_cast<std::size_t>(nnz)), icol(irow.size());
-    std::int64_t neq = 0, njac = 0;
-    U3SPAT(&nmin, &nqin, &nmout, &nqout, dmin.data(), dqin.data(), dmout.data(), dqout.data(),
-           &ncbal, icbal.data(), &lovbal, &neq, &njac, irow.data(), icol.data());
-    EXPECT_EQ(njac, nnz);
+    Words irow(static_cast<std::size_t>(streams.nnz)), icol(irow.size());
+    EXPECT_EQ(streams.pattern(irow.data(), icol.data()), streams.nnz);
     std::set<Entry> s;
     for (std::size_t k = 0; k < irow.size(); ++k) s.insert({irow[k] + rowoff, icol[k]});
     EXPECT_EQ(s.size(), irow.size()) << "U3SPAT gave an entry twice";
@@ -152,20 +120,9 @@ Reals numbered_x(std::int64_t n) {
   return x;
 }
 
-class NpatTest : public u3test::EngineTest {
+class NpatTest : public u3test::StreamSetTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    std::vector<std::string> comps;
-    for (int k = 1; k <= 10; ++k) comps.push_back("C" + std::to_string(k));
-    u3host::set_components(comps);
-    u3host::add_info_stream("H1", u3host::StreamClass::heat, 0.0);
-    U3_MSIDX_MB_CREATE(id2("MISSING").data());
-  }
-  void TearDown() override {
-    U3_MSIDX_MB_DESTROY();
-    EngineTest::TearDown();
-  }
+  NpatTest() : StreamSetTest(10) {}
 };
 
 // ---- the pattern of a model ----------------------------------------------------------
@@ -208,7 +165,7 @@ TEST_F(NpatTest, CompressDropsTheFixedVariablesEntries) {
                                graded_pertol(), Params{});
   ASSERT_EQ(r.icallf, 2);
   // The first inlet stream's variables and every third one fixed.
-  const std::int64_t k1 = m.dmin[0];
+  const std::int64_t k1 = m.streams.dmin[0];
   std::set<std::int64_t> fixed;
   for (std::int64_t j = 1; j <= m.ny; ++j)
     if (j % 3 == 0 || (j >= k1 && j < k1 + 5)) {

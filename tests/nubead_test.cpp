@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "fixture.hpp"
+#include "numeric_fixture.hpp"
 
 namespace {
 
+using u3test::kept_bead;
 using u3test::packed;
 using Words = std::vector<std::int64_t>;
 
@@ -46,16 +47,6 @@ std::vector<double> reals(std::int64_t ibead) {
   return std::vector<double>(b, b + u3host::bead_length(ibead));
 }
 
-// A simulation bead of the test holding W (INTEGER).
-std::int64_t kept_bead(const Words &w) {
-  const std::int64_t open = 1, close = 0, n = static_cast<std::int64_t>(w.size());
-  std::int64_t ibead = 0, loc = 0;
-  DMS_SIMBEAD(&open);
-  DMS_ALLOCI(&n, &ibead, &loc);
-  DMS_SIMBEAD(&close);
-  std::copy(w.begin(), w.end(), ib0() + u3host::bead_index(ibead));
-  return ibead;
-}
 void release(std::int64_t ibead) { DMS_FREEBD(&ibead); }
 bool alive(std::int64_t ibead) { return u3host::bead_index(ibead) > 0; }
 

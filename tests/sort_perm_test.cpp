@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "fixture.hpp"
+#include "numeric_fixture.hpp"
 
 namespace {
 
@@ -41,18 +41,11 @@ std::pair<Words, Words> kb03b(Words keys, std::int64_t nstack) {
 // An INTEGER bead of the test's own, made inside the simulation-bead
 // brackets: words that lie in the plex and move under stress.
 struct OwnBead {
-  explicit OwnBead(const Words &w) : n(static_cast<std::int64_t>(w.size())) {
-    const std::int64_t open = 1, close = 0;
-    std::int64_t loc = 0;
-    DMS_SIMBEAD(&open);
-    DMS_ALLOCI(&n, &bead, &loc);
-    DMS_SIMBEAD(&close);
-    std::copy(w.begin(), w.end(), at());
-  }
+  explicit OwnBead(const Words &w) : n(static_cast<std::int64_t>(w.size())), bead(u3test::kept_bead(w)) {}
   ~OwnBead() { DMS_FREEBD(&bead); }
   std::int64_t *at() const { return ib0() + u3host::bead_index(bead); }
   Words words() const { return Words(at(), at() + n); }
-  std::int64_t n, bead = 0;
+  std::int64_t n, bead;
 };
 
 Words bead_words(std::int64_t nbperm) {
