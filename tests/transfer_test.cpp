@@ -146,6 +146,21 @@ class Transfer : public u3test::EngineTest {
     const std::int64_t subpos = kN;
     U3_MSTRM_X2PLX(d.data(), s.data(), &nsubst, &subpos, subtype.data(), x.data(), &flopt);
   }
+
+  // FEED's descriptor over the three components in the component-flow form,
+  // an X whose variables of FEED hold one kmol of water (the total flow 1,
+  // enthalpy -4.0e7, pressure 1.0e5), and a stream vector without flow at 300 K.
+  struct WaterFeed {
+    Words d;
+    Reals x, s;
+  };
+  WaterFeed water_feed() {
+    WaterFeed f{build(0, {1, 2, 3}), Reals(30, 0.0), svec({0, 0, 0}, 0, 300.0, 0, 0, 0, 0)};
+    V xv{f.x};
+    const std::int64_t kf = f.d[0];
+    xv(kf) = 1.0, xv(kf + 3) = 1.0, xv(kf + 4) = -4.0e7, xv(kf + 5) = 1.0e5;
+    return f;
+  }
 };
 
 // ---- stream vector into x ----------------------------------------------------------
@@ -602,14 +617,9 @@ TEST_F(Transfer, FlashOutcomeMessages) {
     u3host::clear_logs();
     u3host::set_gate(c.gate);
     u3host::force_flash_status(c.status);
-    const Words d = build(0, {1, 2, 3});
-    Reals x(30, 0.0);
-    V xv{x};
-    const std::int64_t kf = d[0];
-    xv(kf) = 1.0, xv(kf + 3) = 1.0, xv(kf + 4) = -4.0e7, xv(kf + 5) = 1.0e5;
-    Reals s = svec({0, 0, 0}, 0, 300.0, 0, 0, 0, 0);
+    WaterFeed feed = water_feed();
     const auto before = u3host::census();
-    x2plx(d, s, x);
+    x2plx(feed.d, feed.s, feed.x);
     EXPECT_EQ(u3host::census(), before);
     if (c.level == 0) {
       EXPECT_TRUE(u3host::gate_calls().empty());
@@ -633,18 +643,13 @@ TEST_F(Transfer, FlashOutcomeMessages) {
 TEST_F(Transfer, NoFlashWithoutWorkAreas) {
   for (std::int64_t failing : {1, 2}) {
     SCOPED_TRACE(failing == 1 ? "REAL work area" : "INTEGER work area");
-    const Words d = build(0, {1, 2, 3});
-    Reals x(30, 0.0);
-    V xv{x};
-    const std::int64_t kf = d[0];
-    xv(kf) = 1.0, xv(kf + 3) = 1.0, xv(kf + 4) = -4.0e7, xv(kf + 5) = 1.0e5;
-    Reals s = svec({0, 0, 0}, 0, 300.0, 0, 0, 0, 0);
+    WaterFeed feed = water_feed();
     const auto before = u3host::census();
     const auto flashes = u3host::flash_calls();
     u3host::clear_logs();
     u3host::fail_allocation_at(failing);
     testing::internal::CaptureStdout();
-    x2plx(d, s, x);
+    x2plx(feed.d, feed.s, feed.x);
     const std::string out = testing::internal::GetCapturedStdout();
     u3host::fail_allocation_at(0);
     EXPECT_EQ(u3host::flash_calls(), flashes);
@@ -654,7 +659,7 @@ TEST_F(Transfer, NoFlashWithoutWorkAreas) {
               "Stream flash calculation may not be reliable.");
     EXPECT_EQ(out.rfind("!! u3_mstrm_x2plx: ", 0), 0u) << out;
     // The transfer itself is done; the temperature stays.
-    V w{s};
+    V w{feed.s};
     EXPECT_EQ(w(kN), 1.0);
     EXPECT_EQ(w(kN + kFt), 1.0);
     EXPECT_EQ(w(kN + kP), 1.0e5);
