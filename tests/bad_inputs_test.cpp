@@ -25,12 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
+#include "numeric_fixture.hpp"
 #include "u3host_problem.hpp"
 
 namespace {
 
 using u3test::id2;
+using u3test::kept_bead;
 using Words = std::vector<std::int64_t>;
 using Reals = std::vector<double>;
 
@@ -380,6 +381,90 @@ void eo_refused(Probe &p, const EoSub &c, const std::string &who) {
   p.check(u3host::printed().empty(), who + ": a message");
 }
 
+// U3_MSTRM_PLX2X of DESC over the stream vector SVEC from SUBPOS: its '!! '
+// line, and X of NX elements untouched.
+void plx2x_refused(Probe &p, const Words &desc, const double *svec, std::size_t nx,
+                   std::int64_t subpos = 1) {
+  Guarded<double> x(nx, -7.0);
+  const std::size_t mark = p.out().size();
+  plx2x(desc.data(), svec, subpos, x.data());
+  p.check(p.inconsistency_since(mark), "no '!! ' line");
+  p.check(x.untouched(), "x written");
+}
+
+// U3_MSTRM_X2PLX of DESC from X into a copy of FEED's data, from SUBPOS: its
+// '!! ' line, and the copy untouched (its guards included).
+void x2plx_refused(Probe &p, const Words &desc, const double *x, std::int64_t subpos = 1) {
+  Guarded<double> s(u3host::stream_data(problem.feed));
+  const Reals before = s.inner();
+  const std::size_t mark = p.out().size();
+  x2plx(desc.data(), s.data(), subpos, x);
+  p.check(p.inconsistency_since(mark), "no '!! ' line");
+  p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+}
+
+// U3_MSTRM_NAM of DESC in block B1 into NNAMES names of 8 words: its '!! '
+// line, and the names untouched.
+void nam_refused(Probe &p, const Words &desc, std::int64_t nnames) {
+  const std::int64_t nword = 8;
+  Guarded<std::int64_t> names(static_cast<std::size_t>(nnames * nword), 7);
+  const std::size_t mark = p.out().size();
+  U3_MSTRM_NAM(desc.data(), id2("B1").data(), &nword, names.data());
+  p.check(p.inconsistency_since(mark), "no '!! ' line");
+  p.check(names.untouched(), "names written");
+}
+
+// A build that must be refused: IERR -1 and no descriptor written.
+void build_refused(Probe &p, const Build &b) {
+  p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
+  p.check(b.min == Words(kDesc, 0), "descriptor written");
+}
+
+// The MSIDX bead released and its number made FEED's stream bead's; FEED's
+// bead and data as they were before.
+StreamImage msidx_number_on_feed() {
+  const StreamImage before = image(problem.feed);
+  U3_MSIDX_MB_DESTROY();
+  U3_MSIDX_MIDXBD[0] = problem.feed;
+  return before;
+}
+
+// The words of the MSIDX bead, where they lie now.
+std::int64_t *msidx_words() { return ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]); }
+
+// The IDs of FEED and OTHER1, two words each.
+Words two_inlet_ids() {
+  Words ids = id2("FEED");
+  const Words other = id2("OTHER1");
+  ids.insert(ids.end(), other.begin(), other.end());
+  return ids;
+}
+
+// U3SDESC1 of NMIN inlets, no other stream, over the NZ components of SUB
+// in NSUBST substreams of the types TYPES, the arrays as given (they may lie
+// in the plex); IERR.
+std::int64_t sdesc1(std::int64_t nmin, std::int64_t nz, const std::int64_t *sub,
+                    const std::int64_t *idmin, std::int64_t *descmin, const Words &types = kConven) {
+  const std::int64_t zero = 0, nsubst = static_cast<std::int64_t>(types.size());
+  Words none(kDesc, 0);
+  std::int64_t ierr = -9;
+  U3SDESC1(&nmin, &zero, &zero, &zero, &nsubst, types.data(), &nz, sub, idmin, none.data(),
+           none.data(), none.data(), descmin, none.data(), none.data(), none.data(), &ierr);
+  return ierr;
+}
+
+// U3SXTP of B's inlet, and of its outlet when SVMOUT is given, from X into
+// the stream vectors SVMIN and SVMOUT.
+void sxtp(const Build &b, const Reals &x, double *svmin, double *svmout = nullptr) {
+  const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
+  const std::int64_t nmout = svmout ? 1 : 0, lsvec = u3host::lsvec();
+  Words none(kDesc, 0);
+  Reals q(1, 0.0);
+  U3SXTP(&one, &zero, &nmout, &zero, b.min.data(), none.data(), svmout ? b.mout.data() : none.data(),
+         none.data(), &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), svmin, q.data(),
+         svmout ? svmout : q.data(), q.data());
+}
+
 const std::vector<Row> &rows() {
   static const std::vector<Row> table = {
       // ---- 1. arguments that lie in the plex --------------------------------------------
@@ -402,16 +487,9 @@ const std::vector<Row> &rows() {
          stress();
          const Build b = build({1, 2, 3});
          const Reals x = feed_x(b.min);
-         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
-         const std::int64_t lsvec = u3host::lsvec();
-         Words none(kDesc, 0);
-         Reals q(1, 0.0), want = u3host::stream_data(problem.feed);
-         U3SXTP(&one, &zero, &zero, &zero, b.min.data(), none.data(), none.data(), none.data(),
-                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), want.data(), q.data(),
-                q.data(), q.data());
-         U3SXTP(&one, &zero, &zero, &zero, b.min.data(), none.data(), none.data(), none.data(),
-                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), stored(problem.feed),
-                q.data(), q.data(), q.data());
+         Reals want = u3host::stream_data(problem.feed);
+         sxtp(b, x, want.data());
+         sxtp(b, x, stored(problem.feed));
          p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
        }},
       {"SXTP_OutletVectorInEngineStorageAfterInletFlash",
@@ -424,17 +502,9 @@ const std::vector<Row> &rows() {
          Reals x = feed_x(b.min);
          x.resize(12, 0.0);
          plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
-         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
-         const std::int64_t lsvec = u3host::lsvec();
-         Words none(kDesc, 0);
-         Reals q(1, 0.0), in = u3host::stream_data(problem.feed),
-                          out = u3host::stream_data(problem.prod);
-         U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
-                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), in.data(), q.data(),
-                out.data(), q.data());
-         U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
-                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), stored(problem.feed),
-                q.data(), stored(problem.prod), q.data());
+         Reals in = u3host::stream_data(problem.feed), out = u3host::stream_data(problem.prod);
+         sxtp(b, x, in.data(), out.data());
+         sxtp(b, x, stored(problem.feed), stored(problem.prod));
          p.check(u3host::stream_data(problem.feed) == in, "inlet data differ from the copy's");
          p.check(u3host::stream_data(problem.prod) == out, "outlet data differ from the copy's");
        }},
@@ -445,11 +515,11 @@ const std::vector<Row> &rows() {
          U3_MSIDX_MB_CREATE(id2("G2").data());
          stress();
          std::int64_t nnzc = -9, lidx = 0;
-         U3_CGID2IDX(ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]), &nnzc, &lidx);
+         U3_CGID2IDX(msidx_words(), &nnzc, &lidx);
          p.check(nnzc == 1, "NNZC " + std::to_string(nnzc));
          p.check(lidx > 0 && ib0()[lidx] == 2, "the list is not (2)");
-         const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
-         p.check(Words(m, m + 2) == id2("G2"), "the MSIDX bead no longer names G2");
+         p.check(Words(msidx_words(), msidx_words() + 2) == id2("G2"),
+                 "the MSIDX bead no longer names G2");
          if (lidx > 0) RTO_IFREE(&lidx);
        }},
       {"SDESC1_IdsAndDescriptorsInPlexBeads",
@@ -458,16 +528,9 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          stress();
          const Build want = build({1, 3}, 2, 0);
-         Words ids = id2("FEED"), other = id2("OTHER1");
-         ids.insert(ids.end(), other.begin(), other.end());
-         PlexWords pid(ids), pdesc(Words(2 * kDesc, 0));
-         const std::int64_t two = 2, zero = 0, nsubst = 1, nz = 2;
+         PlexWords pid(two_inlet_ids()), pdesc(Words(2 * kDesc, 0));
          const Words sub = {1, 3};
-         Words none(kDesc, 0);
-         std::int64_t ierr = -9;
-         U3SDESC1(&two, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(), pid.at(),
-                  none.data(), none.data(), none.data(), pdesc.at(), none.data(), none.data(),
-                  none.data(), &ierr);
+         const std::int64_t ierr = sdesc1(2, 2, sub.data(), pid.at(), pdesc.at());
          p.check(ierr == 0, "IERR " + std::to_string(ierr));
          p.check(pdesc.words() == want.min, "descriptors differ");
        }},
@@ -477,9 +540,7 @@ const std::vector<Row> &rows() {
        "the descriptors of a build from arrays outside the plex", holds,
        [](Probe &p) {
          stress();
-         Words ids = id2("FEED"), other = id2("OTHER1");
-         ids.insert(ids.end(), other.begin(), other.end());
-         const Words qid = id2("Q1");
+         const Words ids = two_inlet_ids(), qid = id2("Q1");
          for (int entry : {0, 2}) {
            const std::string who = kEntryName[entry];
            Words dmin(2 * kDesc, 0), dqin(kDesc, 0);
@@ -501,16 +562,10 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          stress();
          const Build want = build({1, 3}, 2, 0);
-         Words ids = id2("FEED"), other = id2("OTHER1");
-         ids.insert(ids.end(), other.begin(), other.end());
-         PlexWords pid(ids);
-         const std::int64_t two = 2, zero = 0, nsubst = 1, nz = 2;
+         PlexWords pid(two_inlet_ids());
          const Words sub = {1, 3};
-         Words none(kDesc, 0), desc(2 * kDesc, 0);
-         std::int64_t ierr = -9;
-         U3SDESC1(&two, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(), pid.at(),
-                  none.data(), none.data(), none.data(), desc.data(), none.data(), none.data(),
-                  none.data(), &ierr);
+         Words desc(2 * kDesc, 0);
+         const std::int64_t ierr = sdesc1(2, 2, sub.data(), pid.at(), desc.data());
          p.check(ierr == 0, "IERR " + std::to_string(ierr));
          p.check(desc == want.min, "descriptors differ");
        }},
@@ -522,12 +577,12 @@ const std::vector<Row> &rows() {
          U3_MSIDX_MB_CREATE(id2("NOGROUP").data());
          stress();
          std::int64_t nnzc = -9, lidx = 0;
-         U3_CGID2IDX(ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]), &nnzc, &lidx);
+         U3_CGID2IDX(msidx_words(), &nnzc, &lidx);
          p.check(nnzc == 3, "NNZC " + std::to_string(nnzc));
          p.check(lidx > 0 && Words(ib0() + lidx, ib0() + lidx + 3) == Words({1, 2, 3}),
                  "the list is not (1, 2, 3)");
-         const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
-         p.check(Words(m, m + 2) == id2("MISSING"), "the MSIDX bead's words are not MISSING");
+         p.check(Words(msidx_words(), msidx_words() + 2) == id2("MISSING"),
+                 "the MSIDX bead's words are not MISSING");
          if (lidx > 0) RTO_IFREE(&lidx);
        }},
       {"SDESC1_SubsetInPlexBead",
@@ -537,13 +592,9 @@ const std::vector<Row> &rows() {
          stress();
          const Build want = build({1, 3});
          const PlexWords sub({1, 3});
-         const std::int64_t one = 1, zero = 0, nsubst = 1, nz = 2;
          const Words id = id2("FEED");
-         Words d(kDesc, 0), none(kDesc, 0);
-         std::int64_t ierr = -9;
-         U3SDESC1(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.at(), id.data(),
-                  none.data(), none.data(), none.data(), d.data(), none.data(), none.data(),
-                  none.data(), &ierr);
+         Words d(kDesc, 0);
+         const std::int64_t ierr = sdesc1(1, 2, sub.at(), id.data(), d.data());
          p.check(ierr == 0 && d == Words(want.min.begin(), want.min.begin() + kDesc),
                  "descriptors differ");
        }},
@@ -567,9 +618,9 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          U3_MSIDX_MB_CREATE(id2("G123").data());
          stress();
-         U3_MSIDX_MB_CREATE(ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]));
-         const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
-         p.check(U3_MSIDX_MIDXBD[0] > 0 && Words(m, m + 2) == id2("G123"), "group lost");
+         U3_MSIDX_MB_CREATE(msidx_words());
+         p.check(U3_MSIDX_MIDXBD[0] > 0 && Words(msidx_words(), msidx_words() + 2) == id2("G123"),
+                 "group lost");
        }},
 
       // ---- 2. a descriptor from an earlier build -------------------------------------------
@@ -579,10 +630,7 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          const Build old = build({2});
          build({1, 2, 3});
-         Guarded<double> x(4, -7.0);
-         plx2x(old.min.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
-         p.check(p.inconsistency_since(), "no '!! ' line");
-         p.check(x.untouched(), "x written");
+         plx2x_refused(p, old.min, u3host::stream_data(problem.feed).data(), 4);
        }},
       {"PLX2X_OldDescriptorAfterSmallerBuild",
        "U3_MSTRM_PLX2X with a descriptor of a build over 3 components, after a build over 1",
@@ -590,10 +638,7 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          const Build old = build({1, 2, 3});
          build({2});
-         Guarded<double> x(6, -7.0);
-         plx2x(old.min.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
-         p.check(p.inconsistency_since(), "no '!! ' line");
-         p.check(x.untouched(), "x written");
+         plx2x_refused(p, old.min, u3host::stream_data(problem.feed).data(), 6);
        }},
       {"X2PLX_OldDescriptorAfterBiggerBuild",
        "U3_MSTRM_X2PLX, fraction form, with a descriptor of a build over 1 component, after a "
@@ -604,11 +649,7 @@ const std::vector<Row> &rows() {
          const Build old = build({2}, 1, 0, 1);
          build({1, 2, 3}, 1, 0, 1);
          Guarded<double> x(6, 0.5);
-         Guarded<double> s(u3host::stream_data(problem.feed));
-         const Reals before = s.inner();
-         x2plx(old.min.data(), s.data(), 1, x.data());
-         p.check(p.inconsistency_since(), "no '!! ' line");
-         p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+         x2plx_refused(p, old.min, x.data());
        }},
       {"NAM_OldDescriptorAfterBiggerBuild",
        "U3_MSTRM_NAM with a descriptor of a build over 1 component, after a build over 3",
@@ -617,11 +658,7 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          const Build old = build({2});
          build({1, 2, 3});
-         const std::int64_t nword = 8;
-         Guarded<std::int64_t> names(4 * nword, 7);
-         U3_MSTRM_NAM(old.min.data(), id2("B1").data(), &nword, names.data());
-         p.check(p.inconsistency_since(), "no '!! ' line");
-         p.check(names.untouched(), "names written");
+         nam_refused(p, old.min, 4);
        }},
       {"SVL_OldDescriptorAfterBiggerBuild",
        "U3SVL over a descriptor of a build over 1 component, after a build over 3",
@@ -645,11 +682,7 @@ const std::vector<Row> &rows() {
          const Build old = build({1, 2, 3});
          const Reals x = feed_x(old.min);
          build({2});
-         Guarded<double> s(u3host::stream_data(problem.feed));
-         const Reals before = s.inner();
-         x2plx(old.min.data(), s.data(), 1, x.data());
-         p.check(p.inconsistency_since(), "no '!! ' line");
-         p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+         x2plx_refused(p, old.min, x.data());
        }},
       {"PLX2X_OldDescriptorSameCount",
        "U3_MSTRM_PLX2X with a descriptor of a build over (2), after a build over (3)",
@@ -673,10 +706,7 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          Build b = build({1, 2, 3});
          b.min[7] = 2;
-         Guarded<double> x(6, -7.0);
-         plx2x(b.min.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
-         p.check(p.inconsistency_since(), "no '!! ' line");
-         p.check(x.untouched(), "x written");
+         plx2x_refused(p, b.min, u3host::stream_data(problem.feed).data(), 6);
        }},
       {"X2PLX_SlotZero",
        "U3_MSTRM_X2PLX with a descriptor naming slot 0",
@@ -685,11 +715,7 @@ const std::vector<Row> &rows() {
          Build b = build({1, 2, 3});
          const Reals x = feed_x(b.min);
          b.min[7] = 0;
-         Guarded<double> s(u3host::stream_data(problem.feed));
-         const Reals before = s.inner();
-         x2plx(b.min.data(), s.data(), 1, x.data());
-         p.check(p.inconsistency_since(), "no '!! ' line");
-         p.check(s.guards_intact() && s.inner() == before, "stream vector written");
+         x2plx_refused(p, b.min, x.data());
        }},
       {"NAM_SlotThatDoesNotResolve",
        "U3_MSTRM_NAM with a descriptor naming slot 7",
@@ -697,11 +723,7 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          Build b = build({1, 2, 3});
          b.min[7] = 7;
-         const std::int64_t nword = 8;
-         Guarded<std::int64_t> names(6 * nword, 7);
-         U3_MSTRM_NAM(b.min.data(), id2("B1").data(), &nword, names.data());
-         p.check(p.inconsistency_since(), "no '!! ' line");
-         p.check(names.untouched(), "names written");
+         nam_refused(p, b.min, 6);
        }},
 
       // ---- 3. repeated or unordered components ---------------------------------------------
@@ -741,40 +763,28 @@ const std::vector<Row> &rows() {
        "U3SDESC1 with IZSUB (2, 2, 3)",
        "IERR -1 and no descriptor written", holds,
        [](Probe &p) {
-         const Build b = build({2, 2, 3});
-         p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
-         p.check(b.min == Words(kDesc, 0), "descriptor written");
+         build_refused(p, build({2, 2, 3}));
        }},
       {"SDESC1_UnsortedList",
        "U3SDESC1 with IZSUB (3, 1)",
        "IERR -1 and no descriptor written", holds,
        [](Probe &p) {
-         const Build b = build({3, 1});
-         p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
-         p.check(b.min == Words(kDesc, 0), "descriptor written");
+         build_refused(p, build({3, 1}));
        }},
       {"SDESC1_IndexOutOfRange",
        "U3SDESC1 with IZSUB (0, 2) and with (2, 4) over 3 components",
        "IERR -1 and no descriptor written, each time", holds,
        [](Probe &p) {
-         for (const Words &sub : {Words{0, 2}, Words{2, 4}}) {
-           const Build b = build(sub);
-           p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
-           p.check(b.min == Words(kDesc, 0), "descriptor written");
-         }
+         for (const Words &sub : {Words{0, 2}, Words{2, 4}}) build_refused(p, build(sub));
        }},
       {"SDESC1_NoComponent",
        "U3SDESC1 with NZSUB 0 and with NZSUB -4",
        "IERR -1 and no descriptor written, each time", holds,
        [](Probe &p) {
          for (std::int64_t nz : {0, -4}) {
-           const std::int64_t one = 1, zero = 0, nsubst = 1;
            const Words sub = {1}, id = id2("FEED");
-           Words d(kDesc, 0), none(kDesc, 0);
-           std::int64_t ierr = -9;
-           U3SDESC1(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
-                    id.data(), none.data(), none.data(), none.data(), d.data(), none.data(),
-                    none.data(), none.data(), &ierr);
+           Words d(kDesc, 0);
+           const std::int64_t ierr = sdesc1(1, nz, sub.data(), id.data(), d.data());
            p.check(ierr == -1, "IERR " + std::to_string(ierr));
            p.check(d == Words(kDesc, 0), "descriptor written");
          }
@@ -784,21 +794,15 @@ const std::vector<Row> &rows() {
        "IERR -1 and no descriptor written", holds,
        [](Probe &p) {
          U3_MSIDX_MB_DESTROY();
-         const Build b = build({1, 2});
-         p.check(b.ierr == -1, "IERR " + std::to_string(b.ierr));
-         p.check(b.min == Words(kDesc, 0), "descriptor written");
+         build_refused(p, build({1, 2}));
        }},
       {"SDESC1_NotConventional",
        "U3SDESC1 with two substreams",
        "IERR -1, no descriptor written and the class message", holds,
        [](Probe &p) {
-         const std::int64_t one = 1, zero = 0, nsubst = 2, nz = 1;
-         const Words sub = {1}, id = id2("FEED"), types = {1, 1};
-         Words d(kDesc, 0), none(kDesc, 0);
-         std::int64_t ierr = -9;
-         U3SDESC1(&one, &zero, &zero, &zero, &nsubst, types.data(), &nz, sub.data(), id.data(),
-                  none.data(), none.data(), none.data(), d.data(), none.data(), none.data(),
-                  none.data(), &ierr);
+         const Words sub = {1}, id = id2("FEED");
+         Words d(kDesc, 0);
+         const std::int64_t ierr = sdesc1(1, 1, sub.data(), id.data(), d.data(), {1, 1});
          p.check(ierr == -1 && d == Words(kDesc, 0), "built");
          p.check(printed_text().find("CONVEN stream class") != std::string::npos, "no message");
        }},
@@ -808,9 +812,7 @@ const std::vector<Row> &rows() {
        "U3_MSIDX_MB_CREATE while U3_MSIDX_MIDXBD names FEED's stream bead",
        "FEED's bead and data untouched; a new MSIDX bead is made", holds,
        [](Probe &p) {
-         const StreamImage before = image(problem.feed);
-         U3_MSIDX_MB_DESTROY();
-         U3_MSIDX_MIDXBD[0] = problem.feed;
+         const StreamImage before = msidx_number_on_feed();
          U3_MSIDX_MB_CREATE(id2("G123").data());
          p.check(image(problem.feed) == before, "FEED changed or released");
          p.check(U3_MSIDX_MIDXBD[0] != problem.feed &&
@@ -821,9 +823,7 @@ const std::vector<Row> &rows() {
        "U3_MSIDX_MB_DESTROY while U3_MSIDX_MIDXBD names FEED's stream bead",
        "FEED's bead and data untouched; the number is forgotten", holds,
        [](Probe &p) {
-         const StreamImage before = image(problem.feed);
-         U3_MSIDX_MB_DESTROY();
-         U3_MSIDX_MIDXBD[0] = problem.feed;
+         const StreamImage before = msidx_number_on_feed();
          U3_MSIDX_MB_DESTROY();
          p.check(image(problem.feed) == before, "FEED changed or released");
          p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
@@ -854,9 +854,7 @@ const std::vector<Row> &rows() {
        "FEED's bead and data untouched, IERR -1, no descriptor written; the number is forgotten",
        holds,
        [](Probe &p) {
-         const StreamImage before = image(problem.feed);
-         U3_MSIDX_MB_DESTROY();
-         U3_MSIDX_MIDXBD[0] = problem.feed;
+         const StreamImage before = msidx_number_on_feed();
          const Build b = build({1, 2});
          p.check(image(problem.feed) == before, "FEED changed or released");
          p.check(b.ierr == -1 && b.min == Words(kDesc, 0), "built");
@@ -866,9 +864,7 @@ const std::vector<Row> &rows() {
        "U3GIDX_BLK while U3_MSIDX_MIDXBD names FEED's stream bead",
        "FEED's bead and data untouched, IERR 2, NNZC 0", holds,
        [](Probe &p) {
-         const StreamImage before = image(problem.feed);
-         U3_MSIDX_MB_DESTROY();
-         U3_MSIDX_MIDXBD[0] = problem.feed;
+         const StreamImage before = msidx_number_on_feed();
          const std::int64_t maxn = 3;
          std::int64_t nnzc = -9, ierr = -9;
          Words idx(3, 0);
@@ -984,12 +980,8 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          const Build b = build({1, 2, 3});
          for (std::int64_t subpos : {0, -3}) {
-           const std::size_t mark = p.out().size();
-           Guarded<double> x(6, -7.0);
            Guarded<double> s(u3host::stream_data(problem.feed));
-           plx2x(b.min.data(), s.data(), subpos, x.data());
-           p.check(p.inconsistency_since(mark), "no '!! ' line");
-           p.check(x.untouched(), "x written");
+           plx2x_refused(p, b.min, s.data(), 6, subpos);
          }
        }},
       {"X2PLX_SubposZeroOrNegative",
@@ -999,14 +991,7 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          const Build b = build({1, 2, 3});
          const Reals x = feed_x(b.min);
-         for (std::int64_t subpos : {0, -3}) {
-           const std::size_t mark = p.out().size();
-           Guarded<double> s(u3host::stream_data(problem.feed));
-           const Reals before = s.inner();
-           x2plx(b.min.data(), s.data(), subpos, x.data());
-           p.check(p.inconsistency_since(mark), "no '!! ' line");
-           p.check(s.guards_intact() && s.inner() == before, "stream vector written");
-         }
+         for (std::int64_t subpos : {0, -3}) x2plx_refused(p, b.min, x.data(), subpos);
        }},
       {"SVMP_LeadingDimensionTooSmall",
        "U3SVMP with LDF 1 and with LDF -2, for streams of 3 components",
@@ -1573,16 +1558,10 @@ const std::vector<Row> &rows() {
        "already released",
        "the grouping bead and the rest released, nothing twice", holds,
        [](Probe &p) {
-         std::int64_t ibead = 0, ierr = -9, n = 3, gone = 0, grp = 0, loc = 0;
+         std::int64_t ibead = 0, ierr = -9;
          U3NU_CREATE(&ibead, &ierr);
-         const std::int64_t open = 1, close = 0;
-         DMS_SIMBEAD(&open);
-         DMS_ALLOCI(&n, &gone, &loc);
-         n = 8;
-         DMS_ALLOCI(&n, &grp, &loc);
-         DMS_SIMBEAD(&close);
-         const Words g = {3, 2, 3, 2, gone, 0, gone, 0};
-         std::copy(g.begin(), g.end(), ib0() + u3host::bead_index(grp));
+         std::int64_t gone = kept_bead(Words(3, 0));
+         std::int64_t grp = kept_bead({3, 2, 3, 2, gone, 0, gone, 0});
          DMS_FREEBD(&gone);
          U3NU_PUT_NBVGRP(&ibead, &grp, &ierr);
          U3NU_DESTROY(&ibead, &ierr);
@@ -1633,17 +1612,9 @@ const std::vector<Row> &rows() {
        "a record without a group list, the pointers read as far as they go and 0 beyond, "
        "nothing read outside the beads", holds,
        [](Probe &p) {
-         const std::int64_t open = 1, close = 0, three = 3, two = 2, eight = 8;
-         std::int64_t gone = 0, ptr = 0, grp = 0, loc = 0;
-         DMS_SIMBEAD(&open);
-         DMS_ALLOCI(&three, &gone, &loc);
-         DMS_ALLOCI(&two, &ptr, &loc);
-         DMS_ALLOCI(&eight, &grp, &loc);
-         DMS_SIMBEAD(&close);
-         ib0()[u3host::bead_index(ptr)] = 1;
-         ib0()[u3host::bead_index(ptr) + 1] = 2;
-         const Words g = {2, 4, 4, 1, gone, 0, ptr, 0};
-         std::copy(g.begin(), g.end(), ib0() + u3host::bead_index(grp));
+         std::int64_t gone = kept_bead(Words(3, 0));
+         const std::int64_t ptr = kept_bead({1, 2});
+         std::int64_t grp = kept_bead({2, 4, 4, 1, gone, 0, ptr, 0});
          DMS_FREEBD(&gone);
          std::int64_t ih = -1;
          U3VGRP_READ_FM_BEAD(&grp, &ih);
@@ -1666,18 +1637,8 @@ const std::vector<Row> &rows() {
        "the run ends after MAXGRP + 2 calls; nothing written outside X, F and AJAC; X and F "
        "back at the base point; nothing left behind", holds,
        [](Probe &p) {
-         const std::int64_t open = 1, close = 0, six = 6, four = 4, eight = 8;
-         std::int64_t list = 0, ptr = 0, grp = 0, loc = 0;
-         DMS_SIMBEAD(&open);
-         DMS_ALLOCI(&six, &list, &loc);
-         DMS_ALLOCI(&four, &ptr, &loc);
-         DMS_ALLOCI(&eight, &grp, &loc);
-         DMS_SIMBEAD(&close);
-         const Words l = {3, 1, 0, 4, 9, 2}, ip = {-5, 3, 99, 1};
-         std::copy(l.begin(), l.end(), ib0() + u3host::bead_index(list));
-         std::copy(ip.begin(), ip.end(), ib0() + u3host::bead_index(ptr));
-         const Words g = {3, 3, 4, 3, list, 0, ptr, 0};
-         std::copy(g.begin(), g.end(), ib0() + u3host::bead_index(grp));
+         const std::int64_t list = kept_bead({3, 1, 0, 4, 9, 2}), ptr = kept_bead({-5, 3, 99, 1});
+         std::int64_t grp = kept_bead({3, 3, 4, 3, list, 0, ptr, 0});
          Guarded<double> x(Reals{1.0, 2.0, 3.0}), f(Reals{0.0, 0.0, 0.0}), ajac(4, -1.0);
          Guarded<std::int64_t> icol(Words{1, 0, -1, 4});
          const Words vattr(3, 0);
