@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -465,6 +467,72 @@ void sxtp(const Build &b, const Reals &x, double *svmin, double *svmout = nullpt
          svmout ? svmout : q.data(), q.data());
 }
 
+// Under stress, TRANSFER from x into a copy of FEED's data and then into
+// FEED's own data in the engine's storage, over a build of all three
+// components: the data end as the copy's (flash included).
+using TransferInto = void (*)(const Build &b, const Reals &x, double *svec);
+void storage_as_copy(Probe &p, TransferInto transfer) {
+  stress();
+  const Build b = build({1, 2, 3});
+  const Reals x = feed_x(b.min);
+  Reals want = u3host::stream_data(problem.feed);
+  transfer(b, x, want.data());
+  transfer(b, x, stored(problem.feed));
+  p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
+}
+
+// Under stress, U3SDESC1 of FEED and OTHER1 over (1, 3) with the IDs in a
+// bead of the plex, and the descriptors as well when DESC_IN_PLEX: the
+// descriptors of a build from arrays outside the plex.
+void sdesc1_ids_in_plex(Probe &p, bool desc_in_plex) {
+  stress();
+  const Build want = build({1, 3}, 2, 0);
+  PlexWords pid(two_inlet_ids());
+  std::optional<PlexWords> pdesc;
+  if (desc_in_plex) pdesc.emplace(Words(2 * kDesc, 0));
+  Words desc(2 * kDesc, 0);
+  const Words sub = {1, 3};
+  const std::int64_t ierr = sdesc1(2, 2, sub.data(), pid.at(), pdesc ? pdesc->at() : desc.data());
+  p.check(ierr == 0, "IERR " + std::to_string(ierr));
+  p.check((pdesc ? pdesc->words() : desc) == want.min, "descriptors differ");
+}
+
+// Under stress, U3_CGID2IDX with CGID read in place from words 1-2 of an
+// MSIDX bead made over GROUP: NNZC and the list as LIST, the bead's words
+// then NAMED (or the message KEPT).
+void cgid2idx_in_place(Probe &p, const char *group, const Words &list, const char *named,
+                       const std::string &kept) {
+  U3_MSIDX_MB_CREATE(id2(group).data());
+  stress();
+  std::int64_t nnzc = -9, lidx = 0;
+  U3_CGID2IDX(msidx_words(), &nnzc, &lidx);
+  const auto n = static_cast<std::int64_t>(list.size());
+  p.check(nnzc == n, "NNZC " + std::to_string(nnzc));
+  std::string shown;
+  for (const std::int64_t k : list) shown += (shown.empty() ? "" : ", ") + std::to_string(k);
+  p.check(lidx > 0 && Words(ib0() + lidx, ib0() + lidx + n) == list,
+          "the list is not (" + shown + ")");
+  p.check(Words(msidx_words(), msidx_words() + 2) == id2(named), kept);
+  if (lidx > 0) RTO_IFREE(&lidx);
+}
+
+// U3_MSIDX_MB_DESTROY while U3_MSIDX_MIDXBD names BEAD, a bead of 5 words of
+// the caller's: the number is forgotten, the bead neither released nor
+// written (UNCHANGED of its index); the bead is released then.
+void destroy_over_callers_bead(Probe &p, std::int64_t bead,
+                               const std::function<bool(std::int64_t at)> &unchanged) {
+  U3_MSIDX_MB_DESTROY();
+  U3_MSIDX_MIDXBD[0] = bead;
+  U3_MSIDX_MB_DESTROY();
+  p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
+  const std::int64_t at = u3host::bead_index(bead);
+  p.check(at > 0, "the caller's bead was released");
+  if (at > 0) {
+    p.check(unchanged(at), "the bead was written");
+    DMS_FREEBD(&bead);
+  }
+}
+
 const std::vector<Row> &rows() {
   static const std::vector<Row> table = {
       // ---- 1. arguments that lie in the plex --------------------------------------------
@@ -472,25 +540,15 @@ const std::vector<Row> &rows() {
        "U3_MSTRM_X2PLX whose SVEC is the stream's own data in the engine's storage, under stress",
        "the stream's data end as with a copy outside the plex (flash included)", holds,
        [](Probe &p) {
-         stress();
-         const Build b = build({1, 2, 3});
-         const Reals x = feed_x(b.min);
-         Reals want = u3host::stream_data(problem.feed);
-         x2plx(b.min.data(), want.data(), 1, x.data());
-         x2plx(b.min.data(), stored(problem.feed), 1, x.data());
-         p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
+         storage_as_copy(p, [](const Build &b, const Reals &x, double *svec) {
+           x2plx(b.min.data(), svec, 1, x.data());
+         });
        }},
       {"SXTP_StreamVectorsInEngineStorage",
        "U3SXTP whose SVMIN is the inlet's own data in the engine's storage, under stress",
        "the stream's data end as with a copy outside the plex (flash included)", holds,
        [](Probe &p) {
-         stress();
-         const Build b = build({1, 2, 3});
-         const Reals x = feed_x(b.min);
-         Reals want = u3host::stream_data(problem.feed);
-         sxtp(b, x, want.data());
-         sxtp(b, x, stored(problem.feed));
-         p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
+         storage_as_copy(p, [](const Build &b, const Reals &x, double *svec) { sxtp(b, x, svec); });
        }},
       {"SXTP_OutletVectorInEngineStorageAfterInletFlash",
        "U3SXTP whose SVMIN and SVMOUT are the inlet's and the outlet's own data in the engine's "
@@ -511,29 +569,11 @@ const std::vector<Row> &rows() {
       {"CGID2IDX_GroupReadInPlaceFromMsidxBead",
        "U3_CGID2IDX with CGID read in place from words 1-2 of the MSIDX bead (group G2), under stress",
        "NNZC 1 and the list (2); the bead still names G2", holds,
-       [](Probe &p) {
-         U3_MSIDX_MB_CREATE(id2("G2").data());
-         stress();
-         std::int64_t nnzc = -9, lidx = 0;
-         U3_CGID2IDX(msidx_words(), &nnzc, &lidx);
-         p.check(nnzc == 1, "NNZC " + std::to_string(nnzc));
-         p.check(lidx > 0 && ib0()[lidx] == 2, "the list is not (2)");
-         p.check(Words(msidx_words(), msidx_words() + 2) == id2("G2"),
-                 "the MSIDX bead no longer names G2");
-         if (lidx > 0) RTO_IFREE(&lidx);
-       }},
+       [](Probe &p) { cgid2idx_in_place(p, "G2", {2}, "G2", "the MSIDX bead no longer names G2"); }},
       {"SDESC1_IdsAndDescriptorsInPlexBeads",
        "U3SDESC1 with the stream IDs and the descriptor array in beads of the plex, under stress",
        "the descriptors of a build from arrays outside the plex", holds,
-       [](Probe &p) {
-         stress();
-         const Build want = build({1, 3}, 2, 0);
-         PlexWords pid(two_inlet_ids()), pdesc(Words(2 * kDesc, 0));
-         const Words sub = {1, 3};
-         const std::int64_t ierr = sdesc1(2, 2, sub.data(), pid.at(), pdesc.at());
-         p.check(ierr == 0, "IERR " + std::to_string(ierr));
-         p.check(pdesc.words() == want.min, "descriptors differ");
-       }},
+       [](Probe &p) { sdesc1_ids_in_plex(p, true); }},
       {"SDESC_SDESC2_IdsAndDescriptorsInPlexBeads",
        "U3SDESC and U3SDESC2 with the IDs and the descriptor arrays of two inlets and an "
        "information stream in beads of the plex, under stress",
@@ -559,31 +599,13 @@ const std::vector<Row> &rows() {
       {"SDESC1_IdsInPlexBead",
        "U3SDESC1 with the stream IDs in a bead of the plex, under stress",
        "the descriptors of a build from IDs outside the plex", holds,
-       [](Probe &p) {
-         stress();
-         const Build want = build({1, 3}, 2, 0);
-         PlexWords pid(two_inlet_ids());
-         const Words sub = {1, 3};
-         Words desc(2 * kDesc, 0);
-         const std::int64_t ierr = sdesc1(2, 2, sub.data(), pid.at(), desc.data());
-         p.check(ierr == 0, "IERR " + std::to_string(ierr));
-         p.check(desc == want.min, "descriptors differ");
-       }},
+       [](Probe &p) { sdesc1_ids_in_plex(p, false); }},
       {"CGID2IDX_UnknownGroupReadInPlaceFromMsidxBead",
        "U3_CGID2IDX with CGID read in place from words 1-2 of the MSIDX bead, naming no group, "
        "under stress",
        "NNZC 3 and the list (1, 2, 3); the bead's words set to MISSING", holds,
        [](Probe &p) {
-         U3_MSIDX_MB_CREATE(id2("NOGROUP").data());
-         stress();
-         std::int64_t nnzc = -9, lidx = 0;
-         U3_CGID2IDX(msidx_words(), &nnzc, &lidx);
-         p.check(nnzc == 3, "NNZC " + std::to_string(nnzc));
-         p.check(lidx > 0 && Words(ib0() + lidx, ib0() + lidx + 3) == Words({1, 2, 3}),
-                 "the list is not (1, 2, 3)");
-         p.check(Words(msidx_words(), msidx_words() + 2) == id2("MISSING"),
-                 "the MSIDX bead's words are not MISSING");
-         if (lidx > 0) RTO_IFREE(&lidx);
+         cgid2idx_in_place(p, "NOGROUP", {1, 2, 3}, "MISSING", "the MSIDX bead's words are not MISSING");
        }},
       {"SDESC1_SubsetInPlexBead",
        "U3SDESC1 with IZSUB in a bead of the plex, under stress",
@@ -837,17 +859,10 @@ const std::vector<Row> &rows() {
          DMS_ALLOCR(&n, &bead, &loc);
          double *r = reinterpret_cast<double *>(ib0()) + loc;
          for (int i = 0; i < 5; ++i) r[i] = 1.5 + i;
-         U3_MSIDX_MB_DESTROY();
-         U3_MSIDX_MIDXBD[0] = bead;
-         U3_MSIDX_MB_DESTROY();
-         p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
-         const std::int64_t at = u3host::bead_index(bead);
-         p.check(at > 0, "the caller's bead was released");
-         if (at > 0) {
-           r = reinterpret_cast<double *>(ib0()) + at;
-           p.check(Reals(r, r + 5) == Reals({1.5, 2.5, 3.5, 4.5, 5.5}), "the bead was written");
-           DMS_FREEBD(&bead);
-         }
+         destroy_over_callers_bead(p, bead, [](std::int64_t at) {
+           const double *now = reinterpret_cast<const double *>(ib0()) + at;
+           return Reals(now, now + 5) == Reals({1.5, 2.5, 3.5, 4.5, 5.5});
+         });
        }},
       {"SDESC1_NumberNamesAStreamBead",
        "U3SDESC1 while U3_MSIDX_MIDXBD names FEED's stream bead",
@@ -883,16 +898,9 @@ const std::vector<Row> &rows() {
          std::int64_t bead = 0, loc = 0;
          DMS_ALLOCI(&n, &bead, &loc);
          std::copy(words.begin(), words.end(), ib0() + loc);
-         U3_MSIDX_MB_DESTROY();
-         U3_MSIDX_MIDXBD[0] = bead;
-         U3_MSIDX_MB_DESTROY();
-         p.check(U3_MSIDX_MIDXBD[0] == 0, "number kept");
-         const std::int64_t at = u3host::bead_index(bead);
-         p.check(at > 0, "the caller's bead was released");
-         if (at > 0) {
-           p.check(Words(ib0() + at, ib0() + at + 5) == words, "the bead was written");
-           DMS_FREEBD(&bead);
-         }
+         destroy_over_callers_bead(p, bead, [&words](std::int64_t at) {
+           return Words(ib0() + at, ib0() + at + 5) == words;
+         });
        }},
       {"MB_DESTROY_SlotTableNumberNamesAStreamBead",
        "U3_MSIDX_MB_DESTROY while word 5 of the MSIDX bead names FEED's stream bead",
