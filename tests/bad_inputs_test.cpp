@@ -205,6 +205,14 @@ Build build(const Words &subset, std::int64_t nmin = 1, std::int64_t nmout = 0,
   return b;
 }
 
+// A build of one inlet over OLD, in FORM, whose descriptor a build over NOW
+// after it has made stale.
+Build stale_build(const Words &old, const Words &now, std::int64_t form = 0) {
+  const Build b = build(old, 1, 0, form);
+  build(now, 1, 0, form);
+  return b;
+}
+
 void plx2x(const std::int64_t *desc, const double *svec, std::int64_t subpos, double *x) {
   const std::int64_t nsubst = 1;
   U3_MSTRM_PLX2X(desc, svec, &nsubst, &subpos, kConven.data(), x);
@@ -650,16 +658,14 @@ const std::vector<Row> &rows() {
        "U3_MSTRM_PLX2X with a descriptor of a build over 1 component, after a build over 3",
        "writes its '!! ' line and leaves x (sized by the old NZC) untouched", holds,
        [](Probe &p) {
-         const Build old = build({2});
-         build({1, 2, 3});
+         const Build old = stale_build({2}, {1, 2, 3});
          plx2x_refused(p, old.min, u3host::stream_data(problem.feed).data(), 4);
        }},
       {"PLX2X_OldDescriptorAfterSmallerBuild",
        "U3_MSTRM_PLX2X with a descriptor of a build over 3 components, after a build over 1",
        "writes its '!! ' line and leaves x untouched", holds,
        [](Probe &p) {
-         const Build old = build({1, 2, 3});
-         build({2});
+         const Build old = stale_build({1, 2, 3}, {2});
          plx2x_refused(p, old.min, u3host::stream_data(problem.feed).data(), 6);
        }},
       {"X2PLX_OldDescriptorAfterBiggerBuild",
@@ -668,8 +674,7 @@ const std::vector<Row> &rows() {
        "writes its '!! ' line, reads nothing past x and leaves the stream vector untouched",
        holds,
        [](Probe &p) {
-         const Build old = build({2}, 1, 0, 1);
-         build({1, 2, 3}, 1, 0, 1);
+         const Build old = stale_build({2}, {1, 2, 3}, 1);
          Guarded<double> x(6, 0.5);
          x2plx_refused(p, old.min, x.data());
        }},
@@ -678,8 +683,7 @@ const std::vector<Row> &rows() {
        "writes its '!! ' line and leaves the names (sized by the old NZC) untouched",
        holds,
        [](Probe &p) {
-         const Build old = build({2});
-         build({1, 2, 3});
+         const Build old = stale_build({2}, {1, 2, 3});
          nam_refused(p, old.min, 4);
        }},
       {"SVL_OldDescriptorAfterBiggerBuild",
@@ -687,8 +691,7 @@ const std::vector<Row> &rows() {
        "writes a '!! ' line and leaves the names (sized by the old NZC) untouched",
        holds,
        [](Probe &p) {
-         const Build old = build({2});
-         build({1, 2, 3});
+         const Build old = stale_build({2}, {1, 2, 3});
          const std::int64_t one = 1, zero = 0, nword = 8;
          Words none(kDesc, 0);
          Guarded<std::int64_t> names(4 * nword, 7);
@@ -711,8 +714,7 @@ const std::vector<Row> &rows() {
        "no '!! ' line: x holds ETOH's flow, then the total flow, enthalpy and pressure, and "
        "nothing past the descriptor's 4 variables", holds,
        [](Probe &p) {
-         const Build old = build({2});
-         build({3});
+         const Build old = stale_build({2}, {3});
          const Reals sv = u3host::stream_data(problem.feed);
          Guarded<double> x(4, -7.0);
          plx2x(old.min.data(), sv.data(), 1, x.data());
