@@ -37,8 +37,14 @@ struct Fault : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void model_call(const char *what, std::int64_t ierr) {
-  if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr));
+// The model's reason for the call that has just failed, after ": ".
+std::string because(const Model &m) {
+  const std::string why = m.reason();
+  return why.empty() ? "" : ": " + why;
+}
+
+void model_call(const Model &m, const char *what, std::int64_t ierr) {
+  if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr) + because(m));
 }
 
 // The room for U3NPAT's next call, HAVE so far: the NNZ entries found and
@@ -77,7 +83,7 @@ class Run final : public System {
       const Charge c(Share::model);
       model_.residuals(x.data(), f.data(), &ierr);
     }
-    model_call("residuals", ierr);
+    model_call(model_, "residuals", ierr);
   }
   void jacobian(std::vector<double> &x, std::vector<double> &vjac) override {
     if (numeric_values_) numeric_jacobian(x, pattern_, false, vjac);
@@ -176,7 +182,11 @@ void Run::set_up() {
   blk_.eoform = U3_GET_EOFORM();
   model_set_up_ = true;
   model_.setup(&blk_, izsub_.data(), dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(), &nyown_, &neq_, &nzmax_, &ierr);
-  model_call("set-up", ierr);
+  if (ierr == U3RUN_CASE_REFUSED && model_.explains()) {
+    const std::string why = because(model_);
+    throw CaseError(case_.path + ": the case does not fit the model " + case_.model + (why.empty() ? " (it gives no reason)" : why));
+  }
+  model_call(model_, "set-up", ierr);
   if (nyown_ < 0 || neq_ < 0 || nzmax_ < 0) throw Fault("the model's set-up gave a negative size");
   ny_ = blk_.nys + nyown_;
 }
@@ -200,7 +210,7 @@ void Run::streams_into_x() {
   for (std::size_t j = 0; j < n; ++j) fixed[j] = (U3VFXD(&vattr_[j]) & 1) ? -1 : 0;
   std::int64_t ierr = 0;
   model_.init(x_.data(), lb_.data(), ub_.data(), sbnd_.data(), scl_.data(), fixed.data(), &ierr);
-  model_call("initial values", ierr);
+  model_call(model_, "initial values", ierr);
   for (std::size_t j = 0; j < n; ++j) {
     if (!(scl_[j] > 0) || !(sbnd_[j] > 0) || !(lb_[j] <= ub_[j]))
       throw Fault("the model gave variable " + std::to_string(j + 1) + " a scale, step bound or bounds that do not fit");
@@ -217,7 +227,7 @@ void Run::name() {
         blk_.blkid, &kNword, vnames_.data());
   std::int64_t ierr = 0;
   model_.names(&kNword, vnames_.data() + kNword * blk_.nys, enames_.data(), &ierr);
-  model_call("names", ierr);
+  model_call(model_, "names", ierr);
   // The case's fixed and free variables, by name.
   auto find = [&](const std::string &name) {
     for (std::int64_t j = 0; j < ny_; ++j)
@@ -303,7 +313,7 @@ void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
     const Charge c(Share::model);
     model_.jacobian(x.data(), &nz, vjac.data(), &ierr);
   }
-  model_call("Jacobian", ierr);
+  model_call(model_, "Jacobian", ierr);
 }
 
 void Run::compare(const Pattern &analytic) {
@@ -360,7 +370,7 @@ void Run::derivatives() {
       const Charge c(Share::model);
       model_.pattern(&nz, analytic_.irow.data(), analytic_.icol.data(), &ierr);
     }
-    model_call("pattern", ierr);
+    model_call(model_, "pattern", ierr);
     if (nz < 0 || nz > nzmax_) throw Fault("the model's pattern has " + std::to_string(nz) + " entries, more than its NZMAX");
     analytic_.irow.resize(static_cast<std::size_t>(nz));
     analytic_.icol.resize(static_cast<std::size_t>(nz));
@@ -504,7 +514,8 @@ void pass_params(const Case &c, Model &m) {
     m.param(name.data(), &len, &kind, &n, values.data(), text.data(), &width, &ierr);
     if (ierr != U3RUN_PARAM_OK)
       throw CaseError(c.path + ":" + std::to_string(p.line) + ": block.params." + name + ": " +
-                      (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter" : "the model refuses this value"));
+                      (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter" : "the model refuses this value") +
+                      because(m));
   }
 }
 
