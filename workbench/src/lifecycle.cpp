@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -94,6 +95,9 @@ class Run final : public System {
   std::string table() const { return stream_table(case_, plant_); }
 
  private:
+  template <class Call>
+  void reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
+               const char *routine, Call call);
   void numeric_pattern(std::vector<double> x, Pattern &out);
   void numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with_fixed, std::vector<double> &vjac);
   void analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac);
@@ -243,6 +247,30 @@ void Run::name() {
          &neq, escl.data());
 }
 
+// A run of the library's reverse communication: CALL makes one call of
+// ROUTINE (which finds WHAT) and gives its IERR; the residuals at X into F
+// whenever ICALLF asks for them.  When the model fails, the run is still taken to its end on
+// the residuals it has, so that the library gives back the run's storage
+// (else the census would find it), and then the model's failure is reported.
+template <class Call>
+void Run::reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
+                  const char *routine, Call call) {
+  std::exception_ptr failed;
+  for (;;) {
+    const std::int64_t ierr = call();
+    if (ierr != 0 && !failed)
+      throw Fault(std::string("the ") + what + " failed (" + routine + " IERR " + std::to_string(ierr) + ")");
+    if (ierr != 0 || icallf != 1) break;
+    if (failed) continue;
+    try {
+      residuals(x, f);
+    } catch (const Fault &) {
+      failed = std::current_exception();
+    }
+  }
+  if (failed) std::rethrow_exception(failed);
+}
+
 // U3NPAT by reverse communication, from a copy of X (it may move zeros).
 // U3NPAT takes no capacity: it may need NAE x NY entries, far more than a
 // model has, so the room starts at the model's NZMAX and, since one call
@@ -252,22 +280,21 @@ void Run::numeric_pattern(std::vector<double> x, Pattern &out) {
   std::vector<double> f(static_cast<std::size_t>(neq_));
   out.irow.assign(std::max<std::size_t>(static_cast<std::size_t>(nzmax_), 1), 0);
   out.icol.assign(out.irow.size(), 0);
-  std::int64_t nnz = 0, icallf = 0, ierr = 0;
+  std::int64_t nnz = 0, icallf = 0;
   const std::int64_t rowoff = 0;
-  for (;;) {
+  reverse(x, f, icallf, "numerical pattern", "U3NPAT", [&] {
     const std::size_t need = npat_room(out.irow.size(), nnz, neq_, ny_);
     if (need > out.irow.size()) {
       out.irow.resize(need, 0);
       out.icol.resize(need, 0);
     }
+    std::int64_t ierr = 0;
     library([&] {
       U3NPAT(&neq_, &ny_, x.data(), scl_.data(), vattr_.data(), f.data(), &nnz, out.irow.data(), out.icol.data(),
              pertol_.data(), &persiz_, &zertol_, &imovez_, &zmvtol_, &rowoff, &icallf, &ierr);
     });
-    if (ierr != 0) throw Fault("the numerical pattern failed (U3NPAT IERR " + std::to_string(ierr) + ")");
-    if (icallf != 1) break;
-    residuals(x, f);
-  }
+    return ierr;
+  });
   out.irow.resize(static_cast<std::size_t>(nnz));
   out.icol.resize(static_cast<std::size_t>(nnz));
   out.id = ++ids_;
@@ -296,15 +323,13 @@ void Run::numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with
   library([&] { U3NU_GET_NBVGRP(&nubead_, &nbgrp, &ierr); });
   std::vector<double> f(static_cast<std::size_t>(neq_));
   std::fill(vjac.begin(), vjac.end(), 0.0);
-  for (;;) {
+  reverse(x, f, icallf, "numerical Jacobian", "U3NJAC", [&] {
     library([&] {
       U3NJAC(&nbgrp, x.data(), scl_.data(), vattr_.data(), f.data(), pat.icol.data(), pertol_.data(), &persiz_,
              vjac.data(), &icallf, &ierr);
     });
-    if (ierr != 0) throw Fault("the numerical Jacobian failed (U3NJAC IERR " + std::to_string(ierr) + ")");
-    if (icallf != 1) break;
-    residuals(x, f);
-  }
+    return ierr;
+  });
 }
 
 void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
