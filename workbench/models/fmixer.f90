@@ -6,8 +6,9 @@
 ! default 0), and without the overall balance the outlet's total flow as the
 ! sum of its component flows (TOTAL_FLOW, last).  The same equations, in the
 ! same order and with the same names, as the C++ mixer (mixer.cpp and the
-! total-flow equation of model_block.hpp).  Component-flow form only;
-! analytic derivatives.
+! total-flow equation of model_block.hpp), and the same reasons when it
+! refuses a value of dp or a block of another shape (u3run_model_message).
+! Component-flow form only; analytic derivatives.
 !
 ! Compiled with 8-byte INTEGER, REAL and LOGICAL, as the library's module
 ! u3util wants; every entry point is bind(C) under the name that
