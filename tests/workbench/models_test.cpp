@@ -542,8 +542,11 @@ TEST_F(U3run, CheckNamesTheUnderAndOverDeterminedBlocks) {
 
 // The pipe fixture failing on request (params: see pipe_fixture.cpp), with
 // u3run_model_message (pipe_failing) or without it (pipe_silent): the exit
-// status, and the end of standard error from after "u3run: " ("FILE" for
-// the case's path, "MODEL" for the fixture's).
+// status, and standard error from after "u3run: " ("FILE" for the case's
+// path, "MODEL" for the fixture's), one line.  The runs ask for a report, so
+// that they check: the failing residuals are first called within the
+// library's numerical pattern, whose storage must still come back (no
+// second line about the plex).
 struct Failure {
   const char *name, *fixture, *params;
   int status;

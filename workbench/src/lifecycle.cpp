@@ -249,9 +249,10 @@ void Run::name() {
 
 // A run of the library's reverse communication: CALL makes one call of
 // ROUTINE (which finds WHAT) and gives its IERR; the residuals at X into F
-// whenever ICALLF asks for them.  When the model fails, the run is still taken to its end on
-// the residuals it has, so that the library gives back the run's storage
-// (else the census would find it), and then the model's failure is reported.
+// whenever ICALLF asks for them.  When the model fails, the run is still
+// taken to its end on the residuals it has, so that the library gives back
+// the run's storage (else the census would find it left over), and then the
+// model's failure is reported.
 template <class Call>
 void Run::reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
                   const char *routine, Call call) {
