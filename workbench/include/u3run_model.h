@@ -42,6 +42,8 @@
  *   u3run_model_residuals, u3run_model_jacobian   any number of times, in any
  *                                          order, at any x within the bounds
  *   u3run_model_end                        once, if exported
+ *   u3run_model_message                    right after a call that failed,
+ *                                          if exported
  * A non-zero IERR from any of them ends the run (the workbench reports the
  * function and the code; exit status 1), and so does U3RUN_PARAM_BAD or
  * U3RUN_PARAM_UNKNOWN from u3run_model_param (exit status 2).
@@ -66,7 +68,9 @@
 extern "C" {
 #endif
 
-/* The version of this interface.  u3run_model_version must return it. */
+/* The version of this interface.  u3run_model_version must return it.  The
+ * optional functions belong to it, u3run_model_message too: a model without
+ * one of them is of this version all the same. */
 #define U3RUN_MODEL_VERSION 1
 
 /* Kinds of a model parameter (u3run_model_param). */
