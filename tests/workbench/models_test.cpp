@@ -3,7 +3,9 @@
 // model states, checked here from the stream table with the stand-in's own
 // thermodynamics; `check` passes every bundled model and fails the fixture
 // models, naming the faulty entries and blocks; the Fortran mixer gives the
-// C++ mixer's run, and the same names, pattern, residuals and Jacobian.
+// C++ mixer's run, and the same names, pattern, residuals and Jacobian; a
+// model's failures are reported with its reason, and a case that its set-up
+// refuses is refused with exit status 2, writing nothing.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -50,6 +52,15 @@ const Bundled kBundled[] = {
     {.file = "fmixer.toml",
      .components = {{"NITROGEN", "nitrogen"}, {"OXYGEN", "oxygen"}, {"METHANE", "methane"}, {"CO2", "carbon dioxide"}},
      .p_out = 110000.0 - 2000.0,
+     .overall_balance = false},
+    // And so does the reactor.
+    {.file = "equilibrium.toml",
+     .components = {{"BENZENE", "benzene"}, {"TOLUENE", "toluene"}, {"NITROGEN", "nitrogen"}},
+     .p_out = 150000.0 - 10000.0,
+     .reactant = "BENZENE",
+     .product = "TOLUENE",
+     .a = -3.0,
+     .b = 1800.0,
      .overall_balance = false},
 };
 
@@ -187,27 +198,69 @@ TEST_F(U3run, HeaterWithoutTheOverallBalanceSolvesToTheSameOutlet) {
   EXPECT_NE(rep.find("Jacobian comparison shows       0 differences"), std::string::npos);
 }
 
+// Parameters refused when they are passed, and parameters and blocks that
+// only set-up can judge: each the case refused with the model's reason (after
+// "u3run: case.toml"), exit status 2, nothing written.
 struct ModelParamCase {
   const char *name, *file, *find, *replace;
-  int status;
   const char *message;
 };
 const ModelParamCase kModelParams[] = {
-    {"heater phase unknown", "heater.toml", "phase = \"both\"", "phase = \"plasma\"", 2,
-     "block.params.phase: the model refuses this value"},
-    {"heater negative dp", "heater.toml", "dp = 15000.0", "dp = -1.0", 2, "block.params.dp: the model refuses this value"},
-    {"heater unknown parameter", "heater.toml", "dp = 15000.0", "dt = 5.0", 2,
-     "block.params.dt: the model has no such parameter"},
-    {"reactor a as a text", "equilibrium.toml", "a = -3.0", "a = \"minus three\"", 2,
-     "block.params.a: the model refuses this value"},
-    {"reactor without b", "equilibrium.toml", "b = 1800.0, ", "", 1, "the model's set-up failed with IERR 3"},
-    {"reactor A and B the same", "equilibrium.toml", "product = \"TOLUENE\"", "product = \"BENZENE\"", 1,
-     "the model's set-up failed with IERR 3"},
-    {"reactor product outside the block", "equilibrium.toml", "product = \"TOLUENE\"", "product = \"XYLENE\"", 1,
-     "the model's set-up failed with IERR 4"},
-    {"reactor with two outlets", "equilibrium.toml", "[block]", "[[outlets]]\nid = \"VENT\"\n[block]", 1,
-     "the model's set-up failed with IERR 1"},
+    {"heater phase unknown", "heater.toml", "phase = \"both\"", "phase = \"plasma\"",
+     ":31: block.params.phase: the model refuses this value: phase must be one of the texts \"both\", \"vapour\" or "
+     "\"liquid\""},
+    {"heater negative dp", "heater.toml", "dp = 15000.0", "dp = -1.0",
+     ":31: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
+    {"heater unknown parameter", "heater.toml", "dp = 15000.0", "dt = 5.0",
+     ":31: block.params.dt: the model has no such parameter: it takes dp and phase"},
+    {"reactor a as a text", "equilibrium.toml", "a = -3.0", "a = \"minus three\"",
+     ":35: block.params.a: the model refuses this value: a must be one finite number"},
+    {"reactor product too long", "equilibrium.toml", "product = \"TOLUENE\"", "product = \"TOLUENE-2\"",
+     ":35: block.params.product: the model refuses this value: product must be one component ID of 1 to 8 characters"},
+    {"reactor unknown parameter", "equilibrium.toml", "dp = 10000.0", "dt = 5.0",
+     ":35: block.params.dt: the model has no such parameter: it takes a, b, reactant, product and dp"},
+    {"mixer negative dp", "default.toml", "[options]", "params = { dp = -5.0 }\n[options]",
+     ":43: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
+    {"Fortran mixer negative dp", "fmixer.toml", "dp = 2000.0", "dp = -5.0",
+     ":47: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
+    {"Fortran mixer unknown parameter", "fmixer.toml", "dp = 2000.0", "dt = 5.0",
+     ":47: block.params.dt: the model has no such parameter: it takes dp"},
+    // Judged by set-up.
+    {"reactor without b", "equilibrium.toml", "b = 1800.0, ", "",
+     ": the case does not fit the model equilibrium: the parameter b is not given (the model needs a, b, reactant and "
+     "product)"},
+    {"reactor A and B the same", "equilibrium.toml", "product = \"TOLUENE\"", "product = \"BENZENE\"",
+     ": the case does not fit the model equilibrium: reactant and product are both 'BENZENE'; the reaction needs two "
+     "components"},
+    {"reactor product outside the block", "equilibrium.toml", "product = \"TOLUENE\"", "product = \"XYLENE\"",
+     ": the case does not fit the model equilibrium: product 'XYLENE' is not one of the block's components (BENZENE, "
+     "TOLUENE, NITROGEN)"},
+    {"reactor with two outlets", "equilibrium.toml", "[block]", "[[outlets]]\nid = \"VENT\"\n[block]",
+     ": the case does not fit the model equilibrium: the block has 2 material outlets; this model takes one"},
+    {"heater with two inlets", "heater.toml", "[[info]]",
+     "[[inlets]]\nid = \"FEED2\"\nt = 300.0\np = 200000.0\nflows = { BENZENE = 0.1 }\n[[info]]",
+     ": the case does not fit the model heater: the block has 2 material inlets; this model takes one"},
+    {"heater with heat out", "heater.toml", "[[outlets]]",
+     "[[info]]\nid = \"LOSS\"\nkind = \"heat\"\nside = \"out\"\nvalue = 1.0\n[[outlets]]",
+     ": the case does not fit the model heater: the block has 1 outlet heat or work stream; this model takes none"},
+    {"mixer in another stream form", "default.toml", "[options]", "[options]\nform = 1",
+     ": the case does not fit the model mixer: the case's stream form is 1 (options.form); this model works in the "
+     "component-flow form, 0, only"},
+    {"Fortran mixer with two outlets", "fmixer.toml", "[block]", "[[outlets]]\nid = \"VENT\"\n[block]",
+     ": the case does not fit the model fmixer: the block has 2 material outlets; this model takes one"},
+    {"Fortran mixer in another stream form", "fmixer.toml", "[options]", "[options]\nform = 2",
+     ": the case does not fit the model fmixer: the case's stream form is 2 (options.form); this model works in the "
+     "component-flow form, 0, only"},
 };
+
+// Exit status 2, MESSAGE after "u3run: FILE" as the whole of standard
+// error, no stream table, and nothing in the test's directory but FILE.
+void expect_refused(const Result &r, const fs::path &file, const std::string &message, const fs::path &dir) {
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "u3run: " + file.string() + message + "\n");
+  EXPECT_EQ(r.out.find("Streams"), std::string::npos);
+  for (const auto &e : fs::directory_iterator(dir)) EXPECT_EQ(e.path(), file) << "left behind";
+}
 
 TEST_F(U3run, ModelParametersAndBlocksThatTheModelsRefuse) {
   for (const auto &p : kModelParams) {
@@ -216,11 +269,38 @@ TEST_F(U3run, ModelParametersAndBlocksThatTheModelsRefuse) {
     const auto at = text.find(p.find);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::strlen(p.find), p.replace);
-    const Result r = run(write("case.toml", text).string());
-    EXPECT_EQ(r.status, p.status);
-    EXPECT_NE(r.err.find(p.message), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.find("Streams"), std::string::npos);
+    const fs::path file = write("case.toml", text);
+    for (const char *command : {"", "check "}) {
+      SCOPED_TRACE(command);
+      const std::string outputs = " --report " + (dir_ / "r.txt").string() + " --json " + (dir_ / "s.json").string() +
+                                  " --svg " + (dir_ / "spy.svg").string() + " ";
+      expect_refused(run(command + outputs + file.string()), file, p.message, dir_);
+    }
   }
+}
+
+// The reactor with and without the overall balance: the overall balance or
+// the outlet's total flow among its equations (as the spy plot names them),
+// never both, and the same outlet.
+TEST_F(U3run, ReactorHonoursTheOverallBalanceOption) {
+  std::string with, without;
+  for (const bool overall : {true, false}) {
+    SCOPED_TRACE(trace("equilibrium.toml", overall));
+    const fs::path file = write("case.toml", case_text("equilibrium.toml", overall)), svg = dir_ / "spy.svg";
+    const Result checked = run("check --svg " + svg.string() + " " + file.string());
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    EXPECT_NE(checked.out.find("Structure sound: 7 equations in 7 free variables"), std::string::npos) << checked.out;
+    const std::string plot = slurp(svg);
+    EXPECT_EQ(plot.find("REACT-1.STREQN_OVERBAL") != std::string::npos, overall);
+    EXPECT_EQ(plot.find("REACT-1.BLKEQN_TOTAL_FLOW") != std::string::npos, !overall);
+    EXPECT_NE(plot.find("REACT-1.STREQN_COMPBAL_NITROGEN"), std::string::npos);
+    const Result solved = run(file.string());
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    (overall ? with : without) = solved.out;
+  }
+  const StreamTable a = stream_table(with), b = stream_table(without);
+  for (const char *row : {"total flow", "BENZENE", "TOLUENE", "NITROGEN", "enthalpy", "temperature", "pressure"})
+    EXPECT_LT(rel(b.rows.at(row)[1], a.rows.at(row)[1]), 1e-9) << row;
 }
 
 // ---- the Fortran mixer against the C++ one ---------------------------------------
@@ -456,6 +536,97 @@ TEST_F(U3run, CheckNamesTheUnderAndOverDeterminedBlocks) {
   EXPECT_EQ(over.find("ENTHALPY"), std::string::npos) << over;
   // Its derivatives are right: only the structure is at fault.
   EXPECT_TRUE(lines_with(text, {"BLKEQN_", "OUT.STR.", "numerical only"}).empty()) << text;
+}
+
+// ---- a model's failures and their reasons ----------------------------------------
+
+// The pipe fixture failing on request (params: see pipe_fixture.cpp), with
+// u3run_model_message (pipe_failing) or without it (pipe_silent): the exit
+// status, and standard error from after "u3run: " ("FILE" for the case's
+// path, "MODEL" for the fixture's), one line.  The runs ask for a report, so
+// that they check: the failing residuals are first called within the
+// library's numerical pattern, whose storage must still come back (no
+// second line about the plex).
+struct Failure {
+  const char *name, *fixture, *params;
+  int status;
+  const char *message;
+};
+const Failure kFailures[] = {
+    {"set-up with its reason", "pipe_failing", R"(fail = "setup", ierr = 3, message = "no room for the pipe's table")", 1,
+     "the model's set-up failed with IERR 3: no room for the pipe's table\n"},
+    {"names", "pipe_failing", R"(fail = "names", message = "a name too long")", 1,
+     "the model's names failed with IERR 7: a name too long\n"},
+    {"initial values", "pipe_failing", R"(fail = "init", message = "no estimate")", 1,
+     "the model's initial values failed with IERR 7: no estimate\n"},
+    {"residuals", "pipe_failing", R"(fail = "residuals", ierr = 6, message = "no enthalpy at 2 K")", 1,
+     "the model's residuals failed with IERR 6: no enthalpy at 2 K\n"},
+    {"pattern", "pipe_failing", R"(fail = "pattern", message = "no room")", 1,
+     "the model's pattern failed with IERR 7: no room\n"},
+    {"Jacobian", "pipe_failing", R"(fail = "jacobian", message = "no room")", 1,
+     "the model's Jacobian failed with IERR 7: no room\n"},
+    {"a failure without a reason", "pipe_failing", R"(fail = "residuals")", 1,
+     "the model's residuals failed with IERR 7\n"},
+    // The reason is data: directives stay as they are, control characters
+    // show as blanks, a NUL ends it (what follows is stale).
+    {"format directives and control characters", "pipe_failing",
+     R"(fail = "init", message = "100%s done\t%n%d\u001b[31m\nnext")", 1,
+     "the model's initial values failed with IERR 7: 100%s done %n%d [31m next\n"},
+    {"NUL-padded", "pipe_failing", R"(fail = "init", message = "short", nul = 1)", 1,
+     "the model's initial values failed with IERR 7: short\n"},
+    // Set-up refuses the case: exit 2, the model's reason.
+    {"set-up refusal", "pipe_failing", R"(fail = "setup", ierr = -1, message = "length must be given for a pipe")", 2,
+     "FILE: the case does not fit the model MODEL: length must be given for a pipe\n"},
+    {"set-up refusal without a reason", "pipe_failing", R"(fail = "setup", ierr = -1)", 2,
+     "FILE: the case does not fit the model MODEL (it gives no reason)\n"},
+    {"parameter refused", "pipe_failing", R"(refuse = "must be > 0 m")", 2,
+     "FILE:18: block.params.refuse: the model refuses this value: must be > 0 m\n"},
+    {"unknown parameter", "pipe_failing", R"(colour = "red")", 2,
+     "FILE:18: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul and refuse (one "
+     "each)\n"},
+    // A model without u3run_model_message runs as before it: no reasons, and
+    // U3RUN_CASE_REFUSED is a fault like any other code.
+    {"silent set-up refusal", "pipe_silent", R"(fail = "setup", ierr = -1, message = "unheard")", 1,
+     "the model's set-up failed with IERR -1\n"},
+    {"silent residuals", "pipe_silent", R"(fail = "residuals", message = "unheard")", 1,
+     "the model's residuals failed with IERR 7\n"},
+    {"silent parameter refused", "pipe_silent", R"(refuse = "unheard")", 2,
+     "FILE:18: block.params.refuse: the model refuses this value\n"},
+};
+
+std::string replaced(std::string s, const std::string &from, const std::string &to) {
+  for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  return s;
+}
+
+TEST_F(U3run, ModelFailuresAreReportedWithTheModelsReason) {
+  for (const auto &f : kFailures) {
+    SCOPED_TRACE(f.name);
+    const fs::path file = write("pipe.toml", pipe_case(f.fixture) + "params = { " + f.params + " }\n");
+    const std::string model = std::string(U3RUN_FIXTURES) + "/" + f.fixture + ".so";
+    const std::string message = replaced(replaced(f.message, "FILE", file.string()), "MODEL", model);
+    fs::remove(dir_ / "r.txt");
+    const Result r = run("--report " + (dir_ / "r.txt").string() + " " + file.string());
+    if (f.status == 2) {
+      expect_refused(r, file, message.substr(file.string().size(), message.size() - file.string().size() - 1), dir_);
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    ASSERT_GE(r.err.size(), message.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - message.size()), message) << r.err;
+    EXPECT_EQ(r.err.find("u3run: "), r.err.size() - message.size() - 7) << r.err;
+    EXPECT_EQ(r.out.find("Streams"), std::string::npos);
+  }
+}
+
+// A reason longer than the room that u3run gives (512 characters) is cut there.
+TEST_F(U3run, ModelsReasonIsCutAtItsRoom) {
+  const std::string longer(600, 'x');
+  const Result r = run(write("pipe.toml", pipe_case("pipe_failing") + "params = { fail = \"init\", message = \"" + longer +
+                                              "\" }\n")
+                           .string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "u3run: the model's initial values failed with IERR 7: " + std::string(512, 'x') + "\n");
 }
 
 }  // namespace

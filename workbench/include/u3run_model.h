@@ -42,8 +42,22 @@
  *   u3run_model_residuals, u3run_model_jacobian   any number of times, in any
  *                                          order, at any x within the bounds
  *   u3run_model_end                        once, if exported
+ *   u3run_model_message                    right after a call that failed,
+ *                                          if exported
  * A non-zero IERR from any of them ends the run (the workbench reports the
- * function and the code; exit status 1).
+ * function and the code; exit status 1), and so does U3RUN_PARAM_BAD or
+ * U3RUN_PARAM_UNKNOWN from u3run_model_param (exit status 2).
+ *
+ * Why a call failed: a model that exports u3run_model_message (optional,
+ * below) is asked for its reason right after the failing call, and the
+ * workbench prints it after the function and the code.  Such a model may also
+ * refuse the case from u3run_model_setup with IERR U3RUN_CASE_REFUSED, when a
+ * parameter or the block is one that only set-up can judge (a component named
+ * by a parameter that the block does not carry, a block of more streams than
+ * the model takes): the workbench then refuses the case with the message, as
+ * it refuses a bad parameter value (exit status 2, no output written).  A
+ * model without u3run_model_message runs as before it: every non-zero IERR is
+ * a fault, U3RUN_CASE_REFUSED included.
  */
 #ifndef U3RUN_MODEL_H
 #define U3RUN_MODEL_H
@@ -54,7 +68,9 @@
 extern "C" {
 #endif
 
-/* The version of this interface.  u3run_model_version must return it. */
+/* The version of this interface.  u3run_model_version must return it.  The
+ * optional functions belong to it, u3run_model_message too: a model without
+ * one of them is of this version all the same. */
 #define U3RUN_MODEL_VERSION 1
 
 /* Kinds of a model parameter (u3run_model_param). */
@@ -65,6 +81,10 @@ extern "C" {
 #define U3RUN_PARAM_OK 0
 #define U3RUN_PARAM_UNKNOWN 1  /* the model has no parameter of that name   */
 #define U3RUN_PARAM_BAD 2      /* the model has it, but not with this value */
+
+/* IERR of u3run_model_setup: the case does not fit the model (a model that
+ * exports u3run_model_message; its message says why). */
+#define U3RUN_CASE_REFUSED (-1)
 
 /* The block as the workbench built it: scalars only (a bind(C) type in
  * Fortran).  Positions in x: the NYS stream variables first (inlet material,
@@ -115,7 +135,9 @@ int64_t u3run_model_version(void);
  *             free variables, fixed ones left out.
  *   NZMAX     out: an upper bound of the Jacobian's entries (>= 0): the room
  *             the workbench gives u3run_model_pattern and the numeric layer.
- *   IERR      out: 0, or a code of the model's: the run stops. */
+ *   IERR      out: 0; U3RUN_CASE_REFUSED: the case does not fit the model
+ *             (u3run refuses the case, exit 2; only with u3run_model_message);
+ *             or another code of the model's: a fault, the run stops. */
 void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[],
                        int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *nyown,
                        int64_t *neq, int64_t *nzmax, int64_t *ierr);
@@ -193,6 +215,19 @@ void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], in
 void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind,
                        const int64_t *n, const double values[], const char text[],
                        const int64_t *width, int64_t *ierr);
+
+/* The reason of the call that has just failed (a non-zero IERR, or
+ * U3RUN_PARAM_BAD or U3RUN_PARAM_UNKNOWN from u3run_model_param); u3run calls
+ * it then, and only then, before any other call of the model.
+ *   TEXT      out: (TEXT_LEN) the reason, blank-padded, as one line for a
+ *             user: what is wrong and, where it helps, what would do (say,
+ *             "reactant 'XYLENE' is not one of the block's components:
+ *             BENZENE, TOLUENE"); blanks on entry, which say nothing.  u3run
+ *             prints it as it stands, never as a format; the text ends at the
+ *             first NUL if there is one, and any other control character is
+ *             shown as a blank.
+ *   TEXT_LEN  in: its length (u3run passes 512); a longer reason is cut. */
+void u3run_model_message(char text[], const int64_t *text_len);
 
 /* The end of the run: release what the model holds.  Called once after the
  * last evaluation whenever u3run_model_setup was called, also after a fault. */

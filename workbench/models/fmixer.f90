@@ -6,8 +6,9 @@
 ! default 0), and without the overall balance the outlet's total flow as the
 ! sum of its component flows (TOTAL_FLOW, last).  The same equations, in the
 ! same order and with the same names, as the C++ mixer (mixer.cpp and the
-! total-flow equation of model_block.hpp).  Component-flow form only;
-! analytic derivatives.
+! total-flow equation of model_block.hpp), and the same reasons when it
+! refuses a value of dp or a block of another shape (u3run_model_message).
+! Component-flow form only; analytic derivatives.
 !
 ! Compiled with 8-byte INTEGER, REAL and LOGICAL, as the library's module
 ! u3util wants; every entry point is bind(C) under the name that
@@ -25,9 +26,10 @@ module fmixer_block
     integer(c_int64_t) :: kdiag, lovbal
   end type u3run_block
 
-  ! U3RUN_MODEL_VERSION and the answers of u3run_model_param.
+  ! U3RUN_MODEL_VERSION, the answers of u3run_model_param and U3RUN_CASE_REFUSED.
   integer(c_int64_t), parameter :: model_version = 1
   integer(c_int64_t), parameter :: param_number = 1, param_ok = 0, param_unknown = 1, param_bad = 2
+  integer(c_int64_t), parameter :: case_refused = -1
 
   type(u3run_block), save :: blk
   integer(c_int64_t), allocatable, save :: izsub(:), dmin(:, :), dqin(:, :), dmout(:, :), dqout(:, :)
@@ -35,8 +37,47 @@ module fmixer_block
   logical(8), save :: lovbal = .false.
   real(c_double), save :: dp = 0
   integer(c_int64_t), save :: kpout = 0, kpref = 0, neqm = 0
+  ! Why the last call failed, for u3run_model_message.
+  character(len=200), save :: message = ' '
 
 contains
+
+  ! Whether the block has the mixer's shape: one or more material inlets, one
+  ! material outlet, heat or work streams in only, the component-flow form;
+  ! else the reason in MESSAGE, in the words of the C++ models.
+  logical function fits(b)
+    type(u3run_block), intent(in) :: b
+    fits = .false.
+    if (b%nmin < 1) then
+      call misfit(b%nmin, 'material inlet', 'one or more')
+    else if (b%nmout /= 1) then
+      call misfit(b%nmout, 'material outlet', 'one')
+    else if (b%nqout /= 0) then
+      call misfit(b%nqout, 'outlet heat or work stream', 'none')
+    else if (b%eoform /= 0) then
+      write (message, '(a,i0,a)') "the case's stream form is ", b%eoform, &
+          ' (options.form); this model works in the component-flow form, 0, only'
+    else
+      fits = .true.
+    end if
+  end function fits
+
+  ! "the block has N WHATs; this model takes TAKES" into MESSAGE.
+  subroutine misfit(n, what, takes)
+    integer(c_int64_t), intent(in) :: n
+    character(len=*), intent(in) :: what, takes
+    character(len=24) :: count
+    if (n == 0) then
+      count = 'no'
+    else
+      write (count, '(i0)') n
+    end if
+    if (n == 1) then
+      message = 'the block has ' // trim(count) // ' ' // what // '; this model takes ' // takes
+    else
+      message = 'the block has ' // trim(count) // ' ' // what // 's; this model takes ' // takes
+    end if
+  end subroutine misfit
 
   ! A copy of N descriptors, one of room at least.
   subroutine take(desc, n, copy)
@@ -115,7 +156,24 @@ subroutine u3run_model_param(name, name_len, kind, n, values, text, width, ierr)
     dp = values(1)
     ierr = param_ok
   end if
+  if (ierr == param_unknown) message = 'it takes dp'
+  if (ierr == param_bad) message = 'dp must be one number >= 0 (Pa)'
 end subroutine u3run_model_param
+
+subroutine u3run_model_message(text, text_len) bind(c, name='u3run_model_message')
+  use fmixer_block
+  implicit none
+  integer(c_int64_t), intent(in) :: text_len
+  character(kind=c_char), intent(inout) :: text(text_len)
+  integer(c_int64_t) :: k
+  do k = 1, text_len
+    if (k <= len(message)) then
+      text(k) = message(k:k)
+    else
+      text(k) = ' '
+    end if
+  end do
+end subroutine u3run_model_message
 
 subroutine u3run_model_setup(b, izsub_in, descmin, descqin, descmout, descqout, nyown, neq, nzmax, ierr) &
     bind(c, name='u3run_model_setup')
@@ -128,8 +186,8 @@ subroutine u3run_model_setup(b, izsub_in, descmin, descqin, descmout, descqout, 
   integer(c_int64_t), intent(out) :: nyown, neq, nzmax, ierr
   integer(c_int64_t) :: nf, nz
   ! One outlet, at least one material inlet, the component-flow form.
-  if (b%nmin < 1 .or. b%nmout /= 1 .or. b%nqout /= 0 .or. b%eoform /= 0) then
-    ierr = 1
+  if (.not. fits(b)) then
+    ierr = case_refused
     return
   end if
   blk = b
@@ -255,4 +313,5 @@ subroutine u3run_model_end() bind(c, name='u3run_model_end')
   kpref = 0
   neqm = 0
   lovbal = .false.
+  message = ' '
 end subroutine u3run_model_end

@@ -42,36 +42,34 @@ int64_t u3run_model_version(void) { return U3RUN_MODEL_VERSION; }
 void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind, const int64_t *n,
                        const double values[], const char text[], const int64_t *width, int64_t *ierr) {
   const std::string key = u3model::param_name(name, name_len);
-  *ierr = U3RUN_PARAM_BAD;
+  *ierr = U3RUN_PARAM_OK;
   if (key == "dp") {
-    if (*kind != U3RUN_PARAM_NUMBER || *n != 1 || !(values[0] >= 0)) return;
-    h.dp = values[0];
+    if (*kind != U3RUN_PARAM_NUMBER || *n != 1 || !(values[0] >= 0)) *ierr = h.bad_param(u3model::kDpRule);
+    else h.dp = values[0];
   } else if (key == "phase") {
-    if (*kind != U3RUN_PARAM_TEXT || *n != 1) return;
-    const std::string v = u3model::param_text(text, width, 0);
+    const std::string v = *kind == U3RUN_PARAM_TEXT && *n == 1 ? u3model::param_text(text, width, 0) : "";
     if (v == "both") h.kph = 0;
     else if (v == "vapour") h.kph = 1;
     else if (v == "liquid") h.kph = 2;
-    else return;
+    else *ierr = h.bad_param("phase must be one of the texts \"both\", \"vapour\" or \"liquid\"");
   } else {
-    *ierr = U3RUN_PARAM_UNKNOWN;
-    return;
+    *ierr = h.unknown_param("dp and phase");
   }
-  *ierr = U3RUN_PARAM_OK;
 }
+
+void u3run_model_message(char text[], const int64_t *text_len) { h.tell(text, text_len); }
 
 void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[], int64_t descqin[],
                        int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
                        int64_t *ierr) {
-  if (!u3model::one_in_one_out(blk)) {
-    *ierr = 1;
-    return;
-  }
-  // The outlet is flashed at its pressure and enthalpy, in the phases asked.
+  if (!h.set_up(blk, u3model::Inlets::one, izsub, descmin, descqin, descmout, descqout, ierr)) return;
+  // The outlet is flashed at its pressure and enthalpy, in the phases asked:
+  // by the workbench's descriptor and the model's copy alike.
   const std::int64_t kode = 1;
-  U3_MSTRM_SET_KODE(descmout, &kode);
-  U3_MSTRM_SET_KPH(descmout, &h.kph);
-  h.take(blk, izsub, descmin, descqin, descmout, descqout);
+  for (std::int64_t *d : {descmout, h.dmout.data()}) {
+    U3_MSTRM_SET_KODE(d, &kode);
+    U3_MSTRM_SET_KPH(d, &h.kph);
+  }
   std::int64_t nzm = 0, nze = 0;
   U3_MBAL_NF(&blk->nzsub, &blk->lovbal, &h.nmbal);
   U3_MBAL_NZ(&blk->nmin, &blk->nmout, &blk->nzsub, &blk->lovbal, &nzm);

@@ -35,28 +35,22 @@ int64_t u3run_model_version(void) { return U3RUN_MODEL_VERSION; }
 
 void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind, const int64_t *n,
                        const double values[], const char[], const int64_t *, int64_t *ierr) {
-  const std::string key(name, static_cast<std::size_t>(*name_len));
-  if (key != "dp") {
-    *ierr = U3RUN_PARAM_UNKNOWN;
-    return;
+  const std::string key = u3model::param_name(name, name_len);
+  if (key != "dp") *ierr = m.unknown_param("dp");
+  else if (*kind != U3RUN_PARAM_NUMBER || *n != 1 || !(values[0] >= 0)) *ierr = m.bad_param(u3model::kDpRule);
+  else {
+    m.dp = values[0];
+    *ierr = U3RUN_PARAM_OK;
   }
-  if (*kind != U3RUN_PARAM_NUMBER || *n != 1 || !(values[0] >= 0)) {
-    *ierr = U3RUN_PARAM_BAD;
-    return;
-  }
-  m.dp = values[0];
-  *ierr = U3RUN_PARAM_OK;
 }
+
+void u3run_model_message(char text[], const int64_t *text_len) { m.tell(text, text_len); }
 
 void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[], int64_t descqin[],
                        int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
                        int64_t *ierr) {
   // One outlet, at least one material inlet, the component-flow form.
-  if (blk->nmin < 1 || blk->nmout != 1 || blk->nqout != 0 || blk->eoform != 0) {
-    *ierr = 1;
-    return;
-  }
-  m.take(blk, izsub, descmin, descqin, descmout, descqout);
+  if (!m.set_up(blk, u3model::Inlets::some, izsub, descmin, descqin, descmout, descqout, ierr)) return;
   std::int64_t nf = 0, nz = 0;
   U3SNF(&blk->nmin, &blk->nqin, &blk->nmout, &blk->nqout, &blk->nzsub, &blk->lovbal, &nf);
   U3SNNZ(&blk->nmin, &blk->nqin, &blk->nmout, &blk->nqout, &blk->nzsub, &blk->lovbal, &nz);

@@ -1,14 +1,16 @@
 // model_block.hpp: what a C++ model keeps of its block from
 // u3run_model_setup: the block record, the block's components and copies of
 // the four groups of descriptors (the workbench's arrays are valid only
-// during the call that passes them); and the pieces that several models
-// state alike.
+// during the call that passes them), and the reason of its last failure for
+// u3run_model_message; and the pieces that several models state alike.
 #ifndef U3RUN_MODEL_BLOCK_HPP
 #define U3RUN_MODEL_BLOCK_HPP
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "u3run_model.h"
@@ -16,9 +18,66 @@
 
 namespace u3model {
 
+// The material inlets a model takes: exactly one, or one or more.
+enum class Inlets { one, some };
+
+// Why block B does not have the shape of a model of INLETS material inlets,
+// one material outlet, heat or work streams in only, in the component-flow
+// form; "" when it has.
+inline std::string misfit(const u3run_block &b, Inlets inlets) {
+  auto count = [](std::int64_t n, const char *what) {
+    return "the block has " + (n == 0 ? std::string("no") : std::to_string(n)) + " " + what + (n == 1 ? "" : "s");
+  };
+  if (inlets == Inlets::one ? b.nmin != 1 : b.nmin < 1)
+    return count(b.nmin, "material inlet") + "; this model takes " + (inlets == Inlets::one ? "one" : "one or more");
+  if (b.nmout != 1) return count(b.nmout, "material outlet") + "; this model takes one";
+  if (b.nqout != 0) return count(b.nqout, "outlet heat or work stream") + "; this model takes none";
+  if (b.eoform != 0)
+    return "the case's stream form is " + std::to_string(b.eoform) +
+           " (options.form); this model works in the component-flow form, 0, only";
+  return "";
+}
+
 struct ModelBlock {
   u3run_block blk{};
   std::vector<std::int64_t> izsub, dmin, dqin, dmout, dqout;
+  std::string message;  // why the last call failed
+
+  // The code CODE of a failed call, its reason WHY kept for u3run_model_message.
+  std::int64_t fail(std::int64_t code, std::string why) {
+    message = std::move(why);
+    return code;
+  }
+
+  // A parameter's value refused, and a parameter the model does not have
+  // (NAMES: those it has), as u3run_model_param answers them.
+  std::int64_t bad_param(std::string why) { return fail(U3RUN_PARAM_BAD, std::move(why)); }
+  std::int64_t unknown_param(const char *names) {
+    return fail(U3RUN_PARAM_UNKNOWN, std::string("it takes ") + names);
+  }
+
+  // u3run_model_message: the reason, blank-padded (cut to LEN).
+  void tell(char text[], const int64_t *len) const {
+    const std::size_t n = static_cast<std::size_t>(std::max<int64_t>(*len, 0));
+    const std::size_t k = std::min(n, message.size());
+    std::memcpy(text, message.data(), k);
+    std::memset(text + k, ' ', n - k);
+  }
+
+  // Set-up's first step, the same in every model of one material outlet:
+  // the block refused (IERR U3RUN_CASE_REFUSED, with the reason) when it does
+  // not have the model's shape (misfit), else taken.  False when refused.
+  bool set_up(const u3run_block *b, Inlets inlets, const int64_t iz[], const int64_t *descmin,
+              const int64_t *descqin, const int64_t *descmout, const int64_t *descqout, int64_t *ierr) {
+    std::string why = misfit(*b, inlets);
+    if (!why.empty()) {
+      *ierr = fail(U3RUN_CASE_REFUSED, std::move(why));
+      return false;
+    }
+    take(b, iz, descmin, descqin, descmout, descqout);
+    *ierr = 0;
+    return true;
+  }
 
   void take(const u3run_block *b, const int64_t iz[], const int64_t *descmin, const int64_t *descqin,
             const int64_t *descmout, const int64_t *descqout) {
@@ -44,9 +103,10 @@ struct ModelBlock {
 
 // A block of one material stream in and one out, heat or work streams in
 // only, in the component-flow form.
-inline bool one_in_one_out(const u3run_block *b) {
-  return b->nmin == 1 && b->nmout == 1 && b->nqout == 0 && b->eoform == 0;
-}
+inline bool one_in_one_out(const u3run_block *b) { return misfit(*b, Inlets::one).empty(); }
+
+// What a pressure drop dp must be, in the models that take one.
+inline constexpr char kDpRule[] = "dp must be one number >= 0 (Pa)";
 
 // A parameter's name, and text value K (from 0) of a text parameter with its
 // trailing blanks dropped, from the arguments of u3run_model_param.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -37,8 +38,14 @@ struct Fault : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void model_call(const char *what, std::int64_t ierr) {
-  if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr));
+// The model's reason for the call that has just failed, after ": ".
+std::string because(const Model &m) {
+  const std::string why = m.reason();
+  return why.empty() ? "" : ": " + why;
+}
+
+void model_call(const Model &m, const char *what, std::int64_t ierr) {
+  if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr) + because(m));
 }
 
 // The room for U3NPAT's next call, HAVE so far: the NNZ entries found and
@@ -77,7 +84,7 @@ class Run final : public System {
       const Charge c(Share::model);
       model_.residuals(x.data(), f.data(), &ierr);
     }
-    model_call("residuals", ierr);
+    model_call(model_, "residuals", ierr);
   }
   void jacobian(std::vector<double> &x, std::vector<double> &vjac) override {
     if (numeric_values_) numeric_jacobian(x, pattern_, false, vjac);
@@ -88,6 +95,9 @@ class Run final : public System {
   std::string table() const { return stream_table(case_, plant_); }
 
  private:
+  template <class Call>
+  void reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
+               const char *routine, Call call);
   void numeric_pattern(std::vector<double> x, Pattern &out);
   void numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with_fixed, std::vector<double> &vjac);
   void analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac);
@@ -176,7 +186,11 @@ void Run::set_up() {
   blk_.eoform = U3_GET_EOFORM();
   model_set_up_ = true;
   model_.setup(&blk_, izsub_.data(), dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(), &nyown_, &neq_, &nzmax_, &ierr);
-  model_call("set-up", ierr);
+  if (ierr == U3RUN_CASE_REFUSED && model_.explains()) {
+    const std::string why = because(model_);
+    throw CaseError(case_.path + ": the case does not fit the model " + case_.model + (why.empty() ? " (it gives no reason)" : why));
+  }
+  model_call(model_, "set-up", ierr);
   if (nyown_ < 0 || neq_ < 0 || nzmax_ < 0) throw Fault("the model's set-up gave a negative size");
   ny_ = blk_.nys + nyown_;
 }
@@ -200,7 +214,7 @@ void Run::streams_into_x() {
   for (std::size_t j = 0; j < n; ++j) fixed[j] = (U3VFXD(&vattr_[j]) & 1) ? -1 : 0;
   std::int64_t ierr = 0;
   model_.init(x_.data(), lb_.data(), ub_.data(), sbnd_.data(), scl_.data(), fixed.data(), &ierr);
-  model_call("initial values", ierr);
+  model_call(model_, "initial values", ierr);
   for (std::size_t j = 0; j < n; ++j) {
     if (!(scl_[j] > 0) || !(sbnd_[j] > 0) || !(lb_[j] <= ub_[j]))
       throw Fault("the model gave variable " + std::to_string(j + 1) + " a scale, step bound or bounds that do not fit");
@@ -217,7 +231,7 @@ void Run::name() {
         blk_.blkid, &kNword, vnames_.data());
   std::int64_t ierr = 0;
   model_.names(&kNword, vnames_.data() + kNword * blk_.nys, enames_.data(), &ierr);
-  model_call("names", ierr);
+  model_call(model_, "names", ierr);
   // The case's fixed and free variables, by name.
   auto find = [&](const std::string &name) {
     for (std::int64_t j = 0; j < ny_; ++j)
@@ -233,6 +247,31 @@ void Run::name() {
          &neq, escl.data());
 }
 
+// A run of the library's reverse communication: CALL makes one call of
+// ROUTINE (which finds WHAT) and gives its IERR; the residuals at X into F
+// whenever ICALLF asks for them.  When the model fails, the run is still
+// taken to its end on the residuals it has, so that the library gives back
+// the run's storage (else the census would find it left over), and then the
+// model's failure is reported.
+template <class Call>
+void Run::reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
+                  const char *routine, Call call) {
+  std::exception_ptr failed;
+  for (;;) {
+    const std::int64_t ierr = call();
+    if (ierr != 0 && !failed)
+      throw Fault(std::string("the ") + what + " failed (" + routine + " IERR " + std::to_string(ierr) + ")");
+    if (ierr != 0 || icallf != 1) break;
+    if (failed) continue;
+    try {
+      residuals(x, f);
+    } catch (const Fault &) {
+      failed = std::current_exception();
+    }
+  }
+  if (failed) std::rethrow_exception(failed);
+}
+
 // U3NPAT by reverse communication, from a copy of X (it may move zeros).
 // U3NPAT takes no capacity: it may need NAE x NY entries, far more than a
 // model has, so the room starts at the model's NZMAX and, since one call
@@ -242,22 +281,21 @@ void Run::numeric_pattern(std::vector<double> x, Pattern &out) {
   std::vector<double> f(static_cast<std::size_t>(neq_));
   out.irow.assign(std::max<std::size_t>(static_cast<std::size_t>(nzmax_), 1), 0);
   out.icol.assign(out.irow.size(), 0);
-  std::int64_t nnz = 0, icallf = 0, ierr = 0;
+  std::int64_t nnz = 0, icallf = 0;
   const std::int64_t rowoff = 0;
-  for (;;) {
+  reverse(x, f, icallf, "numerical pattern", "U3NPAT", [&] {
     const std::size_t need = npat_room(out.irow.size(), nnz, neq_, ny_);
     if (need > out.irow.size()) {
       out.irow.resize(need, 0);
       out.icol.resize(need, 0);
     }
+    std::int64_t ierr = 0;
     library([&] {
       U3NPAT(&neq_, &ny_, x.data(), scl_.data(), vattr_.data(), f.data(), &nnz, out.irow.data(), out.icol.data(),
              pertol_.data(), &persiz_, &zertol_, &imovez_, &zmvtol_, &rowoff, &icallf, &ierr);
     });
-    if (ierr != 0) throw Fault("the numerical pattern failed (U3NPAT IERR " + std::to_string(ierr) + ")");
-    if (icallf != 1) break;
-    residuals(x, f);
-  }
+    return ierr;
+  });
   out.irow.resize(static_cast<std::size_t>(nnz));
   out.icol.resize(static_cast<std::size_t>(nnz));
   out.id = ++ids_;
@@ -286,15 +324,13 @@ void Run::numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with
   library([&] { U3NU_GET_NBVGRP(&nubead_, &nbgrp, &ierr); });
   std::vector<double> f(static_cast<std::size_t>(neq_));
   std::fill(vjac.begin(), vjac.end(), 0.0);
-  for (;;) {
+  reverse(x, f, icallf, "numerical Jacobian", "U3NJAC", [&] {
     library([&] {
       U3NJAC(&nbgrp, x.data(), scl_.data(), vattr_.data(), f.data(), pat.icol.data(), pertol_.data(), &persiz_,
              vjac.data(), &icallf, &ierr);
     });
-    if (ierr != 0) throw Fault("the numerical Jacobian failed (U3NJAC IERR " + std::to_string(ierr) + ")");
-    if (icallf != 1) break;
-    residuals(x, f);
-  }
+    return ierr;
+  });
 }
 
 void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
@@ -303,7 +339,7 @@ void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
     const Charge c(Share::model);
     model_.jacobian(x.data(), &nz, vjac.data(), &ierr);
   }
-  model_call("Jacobian", ierr);
+  model_call(model_, "Jacobian", ierr);
 }
 
 void Run::compare(const Pattern &analytic) {
@@ -360,7 +396,7 @@ void Run::derivatives() {
       const Charge c(Share::model);
       model_.pattern(&nz, analytic_.irow.data(), analytic_.icol.data(), &ierr);
     }
-    model_call("pattern", ierr);
+    model_call(model_, "pattern", ierr);
     if (nz < 0 || nz > nzmax_) throw Fault("the model's pattern has " + std::to_string(nz) + " entries, more than its NZMAX");
     analytic_.irow.resize(static_cast<std::size_t>(nz));
     analytic_.icol.resize(static_cast<std::size_t>(nz));
@@ -504,7 +540,8 @@ void pass_params(const Case &c, Model &m) {
     m.param(name.data(), &len, &kind, &n, values.data(), text.data(), &width, &ierr);
     if (ierr != U3RUN_PARAM_OK)
       throw CaseError(c.path + ":" + std::to_string(p.line) + ": block.params." + name + ": " +
-                      (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter" : "the model refuses this value"));
+                      (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter" : "the model refuses this value") +
+                      because(m));
   }
 }
 

@@ -76,10 +76,26 @@ Model::Model(const std::string &name) {
                        " (both or neither)");
     param = find<decltype(param)>(handle_, "u3run_model_param", path_, false);
     end = find<decltype(end)>(handle_, "u3run_model_end", path_, false);
+    message_ = find<decltype(message_)>(handle_, "u3run_model_message", path_, false);
   } catch (...) {
     dlclose(handle_);
     throw;
   }
+}
+
+// The text ends at its first NUL (a C model's string copied short) or its
+// last non-blank; a control character in it is shown as a blank, so that
+// the reason stays on its line.
+std::string Model::reason() const {
+  if (!message_) return "";
+  constexpr std::int64_t kRoom = 512;
+  std::string text(static_cast<std::size_t>(kRoom), ' ');
+  message_(text.data(), &kRoom);
+  text.resize(std::min(text.find('\0'), text.size()));
+  for (char &c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string::npos ? "" : text.substr(0, last + 1);
 }
 
 Model::~Model() {

@@ -26,6 +26,12 @@ class Model {
 
   const std::string &path() const { return path_; }
   bool analytic() const { return pattern != nullptr; }
+  // Whether the model gives reasons, and with them may refuse a case from
+  // set-up (U3RUN_CASE_REFUSED).
+  bool explains() const { return message_ != nullptr; }
+  // The model's reason for the call that has just failed, as one line of
+  // text ("" when it exports no u3run_model_message or gives none).
+  std::string reason() const;
 
   decltype(&u3run_model_setup) setup = nullptr;
   decltype(&u3run_model_names) names = nullptr;
@@ -37,6 +43,7 @@ class Model {
   decltype(&u3run_model_end) end = nullptr;
 
  private:
+  decltype(&u3run_model_message) message_ = nullptr;
   void *handle_ = nullptr;
   std::string path_;
 };

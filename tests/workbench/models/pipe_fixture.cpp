@@ -9,14 +9,24 @@
 // PIPE_FAULT 2, structure: PRESSURE is replaced by FLOW_AGAIN, FT(in) - FT(out)
 // once more: the count of equations is right, but P(out) has no equation
 // (an under-determined block) and FT(out) two (an over-determined one).
+// PIPE_FAULT 3, failing on request: sound equations, and parameters that
+// make one call fail: fail, the call ("setup", "names", "init", "residuals",
+// "pattern", "jacobian"); ierr, its code (default 7); message, the reason it
+// gives (nul = 1: ended by a NUL, the rest of the room stale text, as a C
+// model leaves a buffer that held a longer string); refuse, a parameter
+// refused with its text as the reason.
+// PIPE_FAULT 4: the same without u3run_model_message, as a model written
+// before it: it fails alike and gives no reason.
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "model_block.hpp"
 #include "u3run_model.h"
 #include "u3util.h"
 
 #ifndef PIPE_FAULT
-#error "PIPE_FAULT must be 1 (derivatives) or 2 (structure)"
+#error "PIPE_FAULT must be 1 (derivatives), 2 (structure), 3 (failing on request) or 4 (the same, silent)"
 #endif
 
 namespace {
@@ -36,15 +46,56 @@ Columns columns() {
 
 #define PIPE_MBAL &m.blk.nmin, &m.blk.nmout, m.dmin.data(), m.dmout.data(), &m.blk.nzsub, m.izsub.data(), &kFalse
 
+// The call asked to fail, its code and reason.
+struct Request {
+  std::string call, message;
+  std::int64_t ierr = 7;
+  bool nul = false;
+};
+Request want;
+
+// Whether CALL is the one to fail: IERR and the reason set.
+bool failing(const char *call, int64_t *ierr) {
+  if (want.call != call) return false;
+  *ierr = m.fail(want.ierr, want.message);
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 int64_t u3run_model_version(void) { return U3RUN_MODEL_VERSION; }
 
+#if PIPE_FAULT >= 3
+void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind, const int64_t *n,
+                       const double values[], const char text[], const int64_t *width, int64_t *ierr) {
+  const std::string key = u3model::param_name(name, name_len);
+  const bool is_text = *kind == U3RUN_PARAM_TEXT && *n == 1, number = *kind == U3RUN_PARAM_NUMBER && *n == 1;
+  const std::string value = is_text ? u3model::param_text(text, width, 0) : "";
+  *ierr = U3RUN_PARAM_OK;
+  if (key == "fail" && is_text) want.call = value;
+  else if (key == "message" && is_text) want.message = value;
+  else if (key == "ierr" && number) want.ierr = static_cast<std::int64_t>(values[0]);
+  else if (key == "nul" && number) want.nul = values[0] != 0;
+  else if (key == "refuse" && is_text) *ierr = m.bad_param(value);
+  else *ierr = m.unknown_param("fail, message, ierr, nul and refuse (one each)");
+}
+#endif
+
+#if PIPE_FAULT == 3
+void u3run_model_message(char text[], const int64_t *text_len) {
+  m.tell(text, text_len);
+  const std::string stale = std::string(1, '\0') + "stale words";
+  if (want.nul && m.message.size() + stale.size() <= static_cast<std::size_t>(*text_len))
+    std::memcpy(text + m.message.size(), stale.data(), stale.size());
+}
+#endif
+
 void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[], int64_t descqin[],
                        int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
                        int64_t *ierr) {
+  if (failing("setup", ierr)) return;
   if (!u3model::one_in_one_out(blk) || blk->nqin != 0) {
     *ierr = 1;
     return;
@@ -58,6 +109,7 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
 }
 
 void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_t *ierr) {
+  if (failing("names", ierr)) return;
   std::int64_t neq = 0;
   const std::int64_t unused = 0;
   U3_MBAL_NAM(&unused, &unused, m.blk.blkid, &m.blk.nzsub, m.izsub.data(), &kFalse, nword, &neq, enames);
@@ -68,9 +120,12 @@ void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_
   *ierr = 0;
 }
 
-void u3run_model_init(double[], double[], double[], double[], double[], int64_t[], int64_t *ierr) { *ierr = 0; }
+void u3run_model_init(double[], double[], double[], double[], double[], int64_t[], int64_t *ierr) {
+  if (!failing("init", ierr)) *ierr = 0;
+}
 
 void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
+  if (failing("residuals", ierr)) return;
   std::int64_t neq = 0;
   U3_MBAL_RES(PIPE_MBAL, x, &neq, f);
   const Columns c = columns();
@@ -82,6 +137,7 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
 }
 
 void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *ierr) {
+  if (failing("pattern", ierr)) return;
   std::int64_t neq = 0, njac = 0;
   U3_MBAL_PAT(PIPE_MBAL, &neq, &njac, irow, icol);
   const Columns c = columns();
@@ -102,6 +158,7 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
 }
 
 void u3run_model_jacobian(const double x[], const int64_t *, double vjac[], int64_t *ierr) {
+  if (failing("jacobian", ierr)) return;
   std::int64_t njac = 0;
   U3_MBAL_JAC(&m.blk.nmin, &m.blk.nmout, &m.blk.nzsub, &kFalse, &njac, vjac);
   const Columns c = columns();
@@ -114,6 +171,9 @@ void u3run_model_jacobian(const double x[], const int64_t *, double vjac[], int6
   *ierr = 0;
 }
 
-void u3run_model_end(void) { m = u3model::ModelBlock(); }
+void u3run_model_end(void) {
+  m = u3model::ModelBlock();
+  want = Request();
+}
 
 }  // extern "C"
