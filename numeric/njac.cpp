@@ -275,11 +275,11 @@ bool start(const Args &a, const Sizes &s) {
 }  // namespace
 
 void step(const Args &a, fint &icallf, fint &ierr) {
+  // IERR is written before the checks: a failed one ends in a message, which
+  // may move the plex that IERR may lie in.
+  ierr = 1;
   Sizes s;
-  if (!checked(a.nbgrp, s)) {
-    ierr = 1;
-    return;
-  }
+  if (!checked(a.nbgrp, s)) return;
   ierr = 0;
   if (icallf == 0) {
     release_scratch();

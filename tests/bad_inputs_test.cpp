@@ -571,6 +571,91 @@ const std::vector<Row> &rows() {
          const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
          p.check(U3_MSIDX_MIDXBD[0] > 0 && Words(m, m + 2) == id2("G123"), "group lost");
        }},
+      {"IERR_OfARefusedCallInPlexBead",
+       "U3NJAC with NBGRP 0, U3VGRP with NAE 0, U3NPAT with NAE 0 and U3GIDX_BLK without an "
+       "MSIDX bead, each with IERR (and U3GIDX_BLK's NNZC) in a bead of the plex, under stress "
+       "(the refusal's message moves the plex)",
+       "IERR 1, 1, 1 and 2 (NNZC 0) in the bead", holds,
+       [](Probe &p) {
+         stress();
+         // OUT(1) is IERR, OUT(2) the count that the routine may also write.
+         struct Call {
+           const char *who;
+           std::int64_t ierr;
+           void (*call)(std::int64_t *out);
+         };
+         static const Words w(4, 0);
+         static Reals r(100, 1.0);
+         const Call calls[] = {
+             {"U3NJAC", 1,
+              [](std::int64_t *out) {
+                const std::int64_t nbgrp = 0;
+                const double persiz = 1e-6;
+                std::int64_t icallf = 1;
+                U3NJAC(&nbgrp, r.data(), r.data(), w.data(), r.data(), w.data(), r.data(), &persiz,
+                       r.data(), &icallf, out);
+              }},
+             {"U3VGRP", 1,
+              [](std::int64_t *out) {
+                const std::int64_t nae = 0, ny = 1, nz = 1, zero = 0;
+                U3VGRP(&nae, &ny, &nz, w.data(), w.data(), w.data(), &zero, &zero, out + 1, out);
+              }},
+             {"U3NPAT", 1,
+              [](std::int64_t *out) {
+                const std::int64_t nae = 0, ny = 1, zero = 0;
+                const double persiz = 1e-6, zertol = 1e-12, zmvtol = 0.01;
+                std::int64_t nnz = 0, ir = 0, ic = 0, icallf = 0;
+                U3NPAT(&nae, &ny, r.data(), r.data(), w.data(), r.data(), &nnz, &ir, &ic, r.data(),
+                       &persiz, &zertol, &zero, &zmvtol, &zero, &icallf, out);
+              }},
+             {"U3GIDX_BLK", 2,
+              [](std::int64_t *out) {
+                U3_MSIDX_MB_DESTROY();
+                const std::int64_t maxn = 3;
+                Words idx(3, 5);
+                U3GIDX_BLK(&maxn, out + 1, idx.data(), out);
+              }},
+         };
+         for (const Call &c : calls) {
+           const std::string who = c.who;
+           PlexWords out({-9, -9});
+           c.call(out.at());
+           const Words got = out.words();
+           p.check(got[0] == c.ierr, who + ": IERR " + std::to_string(got[0]));
+           if (who == "U3GIDX_BLK") p.check(got[1] == 0, who + ": NNZC " + std::to_string(got[1]));
+         }
+       }},
+      {"SDESC1_SDESC2_IerrInPlexBead",
+       "U3SDESC1 and U3SDESC2 of one inlet over components 1 and 3 with IERR in a bead of the "
+       "plex, under stress (the build's registration allocates)",
+       "IERR 0 in the bead and the descriptors of a build with IERR outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         for (int entry : {1, 2}) {
+           const std::string who = kEntryName[entry];
+           auto run = [entry](Words &d, std::int64_t *ierr) {
+             const std::int64_t one = 1, zero = 0, nsubst = 1, nz = 2;
+             const Words sub = {1, 3}, id = id2("FEED"), blk = id2("B1");
+             Words none(kDesc, 0);
+             if (entry == 1)
+               U3SDESC1(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
+                        id.data(), none.data(), none.data(), none.data(), d.data(), none.data(),
+                        none.data(), none.data(), ierr);
+             else
+               U3SDESC2(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
+                        id.data(), none.data(), none.data(), none.data(), blk.data(), d.data(),
+                        none.data(), none.data(), none.data(), ierr);
+           };
+           Words want(kDesc, 0), got(kDesc, 0);
+           std::int64_t plain = -9;
+           run(want, &plain);
+           PlexWords ierr({-9});
+           run(got, ierr.at());
+           p.check(plain == 0 && ierr.words() == Words{0},
+                   who + ": IERR " + std::to_string(ierr.words()[0]));
+           p.check(got == want, who + ": descriptors differ");
+         }
+       }},
 
       // ---- 2. a descriptor from an earlier build -------------------------------------------
       {"PLX2X_OldDescriptorAfterBiggerBuild",
@@ -2192,6 +2277,53 @@ const std::vector<Row> &rows() {
          p.check(image(problem.feed) == feed && image(problem.prod) == prod, "a stream written");
          p.check(v.untouched(), "VALUES written");
          p.check(u3host::printed().size() == names.size(), "not one message a name");
+         u3host::clear_polymer();
+       }},
+      {"ATTR_P2X_X2P_IndicesAndValuesInPlexBeads",
+       "U3_MSTRM_ATTR_X2P and _P2X, under stress, with VARIDX and VALUES in beads of the plex, "
+       "over names of which the second and the fourth are refused (each refusal's message "
+       "moves the plex)",
+       "the stream's values and VALUES as with the arrays outside the plex; one message a "
+       "refused name and call", holds,
+       [](Probe &p) {
+         polymer_problem();
+         stress();
+         const std::vector<std::string> names = {"B1.CATSITE(1,CDS)", "B1.CATSITE(4,CDS)",
+                                                 "B1.CATSITE(3,CDS)", "B1.CATSITE(0,CDS)",
+                                                 "B1.CATSITE(2,CDS)"};
+         const std::int64_t list = u3host::make_variable_list(names), blk = 1, n = 5;
+         const Words varidx = {1, 2, 3, 4, 5};
+         auto bits = [](const Reals &r) {
+           Words w(r.size());
+           std::memcpy(w.data(), r.data(), r.size() * sizeof(double));
+           return w;
+         };
+         auto x2p = [&](const std::int64_t *idx, const double *v) {
+           U3_MSTRM_ATTR_X2P(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, idx, v, &list);
+         };
+         const Reals v1 = {1.5, 9.5, 2.5, 9.5, 3.5}, v2 = {4.5, 9.5, 5.5, 9.5, 6.5};
+         x2p(varidx.data(), v1.data());
+         const StreamImage want = image(problem.feed);
+         x2p(varidx.data(), v2.data());
+         {
+           const PlexWords idx(varidx), v(bits(v1));
+           x2p(idx.at(), reinterpret_cast<const double *>(v.at()));
+         }
+         p.check(image(problem.feed) == want, "X2P: the stream's values differ");
+
+         Reals mine(5, -7.0);
+         U3_MSTRM_ATTR_P2X(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, varidx.data(),
+                           mine.data(), &list);
+         p.check(mine == Reals({1.5, -7.0, 2.5, -7.0, 3.5}), "P2X: VALUES outside the plex");
+         const PlexWords idx(varidx);
+         PlexWords v(bits(Reals(5, -7.0)));
+         U3_MSTRM_ATTR_P2X(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, idx.at(),
+                           reinterpret_cast<double *>(v.at()), &list);
+         p.check(v.words() == bits(mine), "P2X: VALUES in the plex differ");
+         // Five calls, two refused names each.
+         p.check(u3host::printed().size() == 10, std::to_string(u3host::printed().size()) +
+                                                     " messages");
+         u3host::release_object(list);
          u3host::clear_polymer();
        }},
       {"ATTR_P2X_UnknownStreamAndVariables",
