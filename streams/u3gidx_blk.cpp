@@ -24,6 +24,9 @@ void gidx_blk(fint maxn, fint &nnzc, fint *idx, fint &ierr) {
            {"INTERNAL ERROR: INVALID BEAD NUMBER."});
     return;
   }
+  // IERR 0 from here on, written before the list's allocation: a list that
+  // is made leaves it standing.
+  ierr = kOk;
   const bool was_missing = is_missing(cgid);
 
   const fint mixed[2] = {pack4("MIXE"), pack4("D")};
@@ -43,7 +46,6 @@ void gidx_blk(fint maxn, fint &nnzc, fint *idx, fint &ierr) {
             "THE NUMBER OF NON-ZERO COMPONENTS EXCEEDS THE MAXIMUM DIMENSION",
             "OF THE COMPONENT INDEX VECTOR PROVIDED."});
   } else {
-    ierr = kOk;
     nnzc = s.n;
     for (fint i = 0; i < s.n; ++i) idx[i] = IB(s.loc + i);
   }

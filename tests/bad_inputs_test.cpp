@@ -572,10 +572,11 @@ const std::vector<Row> &rows() {
          p.check(U3_MSIDX_MIDXBD[0] > 0 && Words(m, m + 2) == id2("G123"), "group lost");
        }},
       {"IERR_OfARefusedCallInPlexBead",
-       "U3NJAC with NBGRP 0, U3VGRP with NAE 0, U3NPAT with NAE 0 and U3GIDX_BLK without an "
-       "MSIDX bead, each with IERR (and U3GIDX_BLK's NNZC) in a bead of the plex, under stress "
-       "(the refusal's message moves the plex)",
-       "IERR 1, 1, 1 and 2 (NNZC 0) in the bead", holds,
+       "U3NJAC with NBGRP 0, U3VGRP with NAE 0, U3NPAT with NAE 0, U3GIDX_BLK without an "
+       "MSIDX bead, U3NU_CHK_PAT with NAE 0 and with a column outside 1..NY, each with IERR "
+       "(and U3GIDX_BLK's NNZC) in a bead of the plex, under stress (the refusal's message "
+       "moves the plex)",
+       "IERR 1, 1, 1, 2 (NNZC 0), -1 and -1 in the bead", holds,
        [](Probe &p) {
          stress();
          // OUT(1) is IERR, OUT(2) the count that the routine may also write.
@@ -614,6 +615,18 @@ const std::vector<Row> &rows() {
                 const std::int64_t maxn = 3;
                 Words idx(3, 5);
                 U3GIDX_BLK(&maxn, out + 1, idx.data(), out);
+              }},
+             {"U3NU_CHK_PAT over no equations", -1,
+              [](std::int64_t *out) {
+                const std::int64_t kdiag = 4, nae = 0, ny = 2, nz = 1;
+                const Words rows = {1}, cols = {1};
+                U3NU_CHK_PAT(&kdiag, &nae, &ny, &nz, rows.data(), cols.data(), out);
+              }},
+             {"U3NU_CHK_PAT with a column outside 1..NY", -1,
+              [](std::int64_t *out) {
+                const std::int64_t kdiag = 4, nae = 2, ny = 2, nz = 2;
+                const Words rows = {1, 2}, cols = {1, 3};
+                U3NU_CHK_PAT(&kdiag, &nae, &ny, &nz, rows.data(), cols.data(), out);
               }},
          };
          for (const Call &c : calls) {
