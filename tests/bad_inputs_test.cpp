@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -1794,6 +1795,50 @@ const std::vector<Row> &rows() {
                  "written outside");
          U3FGRP(&grp);
          p.check(grp == 0, "not released");
+       }},
+      {"NJAC_ResidualsAndColumnsInPlexBeads",
+       "a whole U3NJAC run, under stress, with F and ICOL in beads of the plex (the run's first "
+       "call allocates its scratch areas, then reads the base residuals and the columns)",
+       "the AJAC of a run with F and ICOL outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         // f1 = x1 x2, f2 = x2^2, f3 = 3 x3 over the entries (1,1), (1,2), (2,2), (3,3).
+         const std::int64_t nae = 3, ny = 3, nz = 4, zero = 0;
+         const Words irow = {1, 1, 2, 3}, icol = {1, 2, 2, 3}, vattr(3, 0);
+         std::int64_t grp = 0, ierr = -9;
+         U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &zero, &zero, &grp, &ierr);
+         p.check(ierr == 0 && grp > 0, "no grouping");
+         const Reals xref(3, 1.0), pertol(100, 1.0);
+         const double persiz = 1e-6;
+         auto residuals = [](const Reals &x) { return Reals{x[0] * x[1], x[1] * x[1], 3.0 * x[2]}; };
+         auto bits = [](const Reals &r) {
+           Words w(r.size());
+           std::memcpy(w.data(), r.data(), r.size() * sizeof(double));
+           return w;
+         };
+         // The run with F and ICOL where IN_PLEX says; its AJAC.
+         auto run = [&](bool in_plex) {
+           Reals x = {1.0, 2.0, 3.0}, f = residuals(x), ajac(4, -1.0);
+           const PlexWords pcol(icol);
+           PlexWords pf(bits(f));
+           std::int64_t icallf = 0, ierr = 0, calls = 0;
+           while (icallf != 2 && ierr == 0 && calls < 20) {
+             double *fa = in_plex ? reinterpret_cast<double *>(pf.at()) : f.data();
+             const std::int64_t *ca = in_plex ? pcol.at() : icol.data();
+             U3NJAC(&grp, x.data(), xref.data(), vattr.data(), fa, ca, pertol.data(), &persiz,
+                    ajac.data(), &icallf, &ierr);
+             ++calls;
+             f = residuals(x);
+             std::memcpy(pf.at(), f.data(), f.size() * sizeof(double));
+           }
+           p.check(ierr == 0 && icallf == 2, "the run did not end: IERR " + std::to_string(ierr));
+           return ajac;
+         };
+         const Reals want = run(false), got = run(true);
+         p.check(std::abs(want[0] - 2.0) < 1e-4 && std::abs(want[3] - 3.0) < 1e-4,
+                 "the run outside the plex is not the Jacobian");
+         p.check(got == want, "AJAC differs");
+         U3FGRP(&grp);
        }},
       // ---- sort permutations ---------------------------------------------------------------
       {"SORTPERM_CountThatDoesNotFit",
