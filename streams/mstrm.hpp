@@ -10,6 +10,9 @@
 #ifndef U3_STREAMS_MSTRM_HPP
 #define U3_STREAMS_MSTRM_HPP
 
+#include <array>
+#include <vector>
+
 #include "stream_layout.hpp"
 
 namespace u3 {
@@ -93,9 +96,29 @@ void mstrm_fix(const fint *desc, fint *vattr);
 
 // ---- transfers and names ----------------------------------------------------
 
+// The warnings of transfers into x for the components outside the subset
+// that flow, noted in order and issued once every caller's array of the
+// transfers is written: a message may move the plex, in which those arrays
+// may lie.
+class OutsideWarnings {
+ public:
+  void note(const std::array<fint, 2> &sid, fint component);
+  void issue() const;
+
+ private:
+  struct Held {
+    std::array<fint, 2> sid;
+    fint component;
+  };
+  std::vector<Held> held_;
+};
+
 // The stream's vector SVEC into its variables in x (U3_MSTRM_PLX2X); SUBPOS
-// as the engine gives it.
+// as the engine gives it.  Its warnings are issued after x is written.
 void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x);
+// The same, with the warnings noted in WARNINGS for the caller to issue.
+void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x,
+                 OutsideWarnings &warnings);
 
 // The stream's variables in x back into SVEC, completed by the engine's flash
 // (U3_MSTRM_X2PLX).  NSUBST, SUBPOS, SUBTYPE and FLOPT are the caller's

@@ -7,7 +7,6 @@
 #include "equations/message.hpp"
 #include "msidx.hpp"
 #include "mstrm.hpp"
-#include "plex_arg.hpp"
 #include "stream_report.hpp"
 #include "u3util.h"
 
@@ -18,46 +17,31 @@ namespace {
 // Flows of components outside the subset up to this are taken as zero.
 constexpr double kZeroFlow = 1.0e-12;
 
-// The stream SID carries flow of component C, which is not in the subset.
-void warn_outside_subset(const std::array<fint, 2> &sid, fint c) {
-  const std::string comp = name8(component_id_words(ComponentList::conventional, c).data());
-  const std::string l2 = "      The molar flow of component " + comp + " in stream " +
-                         name8(sid.data()) + " is not zero,";
-  const std::string l3 = "      but " + comp + " is not a non-zero component.";
-  stream_message(3, 1, {"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):", l2, l3});
-}
-
-// The warnings for the components outside the subset that flow, in the
-// order of the component list, issued once x is written
-// in full: each calls the engine, which may move the plex, x among it.  The
-// stream vector SVEC (NWORDS words, when it is the stream's own data) and
-// the subset's MAP are found again after each; an inconsistency is
-// reported, and the warnings end, when the map is gone.
-[[gnu::cold, gnu::noinline]] void warn_outside(const std::array<fint, 2> &sid, const double *svec,
-                                               fint n, fint nwords, msidx::SubsetMap &map) {
+// The components outside the subset that flow, in the order of the
+// component list, noted for their warnings.  Nothing here calls the engine:
+// the stream vector SVEC (its substream at word N) and the subset's MAP are
+// read through one view.
+[[gnu::cold, gnu::noinline]] void note_outside(const std::array<fint, 2> &sid, const double *svec,
+                                               fint n, const msidx::SubsetMap &map,
+                                               OutsideWarnings &warnings) {
   const fint ncomp = cword(DMS_NCOMP, 1);
-  const PlexRef<const double> held =
-      PlexRef<const double>::in_stream(svec, DMS_FISTRM(sid.data()), nwords);
+  const PlexView plex;
   for (fint c = 1; c <= ncomp; ++c) {
-    const bool mapped = c <= map.mapped && IB(map.entry1 + c - 1) > 0;
-    if (mapped || held.get()[n + c - 2] <= kZeroFlow) continue;
-    warn_outside_subset(sid, c);
-    if (!map.relocate()) {
-      inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
-      return;
-    }
+    const bool mapped = c <= map.mapped && plex.IB(map.entry1 + c - 1) > 0;
+    if (!mapped && svec[n + c - 2] > kZeroFlow) warnings.note(sid, c);
   }
 }
+
+struct Taken {
+  fint taken;    // the flows taken
+  bool outside;  // another component flows: its warning waits until x is written
+};
 
 // The flows of the subset's components, in the order of the component
 // list, into TO one after another, each as VALUE makes it of the flow.  SVEC
 // is the vector (its substream at word N).  Nothing here calls the engine.
 // A template on VALUE, so that the loop of each form has no test of the
 // form in it.
-struct Taken {
-  fint taken;    // the flows taken
-  bool outside;  // another component flows: its warning waits until x is written
-};
 template <class Value>
 Taken take_flows(const double *svec, fint n, const msidx::SubsetMap &map, double *to,
                  Value value) {
@@ -81,7 +65,8 @@ Taken take_flows(const double *svec, fint n, const msidx::SubsetMap &map, double
 
 }  // namespace
 
-void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, double *x_) {
+void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, double *x_,
+                 OutsideWarnings &warnings) {
   const farray<double> x{x_};
   const fint ncomp = cword(DMS_NCOMP, 1);
 
@@ -133,7 +118,28 @@ void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, doub
     x(l.t()) = t;
     x(l.v()) = v;
   }
-  if (got.outside) warn_outside(sid, svec_, n, s + DMS_SV_LEN - 1, map);
+  if (got.outside) note_outside(sid, svec_, n, map, warnings);
+}
+
+void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x) {
+  OutsideWarnings warnings;
+  mstrm_plx2x(desc, svec, subpos, x, warnings);
+  warnings.issue();
+}
+
+void OutsideWarnings::note(const std::array<fint, 2> &sid, fint c) { held_.push_back({sid, c}); }
+
+// Each warning calls the engine, which may move the plex: only the noted
+// IDs and the component table (which keeps its place) are read here.
+void OutsideWarnings::issue() const {
+  for (const Held &h : held_) {
+    const std::string comp =
+        name8(component_id_words(ComponentList::conventional, h.component).data());
+    const std::string l2 = "      The molar flow of component " + comp + " in stream " +
+                           name8(h.sid.data()) + " is not zero,";
+    const std::string l3 = "      but " + comp + " is not a non-zero component.";
+    stream_message(3, 1, {"      WARNING in USER3 stream utilities (U3_MSTRM_PLX2X):", l2, l3});
+  }
 }
 
 }  // namespace u3

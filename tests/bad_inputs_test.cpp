@@ -572,6 +572,42 @@ const std::vector<Row> &rows() {
          const std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
          p.check(U3_MSIDX_MIDXBD[0] > 0 && Words(m, m + 2) == id2("G123"), "group lost");
        }},
+      {"SPTX_ArraysInPlexBeadsAcrossWarnings",
+       "U3SPTX of FEED and PROD over components 1 and 3 (both carry MEOH: a warning each), "
+       "under stress, with the stream vectors, X, LB, UB, SBND, SCL and VATTR in beads of the "
+       "plex",
+       "every array as from a call with them outside the plex; the two warnings", holds,
+       [](Probe &p) {
+         stress();
+         const Build b = build({1, 3}, 1, 1);
+         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, nofix = 0, nvar = 10;
+         const std::int64_t lsvec = u3host::lsvec();
+         const double fscl = 1.0, hscl = 1.0e6, pscl = 1.0e5, unused = 0.0;
+         const Reals svin = u3host::stream_data(problem.feed),
+                     svout = u3host::stream_data(problem.prod);
+         Words none(kDesc, 0);
+         Reals q(1, 0.0);
+         // X, LB, UB, SBND, SCL (REAL bits) and VATTR, one after another.
+         auto call = [&](const double *in, const double *out, std::int64_t *a) {
+           double *r = reinterpret_cast<double *>(a);
+           U3SPTX(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
+                  in, q.data(), out, q.data(), &nsubst, &subpos, kConven.data(), &lsvec, &fscl,
+                  &hscl, &pscl, &unused, &nofix, r, r + nvar, r + 2 * nvar, r + 3 * nvar,
+                  a + 5 * nvar, r + 4 * nvar);
+         };
+         Words want(6 * nvar, 0);
+         call(svin.data(), svout.data(), want.data());
+         p.check(u3host::printed().size() == 2, "not a warning a stream");
+         u3host::clear_logs();
+         const PlexWords pin(Words(svin.size())), pout(Words(svout.size()));
+         std::memcpy(pin.at(), svin.data(), svin.size() * sizeof(double));
+         std::memcpy(pout.at(), svout.data(), svout.size() * sizeof(double));
+         PlexWords got(Words(6 * nvar, 0));
+         call(reinterpret_cast<const double *>(pin.at()),
+              reinterpret_cast<const double *>(pout.at()), got.at());
+         p.check(got.words() == want, "the arrays differ");
+         p.check(u3host::printed().size() == 2, "not a warning a stream");
+       }},
       {"IERR_OfARefusedCallInPlexBead",
        "U3NJAC with NBGRP 0, U3VGRP with NAE 0, U3NPAT with NAE 0, U3GIDX_BLK without an "
        "MSIDX bead, U3NU_CHK_PAT with NAE 0 and with a column outside 1..NY, each with IERR "

@@ -236,16 +236,16 @@ TEST_F(Transfer, FlowOutsideTheSubset) {
   }
 }
 
-// A warning in the middle of the loop over the components, under relocation
-// stress: the message moves the plex (the gate may allocate in the engine),
-// so the position map, and the stream vector when it is the stream's own
-// data, are read in their new places after it.  Components 1, 3 and 4 of
-// five are the subset; MEOH (2) flows, so the warning comes before ETOH and
-// BENZENE are taken and TOLUENE (5, no flow) is left out.  A map read
-// through a view kept across the message would see the old store's poison
-// (a positive word: TOLUENE taken too), a vector kept there NaN.  x itself
-// may lie in the plex too (a bead of the caller's): it is written in full
-// before the warning.
+// A component outside the subset that flows, before others of the subset,
+// under relocation stress: its warning moves the plex (the gate may
+// allocate in the engine), in which the position map, the stream vector
+// (when it is the stream's own data) and x (a bead of the caller's) may
+// lie; so x is written in full, and the map and the vector read, before
+// it.  Components 1, 3 and 4 of five are the subset; MEOH (2) flows, ahead
+// of ETOH and BENZENE, and TOLUENE (5, no flow) is left out.  A map read
+// after the message would see the old store's poison (a positive word:
+// TOLUENE taken too), a vector read there NaN, and x written there would be
+// lost.
 struct MidLoopCase {
   const char *what;
   std::int64_t form;
