@@ -129,6 +129,14 @@ class PlexWords {
   std::int64_t n_, bead_ = 0;
 };
 
+// The words that hold the REALs R bit for bit: REAL arguments for a
+// PlexWords bead.
+Words bits(const Reals &r) {
+  Words w(r.size());
+  std::memcpy(w.data(), r.data(), r.size() * sizeof(double));
+  return w;
+}
+
 // A stream's bead and data as they are now.
 struct StreamImage {
   Words bead;
@@ -599,9 +607,7 @@ const std::vector<Row> &rows() {
          call(svin.data(), svout.data(), want.data());
          p.check(u3host::printed().size() == 2, "not a warning a stream");
          u3host::clear_logs();
-         const PlexWords pin(Words(svin.size())), pout(Words(svout.size()));
-         std::memcpy(pin.at(), svin.data(), svin.size() * sizeof(double));
-         std::memcpy(pout.at(), svout.data(), svout.size() * sizeof(double));
+         const PlexWords pin(bits(svin)), pout(bits(svout));
          PlexWords got(Words(6 * nvar, 0));
          call(reinterpret_cast<const double *>(pin.at()),
               reinterpret_cast<const double *>(pout.at()), got.at());
@@ -1847,11 +1853,6 @@ const std::vector<Row> &rows() {
          const Reals xref(3, 1.0), pertol(100, 1.0);
          const double persiz = 1e-6;
          auto residuals = [](const Reals &x) { return Reals{x[0] * x[1], x[1] * x[1], 3.0 * x[2]}; };
-         auto bits = [](const Reals &r) {
-           Words w(r.size());
-           std::memcpy(w.data(), r.data(), r.size() * sizeof(double));
-           return w;
-         };
          // The run with F and ICOL where IN_PLEX says; its AJAC.
          auto run = [&](bool in_plex) {
            Reals x = {1.0, 2.0, 3.0}, f = residuals(x), ajac(4, -1.0);
@@ -2387,11 +2388,6 @@ const std::vector<Row> &rows() {
                                                  "B1.CATSITE(2,CDS)"};
          const std::int64_t list = u3host::make_variable_list(names), blk = 1, n = 5;
          const Words varidx = {1, 2, 3, 4, 5};
-         auto bits = [](const Reals &r) {
-           Words w(r.size());
-           std::memcpy(w.data(), r.data(), r.size() * sizeof(double));
-           return w;
-         };
          auto x2p = [&](const std::int64_t *idx, const double *v) {
            U3_MSTRM_ATTR_X2P(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, idx, v, &list);
          };
