@@ -13,6 +13,7 @@
 #include <array>
 #include <vector>
 
+#include "plex_arg.hpp"
 #include "stream_layout.hpp"
 
 namespace u3 {
@@ -125,6 +126,24 @@ void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, doubl
 // arguments, handed on to the engine as they are.
 void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
                  const fint *subtype, const double *x, const fint *flopt);
+
+// The flash that the transfer of a stream's variables leaves, with what it
+// is made of, copied: the stream, the NWORDS words of its vector up to the
+// state's end, the descriptor's KODE (0 or below: no flash) and KPH, the
+// one-substream arguments and the temperature and pressure.
+struct StreamFlash {
+  fint kode = 0, kph = 0, istrm = 0, nwords = 0;
+  fint nsubst = 0, subpos = 0, subtype = 0, flopt = 0;
+  double t = 0.0, p = 0.0;
+};
+// mstrm_x2plx without its flash (a stream of a block goes to the engine's
+// own transfer, and leaves none): the flash it leaves.  No engine call that
+// may move the plex, but for that hand-over.
+StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec, const fint *nsubst,
+                                 const fint *subpos, const fint *subtype, const double *x,
+                                 const fint *flopt);
+// That flash of the vector SVEC holds.
+void mstrm_flash(const StreamFlash &f, const PlexRef<double> &svec);
 
 // The names of the stream's variables at their positions in VNAMES, NWORD
 // words a name (U3_MSTRM_NAM); with the names of one block's streams.

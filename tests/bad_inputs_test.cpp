@@ -614,6 +614,35 @@ const std::vector<Row> &rows() {
          p.check(got.words() == want, "the arrays differ");
          p.check(u3host::printed().size() == 2, "not a warning a stream");
        }},
+      {"SXTP_DescriptorsAndXInPlexBeadsAcrossFlashes",
+       "U3SXTP of FEED and PROD, both flashed, under stress, with the descriptors and X in "
+       "beads of the plex (the outlet's are read after the inlet's flash)",
+       "both vectors as from a call with the descriptors and X outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         const Build b = build({1, 2, 3}, 1, 1);
+         Reals x = feed_x(b.min);
+         x.resize(12, 0.0);
+         plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
+         x[6] *= 1.5;  // PROD's first flow moves: its flash has work to do
+         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
+         const std::int64_t lsvec = u3host::lsvec();
+         Words none(kDesc, 0);
+         Reals q(1, 0.0);
+         auto call = [&](const std::int64_t *dmin, const std::int64_t *dmout, const double *xa,
+                         Reals &in, Reals &out) {
+           U3SXTP(&one, &zero, &one, &zero, dmin, none.data(), dmout, none.data(), &nsubst,
+                  &subpos, kConven.data(), &lsvec, &flopt, xa, in.data(), q.data(), out.data(),
+                  q.data());
+         };
+         Reals win = u3host::stream_data(problem.feed), wout = u3host::stream_data(problem.prod);
+         Reals gin = win, gout = wout;
+         call(b.min.data(), b.mout.data(), x.data(), win, wout);
+         const PlexWords dmin(b.min), dmout(b.mout), px(bits(x));
+         call(dmin.at(), dmout.at(), reinterpret_cast<const double *>(px.at()), gin, gout);
+         p.check(gin == win, "the inlet's vector differs");
+         p.check(gout == wout, "the outlet's vector differs");
+       }},
       {"IERR_OfARefusedCallInPlexBead",
        "U3NJAC with NBGRP 0, U3VGRP with NAE 0, U3NPAT with NAE 0, U3GIDX_BLK without an "
        "MSIDX bead, U3NU_CHK_PAT with NAE 0 and with a column outside 1..NY, each with IERR "
