@@ -252,6 +252,27 @@ Reals feed_x(const Words &desc) {
   return x;
 }
 
+// FEED's and PROD's variables in x (FEED's from word 1, PROD's from 7) from
+// a build over all three components with FEED in and PROD out.
+Reals feed_prod_x(const Build &b) {
+  Reals x = feed_x(b.min);
+  x.resize(12, 0.0);
+  plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
+  return x;
+}
+
+// U3SXTP of inlet FEED and outlet PROD (descriptors DMIN, DMOUT) from X into
+// the vectors IN and OUT.
+void sxtp_feed_prod(const std::int64_t *dmin, const std::int64_t *dmout, const double *x,
+                    double *in, double *out) {
+  const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
+  const std::int64_t lsvec = u3host::lsvec();
+  Words none(kDesc, 0);
+  Reals q(1, 0.0);
+  U3SXTP(&one, &zero, &one, &zero, dmin, none.data(), dmout, none.data(), &nsubst, &subpos,
+         kConven.data(), &lsvec, &flopt, x, in, q.data(), out, q.data());
+}
+
 // Polymer data over the problem: segments MEOH and ETOH, a catalyst
 // attribute CDS of 3 sites, a polymer attribute LSE of 2 sites of the 2
 // segments.  Withdrawn (u3host::clear_polymer) before the row ends.
@@ -430,20 +451,11 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          stress();
          const Build b = build({1, 2, 3}, 1, 1);
-         Reals x = feed_x(b.min);
-         x.resize(12, 0.0);
-         plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
-         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
-         const std::int64_t lsvec = u3host::lsvec();
-         Words none(kDesc, 0);
-         Reals q(1, 0.0), in = u3host::stream_data(problem.feed),
-                          out = u3host::stream_data(problem.prod);
-         U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
-                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), in.data(), q.data(),
-                out.data(), q.data());
-         U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
-                &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), stored(problem.feed),
-                q.data(), stored(problem.prod), q.data());
+         const Reals x = feed_prod_x(b);
+         Reals in = u3host::stream_data(problem.feed), out = u3host::stream_data(problem.prod);
+         sxtp_feed_prod(b.min.data(), b.mout.data(), x.data(), in.data(), out.data());
+         sxtp_feed_prod(b.min.data(), b.mout.data(), x.data(), stored(problem.feed),
+                        stored(problem.prod));
          p.check(u3host::stream_data(problem.feed) == in, "inlet data differ from the copy's");
          p.check(u3host::stream_data(problem.prod) == out, "outlet data differ from the copy's");
        }},
@@ -621,25 +633,14 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          stress();
          const Build b = build({1, 2, 3}, 1, 1);
-         Reals x = feed_x(b.min);
-         x.resize(12, 0.0);
-         plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
+         Reals x = feed_prod_x(b);
          x[6] *= 1.5;  // PROD's first flow moves: its flash has work to do
-         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
-         const std::int64_t lsvec = u3host::lsvec();
-         Words none(kDesc, 0);
-         Reals q(1, 0.0);
-         auto call = [&](const std::int64_t *dmin, const std::int64_t *dmout, const double *xa,
-                         Reals &in, Reals &out) {
-           U3SXTP(&one, &zero, &one, &zero, dmin, none.data(), dmout, none.data(), &nsubst,
-                  &subpos, kConven.data(), &lsvec, &flopt, xa, in.data(), q.data(), out.data(),
-                  q.data());
-         };
          Reals win = u3host::stream_data(problem.feed), wout = u3host::stream_data(problem.prod);
          Reals gin = win, gout = wout;
-         call(b.min.data(), b.mout.data(), x.data(), win, wout);
+         sxtp_feed_prod(b.min.data(), b.mout.data(), x.data(), win.data(), wout.data());
          const PlexWords dmin(b.min), dmout(b.mout), px(bits(x));
-         call(dmin.at(), dmout.at(), reinterpret_cast<const double *>(px.at()), gin, gout);
+         sxtp_feed_prod(dmin.at(), dmout.at(), reinterpret_cast<const double *>(px.at()),
+                        gin.data(), gout.data());
          p.check(gin == win, "the inlet's vector differs");
          p.check(gout == wout, "the outlet's vector differs");
        }},
