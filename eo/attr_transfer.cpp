@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "attr_name.hpp"
 #include "bead.hpp"
@@ -56,9 +57,8 @@ void error(fint kdiag, fint code, std::string_view text) {
   signal(Severity::severe, kdiag, kRoutine, code, {std::string_view(line)});
 }
 
-void attribute_error(fint kdiag, const Fields &f) {
-  error(kdiag, codes(f.keyword).attribute,
-        "Invalid component attribute type (" + std::string(id_text(f.attribute)) + ").");
+std::string attribute_error_text(const Fields &f) {
+  return "Invalid component attribute type (" + std::string(id_text(f.attribute)) + ").";
 }
 
 fint report_unit() { return cword(DMS_GLOBAL, 5); }
@@ -146,11 +146,38 @@ class Transfer {
     for (fint i = 1; i <= nattr; ++i) variable(p, group, i);
   }
 
+  // What the passes leave to say, in order, once every value has moved.
+  void report() const {
+    for (const Note &n : notes_) {
+      switch (n.kind) {
+        case Note::Kind::line: write_unit_line(report_unit(), n.text); break;
+        case Note::Kind::error: error(kdiag_, n.code, n.text); break;
+        case Note::Kind::value: trace_value(n.fields, n.value); break;
+      }
+    }
+  }
+
  private:
   fint stream_data() const {
     fint lid = 0, ldat = 0;
     DMS_LOCATM(&stream_, &lid, &ldat);
     return ldat;
+  }
+
+  // A trace line, a refused name's message or a moved value's trace.  The
+  // passes only note them: a message may move the plex, in which VARIDX,
+  // IN and OUT may lie, so none is issued before the last value has moved.
+  struct Note {
+    enum class Kind { line, error, value } kind;
+    fint code = 0;
+    std::string text;
+    Fields fields;
+    double value = 0.0;
+  };
+
+  void note_attribute_error(const Fields &f) {
+    notes_.push_back({Note::Kind::error, codes(f.keyword).attribute,
+                      attribute_error_text(f), {}, 0.0});
   }
 
   void variable(Pass p, fint group, fint i) {
@@ -161,20 +188,22 @@ class Transfer {
     if (trace_ && text.find(p == Pass::catalyst ? ".CATS" : ".POLS") != std::string_view::npos) {
       report::Line l;
       l.blanks(6).text("index(").integer(i, 3).text(")").integer(index, 7).text("  ");
-      write_unit_line(report_unit(), std::string(l.view()) + std::string(rtrim(text)));
+      notes_.push_back({Note::Kind::line, 0, std::string(l.view()) + std::string(rtrim(text)),
+                        {}, 0.0});
     }
     const Fields f = attr::parse_name(text, p);
     if (f.keyword == Keyword::none) return;
     if (!f.complete) {
-      attribute_error(kdiag_, f);
+      note_attribute_error(f);
       return;
     }
     SegmentPlace seg;
     if (attr::has_segment(f.keyword)) {
       seg = find_segment(para_, f.segment);
       if (seg.l == 0) {
-        error(kdiag_, codes(f.keyword).segment,
-              "Invalid segment name (" + std::string(id_text(f.segment)) + ").");
+        notes_.push_back({Note::Kind::error, codes(f.keyword).segment,
+                          "Invalid segment name (" + std::string(id_text(f.segment)) + ").", {},
+                          0.0});
         return;
       }
     }
@@ -185,7 +214,7 @@ class Transfer {
     const std::optional<fint> pos =
         a ? attr::value_position(f, seg.l, seg.s, a->nvalues) : std::nullopt;
     if (!pos) {
-      attribute_error(kdiag_, f);
+      note_attribute_error(f);
       return;
     }
     // The value's word, located now.
@@ -200,7 +229,7 @@ class Transfer {
       moved = &in_[i - 1];
       std::memcpy(&IB(k), &in_[i - 1], sizeof(double));
     }
-    if (trace_) trace_value(f, *moved);
+    if (trace_) notes_.push_back({Note::Kind::value, 0, {}, f, *moved});
   }
 
   void trace_value(const Fields &f, double value) const {
@@ -221,6 +250,7 @@ class Transfer {
   fint kdiag_ = 0;
   bool trace_ = false;
   fint para_ = 0;
+  std::vector<Note> notes_;
 };
 
 }  // namespace
@@ -232,6 +262,7 @@ void mstrm_attr_transfer(AttrDirection dir, fint block, fint stream, fint nattr,
   if (!t.start()) return;
   t.pass(Pass::catalyst, nattr);
   t.pass(Pass::polymer, nattr);
+  t.report();
 }
 
 }  // namespace u3

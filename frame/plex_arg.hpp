@@ -5,12 +5,21 @@
 // of the plex, and a caller may hand them over in place.  An allocation may
 // move the whole store and every bead to another index, so an address or a
 // bead word's plex index taken before an allocation is not kept after it.
-// The rule, in every routine that allocates:
+// A message asked of the engine's gate may move them just as well.  The
+// rule, in every routine that allocates or issues a message:
 //   - small inputs are copied before the first allocation (`copied`);
 //   - an output, or an array too large to copy, is held as a PlexRef: as the
 //     record of the plex it lies in (found again from its stream number) and
 //     the word offset within it, or else as the caller's pointer; `get()`
-//     gives the address now, at each use.
+//     gives the address now, at each use;
+//   - an output whose value is settled before the first allocation or
+//     message (a status, a count) is written before it, and not again after
+//     it: a bead's words move with the bead.  Messages that fall among the
+//     writes to a caller's arrays are held back until the last write.
+// What an allocation itself yields (the plex index of a new area, a status
+// that says whether it was refused) can only be written after it, through
+// the caller's pointer: the engine names the record of no address, so such
+// an output found in a bead cannot be followed.
 // The engine turns any address into an offset from IB(0), inside the store
 // or not, so an argument counts as lying in a record only when its offset
 // falls within the words of that record as located now.

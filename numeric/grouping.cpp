@@ -25,8 +25,9 @@ void group(const Pattern &p, fint ifxflg, fint &nbvgrp, fint &ierr) {
   } checks[] = {{p.nae < 1, "NAE <= 0"}, {p.ny < 1, "NY <= 0"}, {p.nz < 1, "NZ <= 0"}};
   for (fint k = 0; k < 3; ++k) {
     if (!checks[k].bad) continue;
-    numeric::message("u3vg", "rp", k + 1, checks[k].text);
+    // IERR before the message, which may move the plex that IERR may lie in.
     ierr = 1;
+    numeric::message("u3vg", "rp", k + 1, checks[k].text);
     return;
   }
   ierr = 0;

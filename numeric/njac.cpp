@@ -49,6 +49,8 @@ struct Run {
   std::vector<idx> group_of, cols, col_start, hit_start, next;
   std::vector<Found> found;
   std::vector<Hit> hits;
+  // The base residuals and point as the first call read them.
+  std::vector<double> fstage, xstage;
 };
 Run run;
 
@@ -119,7 +121,7 @@ bool checked(fint nbgrp, Sizes &s) {
 // and the caller's ICOL: one pass over the pattern finds every row's first
 // position of each group, rows ascending, and a counting sort by group
 // hands each group its entries in that order.  Only the library's own
-// memory is written here, apart from the column groups' scratch area.
+// memory is written here.
 void prepare(const Sizes &s, const fint *icol) {
   const fint ny = s.ny, nae = s.nae, nz = s.nz, maxgrp = s.maxgrp;
   const fint list_len = bead::length(s.list);
@@ -153,7 +155,6 @@ void prepare(const Sizes &s, const fint *icol) {
     pos += n + 1;
   }
   run.listed = g;
-  for (fint j = 1; j <= ny; ++j) v.IB(run.groups + j - 1) = group_of[j];
 
   auto ip = [&](fint i) {  // IP(i), kept within 1..NZ + 1
     const fint p = i - 1 < ptr_len ? v.IB(lptr + i - 1) : nz + 1;
@@ -248,6 +249,16 @@ bool start(const Args &a, const Sizes &s) {
   run.nz = s.nz;
   run.maxgrp = s.maxgrp;
   const fint nae = s.nae, ny = s.ny;
+  // The caller's residuals, point and columns are read before the scratch
+  // areas are allocated: they may lie in the plex, which the allocations
+  // may move.
+  try {
+    prepare(s, a.icol);
+    std::copy_n(a.f, nae, room(run.fstage, static_cast<std::size_t>(nae)));
+    std::copy_n(a.x, ny, room(run.xstage, static_cast<std::size_t>(ny)));
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
   run.fbase = RTO_DMALLOC(&nae);
   run.steps = RTO_DMALLOC(&ny);
   run.xbase = RTO_DMALLOC(&ny);
@@ -256,30 +267,23 @@ bool start(const Args &a, const Sizes &s) {
     release_scratch();
     return false;
   }
-  {
-    const PlexView v;
-    std::copy_n(a.f, nae, &v.B(run.fbase));
-    std::copy_n(a.x, ny, &v.B(run.xbase));
-  }
   // Steps are read only for columns of the group just perturbed, which
-  // wrote them: the area needs no filling here.
-  try {
-    prepare(s, a.icol);
-  } catch (const std::bad_alloc &) {
-    release_scratch();
-    return false;
-  }
+  // wrote them: that area needs no filling here.
+  const PlexView v;
+  std::copy_n(run.fstage.data(), nae, &v.B(run.fbase));
+  std::copy_n(run.xstage.data(), ny, &v.B(run.xbase));
+  for (fint j = 1; j <= ny; ++j) v.IB(run.groups + j - 1) = run.group_of[static_cast<std::size_t>(j)];
   return true;
 }
 
 }  // namespace
 
 void step(const Args &a, fint &icallf, fint &ierr) {
+  // IERR is written before the checks: a failed one ends in a message, which
+  // may move the plex that IERR may lie in.
+  ierr = 1;
   Sizes s;
-  if (!checked(a.nbgrp, s)) {
-    ierr = 1;
-    return;
-  }
+  if (!checked(a.nbgrp, s)) return;
   ierr = 0;
   if (icallf == 0) {
     release_scratch();

@@ -29,34 +29,27 @@ void fault(fint number, fint kdiag, std::string_view text, fint k) {
 
 }  // namespace
 
-bool check_pattern(fint kdiag, fint nae, fint ny, fint nz, const fint *istor, const fint *jstor) {
-  if (nae < 1) {
-    fault(no_equations, kdiag, "      Number of equations (NAE) is zero or less.");
-    return true;
-  }
-  if (ny < 1) {
-    fault(no_variables, kdiag, "      Number of variables (NY) is zero or less.");
-    return true;
-  }
-  if (nz < 1) {
-    fault(no_entries, kdiag, "      Number of non-zeroes (NZ) is zero or less.");
-    return true;
-  }
+void check_pattern(fint kdiag, fint nae, fint ny, fint nz, const fint *istor, const fint *jstor,
+                   fint &ierr) {
+  // IERR is written before the fault's message: the gate may move the plex,
+  // and IERR may lie in it.
+  auto refuse = [&](Fault number, std::string_view line2) {
+    ierr = -1;
+    fault(number, kdiag, line2);
+  };
+  if (nae < 1) return refuse(no_equations, "      Number of equations (NAE) is zero or less.");
+  if (ny < 1) return refuse(no_variables, "      Number of variables (NY) is zero or less.");
+  if (nz < 1) return refuse(no_entries, "      Number of non-zeroes (NZ) is zero or less.");
   // A product that does not fit is more places than any NZ.
   const fint places = count_mul(nae, ny);
-  if (places != kNoFit && nz > places) {
-    fault(too_many, kdiag, "      Number of non-zeroes is too large (NZ > NAE*NY).");
-    return true;
-  }
-  for (fint k = 1; k < nz; ++k) {
-    if (istor[k - 1] > istor[k]) {
-      fault(rows_unordered, kdiag, "      Row numbers are not in increasing order.");
-      return true;
-    }
-  }
+  if (places != kNoFit && nz > places)
+    return refuse(too_many, "      Number of non-zeroes is too large (NZ > NAE*NY).");
+  for (fint k = 1; k < nz; ++k)
+    if (istor[k - 1] > istor[k])
+      return refuse(rows_unordered, "      Row numbers are not in increasing order.");
   // Every entry in turn, its row before its column.  The bad ones are
-  // found before the first message: the gate may move the plex, and the
-  // pattern may lie in it.
+  // found before the first message, for the same reason: the pattern may
+  // lie in the plex.
   struct Bad {
     fint k;
     bool row;
@@ -67,14 +60,13 @@ bool check_pattern(fint kdiag, fint nae, fint ny, fint nz, const fint *istor, co
     if (i < 1 || i > nae) bad.push_back({k, true});
     if (j < 1 || j > ny) bad.push_back({k, false});
   }
+  if (!bad.empty()) ierr = -1;
   for (const Bad &b : bad) {
     if (b.row)
       fault(bad_row, kdiag, "Invalid equation number in ISTOR(", b.k);
     else
       fault(bad_column, kdiag, "Invalid variable number in JSTOR(", b.k);
   }
-  const bool found = !bad.empty();
-  return found;
 }
 
 }  // namespace u3::report

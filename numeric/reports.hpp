@@ -17,8 +17,10 @@ namespace u3::report {
 // The pattern of NZ entries (rows ISTOR, columns JSTOR) checked: the sizes,
 // the order of the rows, then the row and the column of every entry in
 // turn, each fault a two-line message through the engine's gate at level 2.
-// True when a fault was found (the caller's IERR then -1).
-bool check_pattern(fint kdiag, fint nae, fint ny, fint nz, const fint *istor, const fint *jstor);
+// IERR -1 when a fault is found, written before its message; untouched
+// otherwise.
+void check_pattern(fint kdiag, fint nae, fint ny, fint nz, const fint *istor, const fint *jstor,
+                   fint &ierr);
 
 struct Pattern {
   std::string_view head;

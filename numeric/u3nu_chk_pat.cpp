@@ -5,5 +5,5 @@
 extern "C" void U3NU_CHK_PAT(const int64_t *kdiag, const int64_t *nae, const int64_t *ny,
                              const int64_t *nz, const int64_t istor[], const int64_t jstor[],
                              int64_t *ierr) {
-  if (u3::report::check_pattern(*kdiag, *nae, *ny, *nz, istor, jstor)) *ierr = -1;
+  u3::report::check_pattern(*kdiag, *nae, *ny, *nz, istor, jstor, *ierr);
 }

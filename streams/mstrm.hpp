@@ -10,6 +10,10 @@
 #ifndef U3_STREAMS_MSTRM_HPP
 #define U3_STREAMS_MSTRM_HPP
 
+#include <array>
+#include <vector>
+
+#include "plex_arg.hpp"
 #include "stream_layout.hpp"
 
 namespace u3 {
@@ -93,15 +97,53 @@ void mstrm_fix(const fint *desc, fint *vattr);
 
 // ---- transfers and names ----------------------------------------------------
 
+// The warnings of transfers into x for the components outside the subset
+// that flow, noted in order and issued once every caller's array of the
+// transfers is written: a message may move the plex, in which those arrays
+// may lie.
+class OutsideWarnings {
+ public:
+  void note(const std::array<fint, 2> &sid, fint component);
+  void issue() const;
+
+ private:
+  struct Held {
+    std::array<fint, 2> sid;
+    fint component;
+  };
+  std::vector<Held> held_;
+};
+
 // The stream's vector SVEC into its variables in x (U3_MSTRM_PLX2X); SUBPOS
-// as the engine gives it.
+// as the engine gives it.  Its warnings are issued after x is written.
 void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x);
+// The same, with the warnings noted in WARNINGS for the caller to issue.
+void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x,
+                 OutsideWarnings &warnings);
 
 // The stream's variables in x back into SVEC, completed by the engine's flash
 // (U3_MSTRM_X2PLX).  NSUBST, SUBPOS, SUBTYPE and FLOPT are the caller's
 // arguments, handed on to the engine as they are.
 void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
                  const fint *subtype, const double *x, const fint *flopt);
+
+// The flash that the transfer of a stream's variables leaves, with what it
+// is made of, copied: the stream, the NWORDS words of its vector up to the
+// state's end, the descriptor's KODE (0 or below: no flash) and KPH, the
+// one-substream arguments and the temperature and pressure.
+struct StreamFlash {
+  fint kode = 0, kph = 0, istrm = 0, nwords = 0;
+  fint nsubst = 0, subpos = 0, subtype = 0, flopt = 0;
+  double t = 0.0, p = 0.0;
+};
+// mstrm_x2plx without its flash (a stream of a block goes to the engine's
+// own transfer, and leaves none): the flash it leaves.  No engine call that
+// may move the plex, but for that hand-over.
+StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec, const fint *nsubst,
+                                 const fint *subpos, const fint *subtype, const double *x,
+                                 const fint *flopt);
+// That flash of the vector SVEC holds.
+void mstrm_flash(const StreamFlash &f, const PlexRef<double> &svec);
 
 // The names of the stream's variables at their positions in VNAMES, NWORD
 // words a name (U3_MSTRM_NAM); with the names of one block's streams.

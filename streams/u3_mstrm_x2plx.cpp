@@ -51,15 +51,14 @@ void outcome_message(fint r) {
   }
 }
 
-// The flash of the stream vector for KODE 1, 2 or 4 at temperature T and
-// pressure P; any other KODE gets the bad-code message and no flash.  The
+// The flash F of the stream vector for KODE 1, 2 or 4 at its temperature
+// and pressure; any other KODE gets the bad-code message and no flash.  The
 // vector may lie in the plex: its address is taken after the work areas are.
 // Returns false when the flash was skipped for want of a work area (the
 // engine is then told of an unreliable flash).
-bool flash(const fint *desc, const PlexRef<double> &svec, fint nsubst, fint subpos, fint subtype,
-           fint flopt, double t, double p) {
-  const fint kode = dword(desc, mdesc::kKODE);
-  const fint kph = dword(desc, mdesc::kKPH);
+bool flash(const StreamFlash &f, const PlexRef<double> &svec) {
+  const fint kode = f.kode, kph = f.kph;
+  const double t = f.t, p = f.p;
 
   fint lrwork = 0, liwork = 0, l3 = 0, l4 = 0, l5 = 0;
   DMS_STRETN(&lrwork, &liwork, &l3, &l4, &l5);
@@ -87,7 +86,8 @@ bool flash(const fint *desc, const PlexRef<double> &svec, fint nsubst, fint subp
     const fint kdiag = cword(PPEXEC_USER, 7), kdiag2 = cword(PPEXEC_USER, 8);
     // The addresses of the vector and the work areas are taken now: nothing
     // allocates after.
-    FLSH_FLASH(svec.get(), &nsubst, &subpos, &subtype, &flopt, &kode_copy, &nphase, &kph_copy,
+    FLSH_FLASH(svec.get(), &f.nsubst, &f.subpos, &f.subtype, &f.flopt, &kode_copy, &nphase,
+               &kph_copy,
                &maxit, &tol, &spec[0], &spec[1], &spec[2], &kdiag, &kdiag2, &iopt1, &iopt2,
                &B(rbase), &IB(ibase), &status);
   } else {
@@ -133,13 +133,14 @@ Sums put_flows(double *flows, const msidx::SubsetMap &map, Flow flow) {
 
 }  // namespace
 
-void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint *subpos,
-                 const fint *subtype, const double *x_, const fint *flopt) {
+StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec_, const fint *nsubst,
+                                 const fint *subpos, const fint *subtype, const double *x_,
+                                 const fint *flopt) {
   if (dword(desc, mdesc::kBLKID) != 0 || dword(desc, mdesc::kBLKID + 1) != 0) {
     hand_over(desc, svec_, nsubst, subpos, subtype, x_, flopt);
-    return;
+    return {};
   }
-  if (!mstrm_is_conven(*nsubst, subtype)) return;
+  if (!mstrm_is_conven(*nsubst, subtype)) return {};
 
   // The position map, read in place in its bead before the flash's work
   // areas are taken.
@@ -147,12 +148,12 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   const msidx::SubsetMap map = msidx::descriptor_map(desc);
   if (!map.resolves()) {
     inconsistency({"!! u3_mstrm_x2plx: ", "invalid component subset"});
-    return;
+    return {};
   }
   // The stream vector's words begin at SUBPOS(1).
   if (subpos[0] < 1) {
     inconsistency({"!! u3_mstrm_x2plx: ", "invalid substream position"});
-    return;
+    return {};
   }
 
   const farray<double> svec{svec_};
@@ -180,14 +181,27 @@ void mstrm_x2plx(const fint *desc, double *svec_, const fint *nsubst, const fint
   const double mw = fsum > 0.0 ? msum / fsum : 1.0;
   svec(s + DMS_SV_HMASS) = h / mw;
 
-  if (dword(desc, mdesc::kKODE) <= 0) return;  // no flash: the temperature stays
-  // The vector may be the stream's own data in the engine's storage, which
-  // the flash's work areas may move; the one-substream arguments are copied.
+  if (dword(desc, mdesc::kKODE) <= 0) return {};  // no flash: the temperature stays
+  // What the flash is made of is copied: the descriptor and the
+  // one-substream arguments may lie in the plex, which the flash's work
+  // areas may move.
   const fint sid[2] = {dword(desc, mdesc::kID), dword(desc, mdesc::kID + 1)};
-  const PlexRef<double> held =
-      PlexRef<double>::in_stream(svec_, DMS_FISTRM(sid), s + DMS_SV_LEN - 1);
-  if (!flash(desc, held, *nsubst, n, subtype[0], *flopt, t, p))
+  return {dword(desc, mdesc::kKODE), dword(desc, mdesc::kKPH), DMS_FISTRM(sid), s + DMS_SV_LEN - 1,
+          *nsubst, n, subtype[0], *flopt, t, p};
+}
+
+void mstrm_flash(const StreamFlash &f, const PlexRef<double> &svec) {
+  if (f.kode <= 0) return;
+  if (!flash(f, svec))
     inconsistency({"!! u3_mstrm_x2plx: ", "no work area for the flash; the stream is not flashed"});
+}
+
+void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
+                 const fint *subtype, const double *x, const fint *flopt) {
+  const StreamFlash f = mstrm_x2plx_transfer(desc, svec, nsubst, subpos, subtype, x, flopt);
+  // The vector may be the stream's own data in the engine's storage, which
+  // the flash's work areas may move.
+  if (f.kode > 0) mstrm_flash(f, PlexRef<double>::in_stream(svec, f.istrm, f.nwords));
 }
 
 }  // namespace u3

@@ -13,15 +13,20 @@ constexpr std::string_view kName = "U3GIDX_BLK";
 // IERR of U3GIDX_BLK.
 constexpr fint kOk = 0, kTooShort = 1, kFailed = 2;
 
-fint gidx_blk(fint maxn, fint &nnzc, fint *idx) {
+void gidx_blk(fint maxn, fint &nnzc, fint *idx, fint &ierr) {
   nnzc = 0;
   fint cgid[2] = {0, 0};
   if (!msidx::group(cgid)) {
-    // No MSIDX bead, or a number that names none.
+    // No MSIDX bead, or a number that names none.  IERR before the message,
+    // which may move the plex that IERR may lie in.
+    ierr = kFailed;
     signal(Severity::severe, cword(PPEXEC_USER, 7), kName, 1,
            {"INTERNAL ERROR: INVALID BEAD NUMBER."});
-    return kFailed;
+    return;
   }
+  // IERR 0 from here on, written before the list's allocation: a list that
+  // is made leaves it standing.
+  ierr = kOk;
   const bool was_missing = is_missing(cgid);
 
   const fint mixed[2] = {pack4("MIXE"), pack4("D")};
@@ -29,22 +34,23 @@ fint gidx_blk(fint maxn, fint &nnzc, fint *idx) {
 
   // A group the engine does not know is kept as MISSING from now on.
   if (!was_missing && is_missing(cgid)) msidx::set_group(cgid);
-  if (s.loc == 0) return kFailed;
+  if (s.loc == 0) {
+    ierr = kFailed;
+    return;
+  }
 
-  fint ierr = kOk;
   if (s.n > maxn) {
+    ierr = kTooShort;
     signal(Severity::severe, cword(PPEXEC_USER, 7), kName, 1,
            {"U3GIDX_BLK IS UNABLE TO FILL IN THE COMPONENT INDEX VECTOR BECAUSE",
             "THE NUMBER OF NON-ZERO COMPONENTS EXCEEDS THE MAXIMUM DIMENSION",
             "OF THE COMPONENT INDEX VECTOR PROVIDED."});
-    ierr = kTooShort;
   } else {
     nnzc = s.n;
     for (fint i = 0; i < s.n; ++i) idx[i] = IB(s.loc + i);
   }
   fint area = s.loc;
   RTO_IFREE(&area);
-  return ierr;
 }
 
 }  // namespace
@@ -52,5 +58,5 @@ fint gidx_blk(fint maxn, fint &nnzc, fint *idx) {
 }  // namespace u3
 
 extern "C" void U3GIDX_BLK(const int64_t *maxn, int64_t *nnzc, int64_t idx[], int64_t *ierr) {
-  *ierr = u3::gidx_blk(*maxn, *nnzc, idx);
+  u3::gidx_blk(*maxn, *nnzc, idx, *ierr);
 }

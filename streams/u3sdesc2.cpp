@@ -12,8 +12,10 @@ extern "C" void U3SDESC2(const int64_t *nmin, const int64_t *nqin, const int64_t
   const u3::StreamSet s{*nmin, *nqin, *nmout, *nqout, idmin, idqin, idmout, idqout,
                         descmin, descqin, descmout, descqout};
   // IERR -1 also after a refused allocation, the descriptors written but
-  // naming a slot that does not resolve.
+  // naming a slot that does not resolve.  IERR 0 stands from the start: a
+  // build that succeeds does not write it again after its allocation, which
+  // may have moved the plex that IERR may lie in.
   const u3::fint built =
       u3::sdesc_build(s, *nsubst, subtype, u3::Subset{false, *nzsub, izsub}, blkid);
-  *ierr = built == 0 ? 0 : -1;
+  if (built != 0) *ierr = -1;
 }

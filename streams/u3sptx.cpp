@@ -48,20 +48,24 @@ void information_settings(fint n, const fint *descs, const Settings &s, const Ar
 }
 
 void material_into_x(fint n, const fint *descs, const double *sv, fint lsvec, const fint *subpos,
-                     double *x) {
-  for (fint k = 0; k < n; ++k) mstrm_plx2x(descs + k * kDescWords, sv + k * lsvec, subpos, x);
+                     double *x, OutsideWarnings &warnings) {
+  for (fint k = 0; k < n; ++k)
+    mstrm_plx2x(descs + k * kDescWords, sv + k * lsvec, subpos, x, warnings);
 }
 
 void information_into_x(fint n, const fint *descs, const double *qv, double *x) {
   for (fint k = 0; k < n; ++k) istrm_plx2x(descs + k * kDescWords, qv[k], x);
 }
 
-// The block's streams into x, then the settings of every stream variable.
+// The block's streams into x, then the settings of every stream variable,
+// then the warnings of the transfers: a message may move the plex, in which
+// any of the arrays may lie.
 void sptx(const fint n[4], const fint *const desc[4], const double *const values[4],
           const fint *subpos, fint lsvec, const Settings &scales, const Arrays &a, bool fix_inlets) {
-  material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x);
+  OutsideWarnings warnings;
+  material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x, warnings);
   information_into_x(n[1], desc[1], values[1], a.x);
-  material_into_x(n[2], desc[2], values[2], lsvec, subpos, a.x);
+  material_into_x(n[2], desc[2], values[2], lsvec, subpos, a.x, warnings);
   information_into_x(n[3], desc[3], values[3], a.x);
 
   // The defaults follow the inlet streams just put into x.
@@ -71,6 +75,7 @@ void sptx(const fint n[4], const fint *const desc[4], const double *const values
   information_settings(n[1], desc[1], s, a, fix_inlets);
   material_settings(n[2], desc[2], s, a, false);
   information_settings(n[3], desc[3], s, a, false);
+  warnings.issue();
 }
 
 }  // namespace

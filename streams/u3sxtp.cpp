@@ -1,6 +1,8 @@
 // U3SXTP: a block's streams from x back into the engine's storage, each material stream flashed.
 //
 // Inlet streams are written back as well as outlet streams.
+#include <vector>
+
 #include "descriptors.hpp"
 #include "istrm.hpp"
 #include "mstrm.hpp"
@@ -24,11 +26,26 @@ PlexRef<double> vectors(fint n, const fint *descs, fint word, double *v, fint nw
                : PlexRef<double>(v);
 }
 
+// A flash left by a transfer, of a vector found again as its stream's own
+// data (OWN) when it is that, else OFFSET words from the group's first.
+struct Pending {
+  StreamFlash flash;
+  PlexRef<double> own;
+  const PlexRef<double> *group;
+  fint offset;
+};
+
+// The group's streams from x, without their flashes, which go to FLASHES.
 void material_from_x(fint n, const fint *descs, const PlexRef<double> &sv, fint lsvec,
                      const fint *nsubst, const fint *subpos, const fint *subtype,
-                     const double *x, const fint *flopt) {
-  for (fint k = 0; k < n; ++k)
-    mstrm_x2plx(descs + k * kDescWords, sv.get() + k * lsvec, nsubst, subpos, subtype, x, flopt);
+                     const double *x, const fint *flopt, std::vector<Pending> &flashes) {
+  for (fint k = 0; k < n; ++k) {
+    double *v = sv.get() + k * lsvec;
+    const StreamFlash f =
+        mstrm_x2plx_transfer(descs + k * kDescWords, v, nsubst, subpos, subtype, x, flopt);
+    if (f.kode > 0)
+      flashes.push_back({f, PlexRef<double>::in_stream(v, f.istrm, f.nwords), &sv, k * lsvec});
+  }
 }
 
 void information_from_x(fint n, const fint *descs, const PlexRef<double> &qv, const double *x) {
@@ -50,8 +67,13 @@ extern "C" void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *
   const PlexRef<double> qin = vectors(*nqin, descqin, idesc::kID, qvin, *nqin);
   const PlexRef<double> mout = vectors(*nmout, descmout, mdesc::kID, svmout, *lsvec);
   const PlexRef<double> qout = vectors(*nqout, descqout, idesc::kID, qvout, *nqout);
-  material_from_x(*nmin, descmin, min, *lsvec, nsubst, subpos, subtype, x, flopt);
+  // Every stream from x first, then the flashes, in the streams' order: each
+  // flash allocates, and the descriptors and x may lie in the plex.
+  std::vector<Pending> flashes;
+  material_from_x(*nmin, descmin, min, *lsvec, nsubst, subpos, subtype, x, flopt, flashes);
   information_from_x(*nqin, descqin, qin, x);
-  material_from_x(*nmout, descmout, mout, *lsvec, nsubst, subpos, subtype, x, flopt);
+  material_from_x(*nmout, descmout, mout, *lsvec, nsubst, subpos, subtype, x, flopt, flashes);
   information_from_x(*nqout, descqout, qout, x);
+  for (const Pending &f : flashes)
+    mstrm_flash(f.flash, f.own.in_plex() ? f.own : PlexRef<double>(f.group->get() + f.offset));
 }

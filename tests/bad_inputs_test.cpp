@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -130,6 +131,14 @@ class PlexWords {
  private:
   std::int64_t n_, bead_ = 0;
 };
+
+// The words that hold the REALs R bit for bit: REAL arguments for a
+// PlexWords bead.
+Words bits(const Reals &r) {
+  Words w(r.size());
+  std::memcpy(w.data(), r.data(), r.size() * sizeof(double));
+  return w;
+}
 
 // A stream's bead and data as they are now.
 struct StreamImage {
@@ -252,6 +261,28 @@ Reals feed_x(const Words &desc) {
   Reals x(6, 0.0);
   plx2x(desc.data(), u3host::stream_data(problem.feed).data(), 1, x.data());
   return x;
+}
+
+// FEED's and PROD's variables in x (FEED's from word 1, PROD's from 7) from
+// a build over all three components with FEED in and PROD out.
+Reals feed_prod_x(const Build &b) {
+  Reals x = feed_x(b.min);
+  x.resize(12, 0.0);
+  plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
+  return x;
+}
+
+// U3SXTP of inlet FEED and outlet PROD (descriptors DMIN, DMOUT) from X into
+// the vectors IN and OUT; of the inlet alone when DMOUT is null.
+void sxtp_feed_prod(const std::int64_t *dmin, const std::int64_t *dmout, const double *x,
+                    double *in, double *out) {
+  const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
+  const std::int64_t nmout = dmout ? 1 : 0, lsvec = u3host::lsvec();
+  Words none(kDesc, 0);
+  Reals q(1, 0.0);
+  U3SXTP(&one, &zero, &nmout, &zero, dmin, none.data(), dmout ? dmout : none.data(), none.data(),
+         &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x, in, q.data(), dmout ? out : q.data(),
+         q.data());
 }
 
 // Polymer data over the problem: segments MEOH and ETOH, a catalyst
@@ -466,13 +497,7 @@ std::int64_t sdesc1(std::int64_t nmin, std::int64_t nz, const std::int64_t *sub,
 // U3SXTP of B's inlet, and of its outlet when SVMOUT is given, from X into
 // the stream vectors SVMIN and SVMOUT.
 void sxtp(const Build &b, const Reals &x, double *svmin, double *svmout = nullptr) {
-  const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, flopt = 0;
-  const std::int64_t nmout = svmout ? 1 : 0, lsvec = u3host::lsvec();
-  Words none(kDesc, 0);
-  Reals q(1, 0.0);
-  U3SXTP(&one, &zero, &nmout, &zero, b.min.data(), none.data(), svmout ? b.mout.data() : none.data(),
-         none.data(), &nsubst, &subpos, kConven.data(), &lsvec, &flopt, x.data(), svmin, q.data(),
-         svmout ? svmout : q.data(), q.data());
+  sxtp_feed_prod(b.min.data(), svmout ? b.mout.data() : nullptr, x.data(), svmin, svmout);
 }
 
 // Under stress, TRANSFER from x into a copy of FEED's data and then into
@@ -565,12 +590,11 @@ const std::vector<Row> &rows() {
        [](Probe &p) {
          stress();
          const Build b = build({1, 2, 3}, 1, 1);
-         Reals x = feed_x(b.min);
-         x.resize(12, 0.0);
-         plx2x(b.mout.data(), u3host::stream_data(problem.prod).data(), 1, x.data());
+         const Reals x = feed_prod_x(b);
          Reals in = u3host::stream_data(problem.feed), out = u3host::stream_data(problem.prod);
-         sxtp(b, x, in.data(), out.data());
-         sxtp(b, x, stored(problem.feed), stored(problem.prod));
+         sxtp_feed_prod(b.min.data(), b.mout.data(), x.data(), in.data(), out.data());
+         sxtp_feed_prod(b.min.data(), b.mout.data(), x.data(), stored(problem.feed),
+                        stored(problem.prod));
          p.check(u3host::stream_data(problem.feed) == in, "inlet data differ from the copy's");
          p.check(u3host::stream_data(problem.prod) == out, "outlet data differ from the copy's");
        }},
@@ -651,6 +675,156 @@ const std::vector<Row> &rows() {
          U3_MSIDX_MB_CREATE(msidx_words());
          p.check(U3_MSIDX_MIDXBD[0] > 0 && Words(msidx_words(), msidx_words() + 2) == id2("G123"),
                  "group lost");
+       }},
+      {"SPTX_ArraysInPlexBeadsAcrossWarnings",
+       "U3SPTX of FEED and PROD over components 1 and 3 (both carry MEOH: a warning each), "
+       "under stress, with the stream vectors, X, LB, UB, SBND, SCL and VATTR in beads of the "
+       "plex",
+       "every array as from a call with them outside the plex; the two warnings", holds,
+       [](Probe &p) {
+         stress();
+         const Build b = build({1, 3}, 1, 1);
+         const std::int64_t one = 1, zero = 0, nsubst = 1, subpos = 1, nofix = 0, nvar = 10;
+         const std::int64_t lsvec = u3host::lsvec();
+         const double fscl = 1.0, hscl = 1.0e6, pscl = 1.0e5, unused = 0.0;
+         const Reals svin = u3host::stream_data(problem.feed),
+                     svout = u3host::stream_data(problem.prod);
+         Words none(kDesc, 0);
+         Reals q(1, 0.0);
+         // X, LB, UB, SBND, SCL (REAL bits) and VATTR, one after another.
+         auto call = [&](const double *in, const double *out, std::int64_t *a) {
+           double *r = reinterpret_cast<double *>(a);
+           U3SPTX(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(), none.data(),
+                  in, q.data(), out, q.data(), &nsubst, &subpos, kConven.data(), &lsvec, &fscl,
+                  &hscl, &pscl, &unused, &nofix, r, r + nvar, r + 2 * nvar, r + 3 * nvar,
+                  a + 5 * nvar, r + 4 * nvar);
+         };
+         Words want(6 * nvar, 0);
+         call(svin.data(), svout.data(), want.data());
+         p.check(u3host::printed().size() == 2, "not a warning a stream");
+         u3host::clear_logs();
+         const PlexWords pin(bits(svin)), pout(bits(svout));
+         PlexWords got(Words(6 * nvar, 0));
+         call(reinterpret_cast<const double *>(pin.at()),
+              reinterpret_cast<const double *>(pout.at()), got.at());
+         p.check(got.words() == want, "the arrays differ");
+         p.check(u3host::printed().size() == 2, "not a warning a stream");
+       }},
+      {"SXTP_DescriptorsAndXInPlexBeadsAcrossFlashes",
+       "U3SXTP of FEED and PROD, both flashed, under stress, with the descriptors and X in "
+       "beads of the plex (the outlet's are read after the inlet's flash)",
+       "both vectors as from a call with the descriptors and X outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         const Build b = build({1, 2, 3}, 1, 1);
+         Reals x = feed_prod_x(b);
+         x[6] *= 1.5;  // PROD's first flow moves: its flash has work to do
+         Reals win = u3host::stream_data(problem.feed), wout = u3host::stream_data(problem.prod);
+         Reals gin = win, gout = wout;
+         sxtp_feed_prod(b.min.data(), b.mout.data(), x.data(), win.data(), wout.data());
+         const PlexWords dmin(b.min), dmout(b.mout), px(bits(x));
+         sxtp_feed_prod(dmin.at(), dmout.at(), reinterpret_cast<const double *>(px.at()),
+                        gin.data(), gout.data());
+         p.check(gin == win, "the inlet's vector differs");
+         p.check(gout == wout, "the outlet's vector differs");
+       }},
+      {"IERR_OfARefusedCallInPlexBead",
+       "U3NJAC with NBGRP 0, U3VGRP with NAE 0, U3NPAT with NAE 0, U3GIDX_BLK without an "
+       "MSIDX bead, U3NU_CHK_PAT with NAE 0 and with a column outside 1..NY, each with IERR "
+       "(and U3GIDX_BLK's NNZC) in a bead of the plex, under stress (the refusal's message "
+       "moves the plex)",
+       "IERR 1, 1, 1, 2 (NNZC 0), -1 and -1 in the bead", holds,
+       [](Probe &p) {
+         stress();
+         // OUT(1) is IERR, OUT(2) the count that the routine may also write.
+         struct Call {
+           const char *who;
+           std::int64_t ierr;
+           void (*call)(std::int64_t *out);
+         };
+         static const Words w(4, 0);
+         static Reals r(100, 1.0);
+         const Call calls[] = {
+             {"U3NJAC", 1,
+              [](std::int64_t *out) {
+                const std::int64_t nbgrp = 0;
+                const double persiz = 1e-6;
+                std::int64_t icallf = 1;
+                U3NJAC(&nbgrp, r.data(), r.data(), w.data(), r.data(), w.data(), r.data(), &persiz,
+                       r.data(), &icallf, out);
+              }},
+             {"U3VGRP", 1,
+              [](std::int64_t *out) {
+                const std::int64_t nae = 0, ny = 1, nz = 1, zero = 0;
+                U3VGRP(&nae, &ny, &nz, w.data(), w.data(), w.data(), &zero, &zero, out + 1, out);
+              }},
+             {"U3NPAT", 1,
+              [](std::int64_t *out) {
+                const std::int64_t nae = 0, ny = 1, zero = 0;
+                const double persiz = 1e-6, zertol = 1e-12, zmvtol = 0.01;
+                std::int64_t nnz = 0, ir = 0, ic = 0, icallf = 0;
+                U3NPAT(&nae, &ny, r.data(), r.data(), w.data(), r.data(), &nnz, &ir, &ic, r.data(),
+                       &persiz, &zertol, &zero, &zmvtol, &zero, &icallf, out);
+              }},
+             {"U3GIDX_BLK", 2,
+              [](std::int64_t *out) {
+                U3_MSIDX_MB_DESTROY();
+                const std::int64_t maxn = 3;
+                Words idx(3, 5);
+                U3GIDX_BLK(&maxn, out + 1, idx.data(), out);
+              }},
+             {"U3NU_CHK_PAT over no equations", -1,
+              [](std::int64_t *out) {
+                const std::int64_t kdiag = 4, nae = 0, ny = 2, nz = 1;
+                const Words rows = {1}, cols = {1};
+                U3NU_CHK_PAT(&kdiag, &nae, &ny, &nz, rows.data(), cols.data(), out);
+              }},
+             {"U3NU_CHK_PAT with a column outside 1..NY", -1,
+              [](std::int64_t *out) {
+                const std::int64_t kdiag = 4, nae = 2, ny = 2, nz = 2;
+                const Words rows = {1, 2}, cols = {1, 3};
+                U3NU_CHK_PAT(&kdiag, &nae, &ny, &nz, rows.data(), cols.data(), out);
+              }},
+         };
+         for (const Call &c : calls) {
+           const std::string who = c.who;
+           PlexWords out({-9, -9});
+           c.call(out.at());
+           const Words got = out.words();
+           p.check(got[0] == c.ierr, who + ": IERR " + std::to_string(got[0]));
+           if (who == "U3GIDX_BLK") p.check(got[1] == 0, who + ": NNZC " + std::to_string(got[1]));
+         }
+       }},
+      {"SDESC1_SDESC2_IerrInPlexBead",
+       "U3SDESC1 and U3SDESC2 of one inlet over components 1 and 3 with IERR in a bead of the "
+       "plex, under stress (the build's registration allocates)",
+       "IERR 0 in the bead and the descriptors of a build with IERR outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         for (int entry : {1, 2}) {
+           const std::string who = kEntryName[entry];
+           auto run = [entry](Words &d, std::int64_t *ierr) {
+             const std::int64_t one = 1, zero = 0, nsubst = 1, nz = 2;
+             const Words sub = {1, 3}, id = id2("FEED"), blk = id2("B1");
+             Words none(kDesc, 0);
+             if (entry == 1)
+               U3SDESC1(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
+                        id.data(), none.data(), none.data(), none.data(), d.data(), none.data(),
+                        none.data(), none.data(), ierr);
+             else
+               U3SDESC2(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
+                        id.data(), none.data(), none.data(), none.data(), blk.data(), d.data(),
+                        none.data(), none.data(), none.data(), ierr);
+           };
+           Words want(kDesc, 0), got(kDesc, 0);
+           std::int64_t plain = -9;
+           run(want, &plain);
+           PlexWords ierr({-9});
+           run(got, ierr.at());
+           p.check(plain == 0 && ierr.words() == Words{0},
+                   who + ": IERR " + std::to_string(ierr.words()[0]));
+           p.check(got == want, who + ": descriptors differ");
+         }
        }},
 
       // ---- 2. a descriptor from an earlier build -------------------------------------------
@@ -1668,6 +1842,45 @@ const std::vector<Row> &rows() {
          U3FGRP(&grp);
          p.check(grp == 0, "not released");
        }},
+      {"NJAC_ResidualsAndColumnsInPlexBeads",
+       "a whole U3NJAC run, under stress, with F and ICOL in beads of the plex (the run's first "
+       "call allocates its scratch areas, then reads the base residuals and the columns)",
+       "the AJAC of a run with F and ICOL outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         // f1 = x1 x2, f2 = x2^2, f3 = 3 x3 over the entries (1,1), (1,2), (2,2), (3,3).
+         const std::int64_t nae = 3, ny = 3, nz = 4, zero = 0;
+         const Words irow = {1, 1, 2, 3}, icol = {1, 2, 2, 3}, vattr(3, 0);
+         std::int64_t grp = 0, ierr = -9;
+         U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &zero, &zero, &grp, &ierr);
+         p.check(ierr == 0 && grp > 0, "no grouping");
+         const Reals xref(3, 1.0), pertol(100, 1.0);
+         const double persiz = 1e-6;
+         auto residuals = [](const Reals &x) { return Reals{x[0] * x[1], x[1] * x[1], 3.0 * x[2]}; };
+         // The run with F and ICOL where IN_PLEX says; its AJAC.
+         auto run = [&](bool in_plex) {
+           Reals x = {1.0, 2.0, 3.0}, f = residuals(x), ajac(4, -1.0);
+           const PlexWords pcol(icol);
+           PlexWords pf(bits(f));
+           std::int64_t icallf = 0, ierr = 0, calls = 0;
+           while (icallf != 2 && ierr == 0 && calls < 20) {
+             double *fa = in_plex ? reinterpret_cast<double *>(pf.at()) : f.data();
+             const std::int64_t *ca = in_plex ? pcol.at() : icol.data();
+             U3NJAC(&grp, x.data(), xref.data(), vattr.data(), fa, ca, pertol.data(), &persiz,
+                    ajac.data(), &icallf, &ierr);
+             ++calls;
+             f = residuals(x);
+             std::memcpy(pf.at(), f.data(), f.size() * sizeof(double));
+           }
+           p.check(ierr == 0 && icallf == 2, "the run did not end: IERR " + std::to_string(ierr));
+           return ajac;
+         };
+         const Reals want = run(false), got = run(true);
+         p.check(std::abs(want[0] - 2.0) < 1e-4 && std::abs(want[3] - 3.0) < 1e-4,
+                 "the run outside the plex is not the Jacobian");
+         p.check(got == want, "AJAC differs");
+         U3FGRP(&grp);
+       }},
       // ---- sort permutations ---------------------------------------------------------------
       {"SORTPERM_CountThatDoesNotFit",
        "U3_COMPUTE_SORT_PERM over 2 keys with N the largest INTEGER and half of it",
@@ -2163,6 +2376,48 @@ const std::vector<Row> &rows() {
          p.check(image(problem.feed) == feed && image(problem.prod) == prod, "a stream written");
          p.check(v.untouched(), "VALUES written");
          p.check(u3host::printed().size() == names.size(), "not one message a name");
+         u3host::clear_polymer();
+       }},
+      {"ATTR_P2X_X2P_IndicesAndValuesInPlexBeads",
+       "U3_MSTRM_ATTR_X2P and _P2X, under stress, with VARIDX and VALUES in beads of the plex, "
+       "over names of which the second and the fourth are refused (each refusal's message "
+       "moves the plex)",
+       "the stream's values and VALUES as with the arrays outside the plex; one message a "
+       "refused name and call", holds,
+       [](Probe &p) {
+         polymer_problem();
+         stress();
+         const std::vector<std::string> names = {"B1.CATSITE(1,CDS)", "B1.CATSITE(4,CDS)",
+                                                 "B1.CATSITE(3,CDS)", "B1.CATSITE(0,CDS)",
+                                                 "B1.CATSITE(2,CDS)"};
+         const std::int64_t list = u3host::make_variable_list(names), blk = 1, n = 5;
+         const Words varidx = {1, 2, 3, 4, 5};
+         auto x2p = [&](const std::int64_t *idx, const double *v) {
+           U3_MSTRM_ATTR_X2P(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, idx, v, &list);
+         };
+         const Reals v1 = {1.5, 9.5, 2.5, 9.5, 3.5}, v2 = {4.5, 9.5, 5.5, 9.5, 6.5};
+         x2p(varidx.data(), v1.data());
+         const StreamImage want = image(problem.feed);
+         x2p(varidx.data(), v2.data());
+         {
+           const PlexWords idx(varidx), v(bits(v1));
+           x2p(idx.at(), reinterpret_cast<const double *>(v.at()));
+         }
+         p.check(image(problem.feed) == want, "X2P: the stream's values differ");
+
+         Reals mine(5, -7.0);
+         U3_MSTRM_ATTR_P2X(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, varidx.data(),
+                           mine.data(), &list);
+         p.check(mine == Reals({1.5, -7.0, 2.5, -7.0, 3.5}), "P2X: VALUES outside the plex");
+         const PlexWords idx(varidx);
+         PlexWords v(bits(Reals(5, -7.0)));
+         U3_MSTRM_ATTR_P2X(&blk, &problem.feed, nullptr, nullptr, nullptr, &n, idx.at(),
+                           reinterpret_cast<double *>(v.at()), &list);
+         p.check(v.words() == bits(mine), "P2X: VALUES in the plex differ");
+         // Five calls, two refused names each.
+         p.check(u3host::printed().size() == 10, std::to_string(u3host::printed().size()) +
+                                                     " messages");
+         u3host::release_object(list);
          u3host::clear_polymer();
        }},
       {"ATTR_P2X_UnknownStreamAndVariables",

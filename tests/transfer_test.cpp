@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -250,18 +251,21 @@ TEST_F(Transfer, FlowOutsideTheSubset) {
   }
 }
 
-// A warning in the middle of the loop over the components, under relocation
-// stress: the message moves the plex (the gate may allocate in the engine),
-// so the position map, and the stream vector when it is the stream's own
-// data, are read in their new places after it.  Components 1, 3 and 4 of
-// five are the subset; MEOH (2) flows, so the warning comes before ETOH and
-// BENZENE are taken and TOLUENE (5, no flow) is left out.  A map read
-// through a view kept across the message would see the old store's poison
-// (a positive word: TOLUENE taken too), a vector kept there NaN.
+// A component outside the subset that flows, before others of the subset,
+// under relocation stress: its warning moves the plex (the gate may
+// allocate in the engine), in which the position map, the stream vector
+// (when it is the stream's own data) and x (a bead of the caller's) may
+// lie; so x is written in full, and the map and the vector read, before
+// it.  Components 1, 3 and 4 of five are the subset; MEOH (2) flows, ahead
+// of ETOH and BENZENE, and TOLUENE (5, no flow) is left out.  A map read
+// after the message would see the old store's poison (a positive word:
+// TOLUENE taken too), a vector read there NaN, and x written there would be
+// lost.
 struct MidLoopCase {
   const char *what;
   std::int64_t form;
   bool in_place;  // the vector is the stream's own data in the plex
+  bool x_in_plex = false;  // x lies in a bead of the plex
 };
 
 TEST_F(Transfer, WarningInTheLoopUnderStress) {
@@ -278,6 +282,8 @@ TEST_F(Transfer, WarningInTheLoopUnderStress) {
       {"component-flow form, the stream's own data", 0, true},
       {"fraction form, the caller's vector", 1, false},
       {"fraction form, the stream's own data", 1, true},
+      {"component-flow form, x in a bead", 0, false, true},
+      {"fraction form, the stream's own data, x in a bead", 1, true, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,14 +299,26 @@ TEST_F(Transfer, WarningInTheLoopUnderStress) {
 
     u3host::clear_logs();
     u3host::set_gate(u3host::Gate::all);
+    Reals x(30, kUntouched);
+    const std::int64_t words = 30;
+    std::int64_t xbead = 0, at = 0;
+    if (c.x_in_plex) {
+      DMS_ALLOCI(&words, &xbead, &at);
+      std::memcpy(ib0() + at, x.data(), sizeof(double) * x.size());
+    }
     const std::int64_t msidx_at = u3host::bead_index(U3_MSIDX_MIDXBD[0]);
     std::int64_t lid = 0, ldat = 0;
     SHS_LOCATS(&istrm, &lid, &ldat);
     ASSERT_GT(ldat, 0);
     const double *vec = c.in_place ? reinterpret_cast<const double *>(ib0()) + ldat : copy.data();
-    Reals x(30, kUntouched);
     const std::int64_t nsubst = 1, subpos = 1;
-    U3_MSTRM_PLX2X(d.data(), vec, &nsubst, &subpos, kConven.data(), x.data());
+    double *xa = c.x_in_plex ? reinterpret_cast<double *>(ib0() + u3host::bead_index(xbead))
+                             : x.data();
+    U3_MSTRM_PLX2X(d.data(), vec, &nsubst, &subpos, kConven.data(), xa);
+    if (c.x_in_plex) {
+      std::memcpy(x.data(), ib0() + u3host::bead_index(xbead), sizeof(double) * x.size());
+      DMS_FREEBD(&xbead);
+    }
 
     EXPECT_EQ(x, want);
     ASSERT_EQ(u3host::printed().size(), 1u);
