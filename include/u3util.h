@@ -7,6 +7,19 @@
  * arguments; arrays are 1-based in the comments and column-major.
  * Routines whose names end in _c take their arguments by value.
  *
+ * Arguments may lie in the plex (a stream's vector, the words of a bead): a
+ * routine that allocates or issues a message reads its inputs and writes its
+ * outputs there before the plex may move, or reaches them again from their
+ * stream.  The one exception is an output that only an allocation yields:
+ * the plex index of a new area or bead, a count or status settled by it
+ * (LPERM, NC, NEWIDX of the ZQ_U3PERM_ routines; LIDX and NNZC of
+ * U3_CGID2IDX and U3_CGID2IDX1; NNZC and IDX of U3GIDX_BLK; NBPERM, NBVGRP,
+ * IH, IBEAD; LB and LCOPY of a Jacobian vector's copy; ICALLF of U3NPAT; the
+ * move of X in U3NJAC's first call, which follows its scratch areas; IERR
+ * after a refused allocation).  These are written through the caller's
+ * address after the allocation, so they must not lie in a bead: the engine
+ * names the bead of no address, so they cannot be followed.
+ *
  * The Fortran module u3util (generated from this header) declares the same
  * routines for gfortran callers with 8-byte INTEGER, REAL and LOGICAL.
  * One declaration per line; "[]" marks an array, "[n]" one of n words.
