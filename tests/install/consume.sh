@@ -103,7 +103,7 @@ done
 bundled() {
   same "$U3_DEFAULT_EXPECTED" "$1/bin/u3run"
   "$1/bin/u3run" --help >help.txt
-  for part in "$1/$U3_MODELDIR" "$1/$U3_DATADIR/cases/default.toml"; do
+  for part in "$1/$U3_MODELDIR" "$1/$U3_DATADIR/cases/default.toml" "$1/$U3_DATADIR/examples"; do
     grep -q "(in $part)\|($part)" help.txt || { echo "$1/bin/u3run --help does not name $part:"; cat help.txt; fail=1; }
   done
 }
