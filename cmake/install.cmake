@@ -48,6 +48,10 @@ get_property(U3RUN_MODELS GLOBAL PROPERTY U3RUN_MODELS)
 install(TARGETS ${U3RUN_MODELS} LIBRARY DESTINATION ${U3_INSTALL_MODELDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/workbench/cases/ DESTINATION ${U3_INSTALL_DATADIR}/cases
   FILES_MATCHING PATTERN "*.toml")
+# Two models to start from, each self-contained: the splitter in C, the
+# mixer in Fortran (their cases are splitter.toml and fmixer.toml).
+install(FILES ${CMAKE_SOURCE_DIR}/workbench/models/splitter.c ${CMAKE_SOURCE_DIR}/workbench/models/fmixer.f90
+  DESTINATION ${U3_INSTALL_DATADIR}/examples)
 
 # ---- the CMake package ----------------------------------------------------------
 install(EXPORT u3utilTargets NAMESPACE u3util:: DESTINATION ${U3_INSTALL_CMAKEDIR})

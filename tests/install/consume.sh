@@ -6,6 +6,8 @@
 #   Fortran: tests/fortran/<U3_FORTRAN_PROGRAMS> (module u3util)
 #   a model: U3_MODEL, run by the installed u3run (check on the default case
 #            with the model's library as its block's model)
+#   the installed example models, the C splitter and the Fortran mixer, each
+#            checked by the installed u3run on its installed case
 # Each output is compared with the expected one kept beside its source.
 # With find-package, also: the installed u3run on its default case, the data
 # directory set by U3HOST_DATA_DIR, and an installed tree moved elsewhere.
@@ -29,6 +31,7 @@ find-package)
   cmake -S "$U3_TESTS/install/consumer" -B "$work" -G "$U3_GENERATOR" \
     -DCMAKE_PREFIX_PATH="$U3_PREFIX" -DU3_TESTS="$U3_TESTS" \
     -DU3_FORTRAN_PROGRAMS="$U3_FORTRAN_PROGRAMS" -DU3_MODEL="$U3_MODEL" \
+    -DU3_EXAMPLES="$U3_PREFIX/$U3_DATADIR/examples" \
     -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_Fortran_COMPILER="$FC" \
     -DCMAKE_C_FLAGS="$U3_FLAGS" -DCMAKE_CXX_FLAGS="$U3_FLAGS" -DCMAKE_Fortran_FLAGS="$U3_FLAGS" \
     -DCMAKE_EXE_LINKER_FLAGS="$U3_FLAGS" >configure.log 2>&1 || { cat configure.log; exit 1; }
@@ -51,6 +54,11 @@ pkg-config)
     done
     # A model links nothing: u3run's process has the library's names.
     "$CXX" -std=c++20 -shared -fPIC $U3_FLAGS $(pkg-config --cflags u3util) "$U3_MODEL" -o mymodel.so
+    # The installed examples, by the commands of the README.
+    examples=$U3_PREFIX/$U3_DATADIR/examples
+    "$CC" -std=c11 -shared -fPIC $U3_FLAGS $(pkg-config --cflags u3util) "$examples/splitter.c" -o splitter.so
+    "$FC" -shared -fPIC $U3_FLAGS $(pkg-config --variable=fflags u3util-fortran) \
+      $(pkg-config --cflags u3util-fortran) "$examples/fmixer.f90" "$libdir/libu3util_fortran.a" -o fmixer.so
   } >build.log 2>&1 || { cat build.log; exit 1; }
   ;;
 *) echo "usage: consume.sh find-package|pkg-config" >&2; exit 2 ;;
@@ -81,12 +89,21 @@ if ! "$prefix/bin/u3run" check mymodel.toml >check.txt 2>&1; then
   echo "u3run check mymodel.toml failed:"; cat check.txt; fail=1
 fi
 
+# The example models built here, each checked on its installed case.
+for name in splitter fmixer; do
+  sed 's|^model = "'"$name"'".*|model = "'"$work"'/'"$name"'.so"|' "$prefix/$U3_DATADIR/cases/$name.toml" >"$name.toml"
+  grep -q "$work/$name.so" "$name.toml" || { echo "no model line in the installed case $name.toml"; fail=1; }
+  if ! "$prefix/bin/u3run" check "$name.toml" >check.txt 2>&1; then
+    echo "u3run check $name.toml failed:"; cat check.txt; fail=1
+  fi
+done
+
 # bundled PREFIX: the workbench installed there runs its default case as in
 # the build tree, and names its bundled parts in the tree it lies in.
 bundled() {
   same "$U3_DEFAULT_EXPECTED" "$1/bin/u3run"
   "$1/bin/u3run" --help >help.txt
-  for part in "$1/$U3_MODELDIR" "$1/$U3_DATADIR/cases/default.toml"; do
+  for part in "$1/$U3_MODELDIR" "$1/$U3_DATADIR/cases/default.toml" "$1/$U3_DATADIR/examples"; do
     grep -q "(in $part)\|($part)" help.txt || { echo "$1/bin/u3run --help does not name $part:"; cat help.txt; fail=1; }
   done
 }

@@ -138,6 +138,13 @@ TEST(CompareDerivatives, OnePointOfThreeCanHideNothing) {
   EXPECT_FALSE(d.sound);
   EXPECT_EQ(d.verdict.rfind("Derivative fault at 1 of 3 points: ", 0), 0u) << d.verdict;
 
+  // An entry wrong at every point is counted once, as is one missing from a pattern at
+  // every point; the points are counted apart.
+  const std::vector<PointJacobians> same_fault = {faulty_point("a"), faulty_point("b"), faulty_point("c")};
+  EXPECT_EQ(u3run::compare_derivatives(same_fault, 1e-6).verdict,
+            "Derivative fault at 3 of 3 points: 1 entry differs and 1 entry is in one pattern only; "
+            "largest relative error 3.333e-01, tolerance 1.000e-06");
+
   const std::vector<PointJacobians> all_good = {good, good, good};
   const u3run::DerivativeCheck ok = u3run::compare_derivatives(all_good, 1e-6);
   EXPECT_TRUE(ok.sound);

@@ -34,6 +34,7 @@ struct Bundled {
   const char *reactant = nullptr, *product = nullptr;
   double a = 0, b = 0;
   bool overall_balance = true;  // false: the case run with options.overall_balance false
+  double split = -1;            // >= 0: the first of the outlets takes this fraction of every inlet flow
 };
 const Bundled kBundled[] = {
     {"default.toml", {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
@@ -44,6 +45,10 @@ const Bundled kBundled[] = {
     {"fmixer.toml",
      {{"NITROGEN", "nitrogen"}, {"OXYGEN", "oxygen"}, {"METHANE", "methane"}, {"CO2", "carbon dioxide"}},
      110000.0 - 2000.0},
+    {.file = "splitter.toml",
+     .components = {{"WATER", "water"}, {"METHANOL", "methanol"}},
+     .p_out = 150000.0,
+     .split = 0.25},
     // Without the overall balance the mixers state the outlet's total flow.
     {.file = "default.toml",
      .components = {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
@@ -80,13 +85,16 @@ std::string trace(const char *file, bool overall) {
 
 double molar_h(const u3host::FlashResult &f) { return f.h_mass * f.mw; }
 
-// The balances of a one-outlet block: every component's moles (less what
-// the reaction turns into B), the energy with the heat of reaction, the
-// outlet's pressure, and its temperature and vapour fraction as the
-// stand-in's flash gives them for the outlet's pressure and enthalpy.
+// The balances of a block: every component's moles (less what the
+// reaction turns into B), the energy with the heat of reaction, the
+// outlets' pressure, each outlet's temperature and vapour fraction as the
+// stand-in's flash gives them for its pressure and enthalpy, and a split's
+// fraction in the first outlet.
 void expect_balances(const Bundled &c, const StreamTable &t) {
-  const std::size_t ns = t.ids.size(), out = ns - 1, nc = c.components.size();
-  ASSERT_EQ(t.sides.back(), "out");
+  const std::size_t nc = c.components.size();
+  std::vector<std::size_t> ins, outs;
+  for (std::size_t s = 0; s < t.ids.size(); ++s) (t.sides[s] == "out" ? outs : ins).push_back(s);
+  ASSERT_FALSE(outs.empty());
   ASSERT_EQ(t.components.size(), nc);
   u3host::reset();
   u3host::set_problem_components(c.components);
@@ -96,46 +104,59 @@ void expect_balances(const Bundled &c, const StreamTable &t) {
     return f;
   };
   auto column = [&](const char *label, std::size_t s) { return t.rows.at(label)[s]; };
+  auto sum = [&](const std::vector<std::size_t> &streams, auto of) {
+    double v = 0;
+    for (std::size_t s : streams) v += of(s);
+    return v;
+  };
   const auto &ids = t.components;
   auto index = [&](const char *id) { return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()); };
-  const std::vector<double> fout = flows(out);
   double extent = 0;
   if (c.reactant) {
-    double bin = 0;
-    for (std::size_t s = 0; s < out; ++s) bin += flows(s)[index(c.product)];
-    extent = fout[index(c.product)] - bin;
+    ASSERT_EQ(outs.size(), 1u);
+    extent = flows(outs[0])[index(c.product)] - sum(ins, [&](std::size_t s) { return flows(s)[index(c.product)]; });
     EXPECT_GT(extent, 0.0);
   }
   // Moles: component by component, and in total.
   for (std::size_t k = 0; k < nc; ++k) {
-    double in = 0;
-    for (std::size_t s = 0; s < out; ++s) in += flows(s)[k];
+    double in = sum(ins, [&](std::size_t s) { return flows(s)[k]; });
+    const double out = sum(outs, [&](std::size_t s) { return flows(s)[k]; });
     if (c.reactant && ids[k] == c.reactant) in -= extent;
     if (c.reactant && ids[k] == c.product) in += extent;
-    if (in == 0) EXPECT_EQ(fout[k], 0.0) << ids[k];
-    else EXPECT_LT(rel(fout[k], in), 1e-9) << ids[k];
+    if (in == 0) {
+      EXPECT_EQ(out, 0.0) << ids[k];
+    } else {
+      EXPECT_LT(rel(out, in), 1e-9) << ids[k];
+    }
+    if (c.split >= 0) {
+      EXPECT_LT(rel(flows(outs[0])[k], c.split * in), 1e-9) << ids[k];
+    }
   }
-  double ftin = 0, hin = 0;
-  for (std::size_t s = 0; s < out; ++s) {
-    ftin += column("total flow", s);
+  double hin = 0;
+  for (std::size_t s : ins) {
     // The inlet's enthalpy from its temperature and pressure, not from the run.
     const double h = molar_h(u3host::flash_tp(flows(s), column("temperature", s), column("pressure", s)));
     EXPECT_LT(rel(column("enthalpy", s), h), 1e-9) << t.ids[s];
     hin += column("total flow", s) * h;
   }
-  EXPECT_LT(rel(column("total flow", out), ftin), 1e-9);
+  const auto total = [&](std::size_t s) { return column("total flow", s); };
+  EXPECT_LT(rel(sum(outs, total), sum(ins, total)), 1e-9);
   for (const auto &[id, q] : t.info) hin += q;
   if (c.reactant) hin -= extent * (-8314.462618 * c.b);
-  EXPECT_LT(rel(column("total flow", out) * column("enthalpy", out), hin), 1e-9);
-  EXPECT_EQ(column("pressure", out), c.p_out);
-  // The outlet's state: the flash of its pressure and enthalpy.
-  const double mw = u3host::flash_tp(fout, 300.0, c.p_out).mw;
-  const auto ph = u3host::flash_ph(fout, c.p_out, column("enthalpy", out) / mw, 350.0);
-  EXPECT_NEAR(column("temperature", out), ph.t, 1e-3);
-  EXPECT_NEAR(column("vapour fraction", out), ph.vfrac, 1e-5);
-  if (c.reactant) {
-    const double k = std::exp(c.a + c.b / column("temperature", out));
-    EXPECT_LT(rel(fout[index(c.product)] / fout[index(c.reactant)], k), 1e-5);
+  EXPECT_LT(rel(sum(outs, [&](std::size_t s) { return total(s) * column("enthalpy", s); }), hin), 1e-9);
+  for (std::size_t out : outs) {
+    SCOPED_TRACE(t.ids[out]);
+    EXPECT_EQ(column("pressure", out), c.p_out);
+    // The outlet's state: the flash of its pressure and enthalpy.
+    const std::vector<double> fout = flows(out);
+    const double mw = u3host::flash_tp(fout, 300.0, c.p_out).mw;
+    const auto ph = u3host::flash_ph(fout, c.p_out, column("enthalpy", out) / mw, 350.0);
+    EXPECT_NEAR(column("temperature", out), ph.t, 1e-3);
+    EXPECT_NEAR(column("vapour fraction", out), ph.vfrac, 1e-5);
+    if (c.reactant) {
+      const double k = std::exp(c.a + c.b / column("temperature", out));
+      EXPECT_LT(rel(fout[index(c.product)] / fout[index(c.reactant)], k), 1e-5);
+    }
   }
   u3host::reset();
 }
@@ -251,6 +272,18 @@ const ModelParamCase kModelParams[] = {
     {"Fortran mixer in another stream form", "fmixer.toml", "[options]", "[options]\nform = 2",
      ": the case does not fit the model fmixer: the case's stream form is 2 (options.form); this model works in the "
      "component-flow form, 0, only"},
+    {"splitter split above 1", "splitter.toml", "split = 0.25", "split = 1.5",
+     ":32: block.params.split: the model refuses this value: split must be one number from 0 to 1 (the first "
+     "outlet's fraction)"},
+    {"splitter unknown parameter", "splitter.toml", "split = 0.25", "ratio = 0.25",
+     ":32: block.params.ratio: the model has no such parameter: it takes split"},
+    {"splitter with one outlet", "splitter.toml",
+     "[[outlets]]\nid = \"MAIN\"\nt = 320.0\np = 150000.0\nflows = { WATER = 0.3, METHANOL = 0.2 }\n", "",
+     ": the case does not fit the model splitter: this model takes one material inlet, two material outlets and no "
+     "heat or work stream; the block has 1, 1 and 0"},
+    {"splitter in another stream form", "splitter.toml", "[options]", "[options]\nform = 1",
+     ": the case does not fit the model splitter: this model works in the component-flow form, 0, on 64 components "
+     "at most"},
 };
 
 // Exit status 2, MESSAGE after "u3run: FILE" as the whole of standard

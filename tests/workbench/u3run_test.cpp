@@ -202,13 +202,24 @@ struct BadCase {
 };
 const BadCase kBadCases[] = {
     {"syntax", "[block]", "[block", ":38:7: Error while parsing table header"},
-    {"unknown field", "model = \"mixer\"", "model = \"mixer\"\ncolour = \"red\"", ":41:10: block.colour: unknown field"},
+    {"unknown field", "model = \"mixer\"", "model = \"mixer\"\ncolour = \"red\"", ":41:10: block.colour: unknown field\n"},
+    // A field, a component or a variable mistyped: the one meant is named.
+    {"mistyped table", "[[inlets]]", "[[inlet]]", ":15:1: inlet: unknown field (did you mean 'inlets'?)"},
+    {"mistyped field", "flows = { WATER = 0.50", "flow = { WATER = 0.50",
+     ":19:8: inlets[1].flow: unknown field (did you mean 'flows'?)"},
+    {"mistyped option", "cmpflg = \"ALL\"", "cmpflag = \"ALL\"", ": options.cmpflag: unknown field (did you mean 'cmpflg'?)"},
     {"wrong type", "t = 300.0", "t = \"hot\"", ":17:5: inlets[1].t: expected a number"},
     {"missing field", "model = \"mixer\"", "", ": block.model: missing field"},
     {"unknown component in a stream", "WATER = 0.50", "STEAM = 0.50",
-     ":19:19: inlets[1].flows.STEAM: unknown component 'STEAM'"},
+     ":19:19: inlets[1].flows.STEAM: unknown component 'STEAM' (the case's components: WATER, METHANOL, ETHANOL, "
+     "BENZENE)"},
+    {"mistyped component in a stream", "WATER = 0.50", "WATR = 0.50",
+     ":19:18: inlets[1].flows.WATR: unknown component 'WATR' (did you mean 'WATER'? the case's components: WATER, "
+     "METHANOL, ETHANOL, BENZENE)"},
+    {"mistyped component of the block", "components = [\"WATER\", \"METHANOL\"", "components = [\"WATER\", \"METANOL\"",
+     ": block.components: unknown component 'METANOL' (did you mean 'METHANOL'?"},
     {"unknown databank component", "id = \"BENZENE\"", "id = \"UNOBTAIN\"",
-     ":13:6: components[4].id: unknown component 'unobtain' (not in the databank)"},
+     ":13:6: components[4].id: unknown component 'unobtain' (not in the databank, "},
     {"component data neither a name nor a table", "id = \"WATER\"", "id = \"WATER\"\ndata = 18.0",
      ":8:8: components[1].data: expected a text or a table"},
     {"negative flow", "WATER = 0.10", "WATER = -0.10", ":25:19: inlets[2].flows.WATER: a flow must be a number >= 0"},
@@ -222,7 +233,12 @@ const BadCase kBadCases[] = {
     {"unknown model parameter", "[options]", "params = { colour = 1.0 }\n[options]",
      ": block.params.colour: the model has no such parameter"},
     {"unknown variable to fix", "print = 9", "print = 9\nfixed = [\"MIX-1.NOSUCH\"]",
-     ": options: no variable is named 'MIX-1.NOSUCH'"},
+     ": options.fixed: no variable is named 'MIX-1.NOSUCH' (a stream's variables are named BLOCK.STREAM.STR.FLOW, "},
+    {"mistyped variable to free", "print = 9", "print = 9\nfree = [\"MIX-1.FEED1.STR.PRESS\"]",
+     ": options.free: no variable is named 'MIX-1.FEED1.STR.PRESS' (did you mean 'MIX-1.FEED1.STR.PRES'?)"},
+    {"model library not found", "model = \"mixer\"", "model = \"./nosuch.so\"",
+     "./nosuch.so: cannot be loaded: ./nosuch.so: cannot open shared object file: No such file or directory (a relative "
+     "path is taken from the working directory, "},
 };
 
 // Edits of water's data in the case of given_water_case() (line 8 its
@@ -299,7 +315,8 @@ TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
   const Result r = run("--help");
   EXPECT_EQ(r.status, 0);
   for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "--profile", "Exit status", "  2  a bad case", "does not fit it (with the model's reason)",
-                        "inlets[].flows.*", "components[].data.antoine[].tmin", "components[].data.cp.shomate", "options.cmpflg", "block.params.*", "output.report", "mixer"})
+                        "inlets[].flows.*", "components[].data.antoine[].tmin", "components[].data.cp.shomate", "options.cmpflg", "block.params.*", "output.report", "mixer", "splitter.c in C",
+                        "a relative path is taken from the working directory"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   const Result v = run("--version");
   EXPECT_EQ(v.status, 0);

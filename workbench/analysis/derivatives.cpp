@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "analysis.hpp"
 #include "internal.hpp"
@@ -66,15 +68,18 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, double toleranc
   return c;
 }
 
+// The verdict counts entries, not findings: an entry wrong at every point is
+// one entry.
 std::string verdict_of(const DerivativeCheck &d) {
-  std::int64_t differing = 0, one_sided = 0, faulty = 0;
+  std::set<std::pair<std::int64_t, std::int64_t>> differing, one_sided;
+  std::int64_t faulty = 0;
   double largest = 0;
   bool compared = false;
   for (const PointCheck &p : d.points) {
-    differing += static_cast<std::int64_t>(p.differing.size());
-    const auto sides = static_cast<std::int64_t>(p.only_analytic.size() + p.only_numeric.size());
-    one_sided += sides;
-    faulty += !p.differing.empty() || sides > 0;
+    for (const EntryDifference &e : p.differing) differing.emplace(e.row, e.col);
+    one_sided.insert(p.only_analytic.begin(), p.only_analytic.end());
+    one_sided.insert(p.only_numeric.begin(), p.only_numeric.end());
+    faulty += !p.differing.empty() || !p.only_analytic.empty() || !p.only_numeric.empty();
     if (!std::isnan(p.largest_relative)) {
       compared = true;
       largest = std::max(largest, p.largest_relative);
@@ -86,9 +91,10 @@ std::string verdict_of(const DerivativeCheck &d) {
                                        : "values not compared";
   if (d.sound) return "Derivatives sound at " + points + ": " + figures + ", the patterns agree";
   std::string s = "Derivative fault at " + std::to_string(faulty) + " of " + points + ": ";
-  if (differing > 0) s += detail::count_of(differing, "entry differs", "entries differ");
-  if (differing > 0 && one_sided > 0) s += " and ";
-  if (one_sided > 0) s += detail::count_of(one_sided, "entry is", "entries are") + " in one pattern only";
+  const auto count = [](const auto &entries) { return static_cast<std::int64_t>(entries.size()); };
+  if (!differing.empty()) s += detail::count_of(count(differing), "entry differs", "entries differ");
+  if (!differing.empty() && !one_sided.empty()) s += " and ";
+  if (!one_sided.empty()) s += detail::count_of(count(one_sided), "entry is", "entries are") + " in one pattern only";
   return s + "; " + figures;
 }
 

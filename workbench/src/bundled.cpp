@@ -7,7 +7,8 @@
 // Relative to u3run's directory in an installed tree (absolute when the
 // installation's directories were given so), and in the build tree.
 #if !defined(U3RUN_MODELS_INSTALLED) || !defined(U3RUN_CASES_INSTALLED) || \
-    !defined(U3RUN_MODELS_BUILT) || !defined(U3RUN_DEFAULT_CASE)
+    !defined(U3RUN_MODELS_BUILT) || !defined(U3RUN_DEFAULT_CASE) || !defined(U3RUN_EXAMPLES_INSTALLED) || \
+    !defined(U3RUN_EXAMPLES_SOURCE)
 #error "the directories of the bundled models and cases must be given"
 #endif
 
@@ -34,5 +35,7 @@ fs::path models_dir() { return bundled(U3RUN_MODELS_INSTALLED, U3RUN_MODELS_BUIL
 fs::path default_case_path() {
   return bundled(U3RUN_CASES_INSTALLED "/default.toml", U3RUN_DEFAULT_CASE);
 }
+
+fs::path examples_dir() { return bundled(U3RUN_EXAMPLES_INSTALLED, U3RUN_EXAMPLES_SOURCE); }
 
 }  // namespace u3run

@@ -12,6 +12,8 @@ namespace u3run {
 std::filesystem::path models_dir();
 // The bundled default case file.
 std::filesystem::path default_case_path();
+// The directory of the example models' sources (splitter.c, fmixer.f90).
+std::filesystem::path examples_dir();
 
 }  // namespace u3run
 

@@ -16,6 +16,7 @@
 #include <toml++/toml.h>
 
 #include "engine.hpp"
+#include "nearest.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
@@ -123,6 +124,18 @@ const Field *field(const std::string &pattern) {
   return nullptr;
 }
 
+// The keys of the fields under PREFIX ("" the top level, else a path and a dot).
+std::vector<std::string> keys_under(const std::string &prefix) {
+  std::vector<std::string> keys;
+  for (const auto &f : kFields) {
+    const std::string p = f.path;
+    if (p.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = p.substr(prefix.size());
+    if (!rest.empty() && rest.find_first_of(".[*") == std::string::npos) keys.push_back(rest);
+  }
+  return keys;
+}
+
 class Checker {
  public:
   explicit Checker(std::string path) : path_(std::move(path)) {}
@@ -171,7 +184,7 @@ class Checker {
         f = field(prefix + "*");
         child = prefix + "*";
       }
-      if (!f) fail(&node, shown + k, "unknown field");
+      if (!f) fail(&node, shown + k, "unknown field" + suggestion(k, keys_under(prefix)));
       if (!fits(node, f->kind)) fail(&node, shown + k, std::string("expected ") + kind_name(f->kind));
       if (f->kind == Kind::table || (f->kind == Kind::text_or_table && node.is_table()))
         table(*node.as_table(), child, shown + k);
@@ -200,13 +213,19 @@ std::string text(const toml::node *n) { return n ? n->value_or(std::string()) : 
 double number(const toml::node *n, double dflt) { return n ? n->value_or(dflt) : dflt; }
 
 // Each stream's checks, with WHERE its path in the file.
-void check_flows(const Checker &c, const toml::table &s, const std::string &where, const std::set<std::string> &ids,
+// " (did you mean ...)" or the case's components IDS, for an unknown one.
+std::string unknown_component(const std::string &id, const std::vector<std::string> &ids) {
+  return "unknown component '" + id + "'" + suggestion(id, ids, "the case's components");
+}
+
+void check_flows(const Checker &c, const toml::table &s, const std::string &where, const std::vector<std::string> &ids,
                  std::vector<std::pair<std::string, double>> &flows) {
   const toml::node *fl = s.get("flows");
   if (!fl) return;
   for (const auto &[key, node] : *fl->as_table()) {
     const std::string id(key.str());
-    if (!ids.count(id)) c.fail(&node, where + ".flows." + id, "unknown component '" + id + "'");
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+      c.fail(&node, where + ".flows." + id, unknown_component(id, ids));
     const double v = node.value_or(0.0);
     if (!std::isfinite(v) || v < 0) c.fail(&node, where + ".flows." + id, "a flow must be a number >= 0");
     flows.emplace_back(id, v);
@@ -301,11 +320,13 @@ Case parse_case(const std::string &body, const std::string &path) {
   k.path = path;
   k.title = text(root.get("title"));
   std::set<std::string> comp_ids, stream_ids;
+  std::vector<std::string> comp_order;  // the components' IDs in the case's order
   std::size_t i = 0;
   for (const auto &e : *root["components"].as_array()) {
     const toml::table &t = *e.as_table();
     const std::string where = "components[" + std::to_string(++i) + "]";
     check_id(c, t.get("id"), where + ".id", comp_ids);
+    comp_order.push_back(text(t.get("id")));
     Component comp{text(t.get("id")), text(t.get("data")), std::nullopt};
     if (const toml::table *given = t["data"].as_table()) {
       comp.given = given_data(c, *given, where + ".data");
@@ -320,7 +341,9 @@ Case parse_case(const std::string &body, const std::string &path) {
       u3host::component_data(comp.data);
     } catch (const std::invalid_argument &) {
       c.fail(t.get("data") ? t.get("data") : t.get("id"), where + (t.get("data") ? ".data" : ".id"),
-             "unknown component '" + comp.data + "' (not in the databank)");
+             "unknown component '" + comp.data + "' (not in the databank, " +
+                 (std::filesystem::path(u3host::data_directory()) / "components.csv").string() +
+                 "; give its name there as data = \"NAME\", or its data as a table)");
     }
     k.components.push_back(comp);
   }
@@ -337,7 +360,7 @@ Case parse_case(const std::string &body, const std::string &path) {
       check_id(c, t.get("id"), where + ".id", stream_ids);
       m.id = text(t.get("id"));
       check_state(c, t, where, m);
-      check_flows(c, t, where, comp_ids, m.flows);
+      check_flows(c, t, where, comp_order, m.flows);
       (group[0] == 'i' ? k.inlets : k.outlets).push_back(m);
     }
   }
@@ -373,7 +396,7 @@ Case parse_case(const std::string &body, const std::string &path) {
       std::set<std::string> seen;
       for (const auto &e : *a) {
         const std::string id = text(&e);
-        if (!comp_ids.count(id)) c.fail(&e, "block.components", "unknown component '" + id + "'");
+        if (!comp_ids.count(id)) c.fail(&e, "block.components", unknown_component(id, comp_order));
         if (!seen.insert(id).second) c.fail(&e, "block.components", "'" + id + "' is given twice");
         k.block_components.push_back(id);
       }

@@ -19,6 +19,7 @@
 #include "compress.hpp"
 #include "engine.hpp"
 #include "model.hpp"
+#include "nearest.hpp"
 #include "newton.hpp"
 #include "output.hpp"
 #include "profile.hpp"
@@ -233,13 +234,20 @@ void Run::name() {
   model_.names(&kNword, vnames_.data() + kNword * blk_.nys, enames_.data(), &ierr);
   model_call(model_, "names", ierr);
   // The case's fixed and free variables, by name.
-  auto find = [&](const std::string &name) {
-    for (std::int64_t j = 0; j < ny_; ++j)
-      if (unpacked(&vnames_[static_cast<std::size_t>(kNword * j)], kNword) == name) return static_cast<std::size_t>(j);
-    throw CaseError(case_.path + ": options: no variable is named '" + name + "'");
+  std::vector<std::string> names;
+  for (std::int64_t j = 0; j < ny_; ++j) names.push_back(unpacked(&vnames_[static_cast<std::size_t>(kNword * j)], kNword));
+  auto find = [&](const std::string &name, const char *list) {
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at != names.end()) return static_cast<std::size_t>(at - names.begin());
+    std::string hint = suggestion(name, names, "the block's variables");
+    if (hint.empty())
+      hint = " (a stream's variables are named BLOCK.STREAM.STR.FLOW, BLOCK.STREAM.STR.COMPONENT.FLOW, "
+             "BLOCK.STREAM.STR.ENTH and BLOCK.STREAM.STR.PRES; a heat or work stream's BLOCK.STREAM.STR.HEAT or "
+             "BLOCK.STREAM.STR.WORK)";
+    throw CaseError(case_.path + ": options." + list + ": no variable is named '" + name + "'" + hint);
   };
-  for (const auto &v : case_.options.fixed) U3FXV(&vattr_[find(v)]);
-  for (const auto &v : case_.options.free) vattr_[find(v)] &= ~u3host::kAttrFixed;
+  for (const auto &v : case_.options.fixed) U3FXV(&vattr_[find(v, "fixed")]);
+  for (const auto &v : case_.options.free) vattr_[find(v, "free")] &= ~u3host::kAttrFixed;
   std::int64_t neq = 0;
   std::vector<double> escl(static_cast<std::size_t>(blk_.nzsub + 2));
   const double fscl = 1.0, hscl = 1.0e7, unused = 0.0;
@@ -600,12 +608,17 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
         findings = run.verify();
         if (mode == Mode::check) out << "Check: the model's pattern is sound\n";
         out << findings_verdicts(*findings);
-        if (mode == Mode::check && !sound(*findings)) status = kExitFault;
+        if (mode == Mode::check && !sound(*findings)) {
+          status = kExitFault;
+          if (c.report.empty())
+            out << "The report names the entries, equations and variables at fault: u3run check --report FILE "
+                << c.path << "\n";
+        }
       }
       if (mode == Mode::solve) {
         const NewtonResult r = run.solve(out);
         if (!r.converged) throw Fault("the solve failed: " + r.failure);
-        out << "Converged in " << r.iterations << " iterations\n\n";
+        out << "Converged in " << r.iterations << (r.iterations == 1 ? " iteration" : " iterations") << "\n\n";
         run.streams_back();
         out << run.table();
       }

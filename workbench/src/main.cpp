@@ -59,7 +59,11 @@ void help(std::ostream &o) {
        "Built-in models (in "
     << u3run::models_dir().string() << "): " << u3run::builtin_model_names()
     << "; any other model is the path of its shared library\n"
-       "(the interface: u3run_model.h).\n"
+       "(the interface: u3run_model.h; a relative path is taken from the working directory).\n"
+       "Models to start from (in "
+    << u3run::examples_dir().string()
+    << "): splitter.c in C and fmixer.f90 in Fortran;\n"
+       "their cases are the bundled splitter.toml and fmixer.toml.\n"
        "\n"
        "Case file (TOML); a missing optional field takes its default:\n"
     << u3run::case_schema_text();

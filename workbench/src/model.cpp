@@ -18,7 +18,9 @@ template <class F>
 F find(void *h, const char *name, const std::string &path, bool required) {
   dlerror();
   void *p = dlsym(h, name);
-  if (!p && required) throw ModelError(path + ": the model exports no function " + name);
+  if (!p && required)
+    throw ModelError(path + ": the model exports no function " + name +
+                     " (under that plain name: C linkage, extern \"C\" in C++, bind(C) in Fortran)");
   return reinterpret_cast<F>(p);
 }
 
@@ -55,7 +57,11 @@ Model::Model(const std::string &name) {
   handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char *e = dlerror();
-    throw ModelError(path_ + ": cannot be loaded: " + (e ? e : "unknown reason"));
+    std::string why = path_ + ": cannot be loaded: " + (e ? e : "unknown reason");
+    std::error_code ec;
+    if (fs::path(path_).is_relative() && !fs::exists(path_, ec))
+      why += " (a relative path is taken from the working directory, " + fs::current_path(ec).string() + ")";
+    throw ModelError(why);
   }
   try {
     auto version = find<decltype(&u3run_model_version)>(handle_, "u3run_model_version", path_, true);

@@ -98,6 +98,9 @@ double residual_norm(const Compression &c, const std::vector<double> &f, const s
   return library([&] { return U3RMSERR(&n, r.data(), c.eattr.data()); });
 }
 
+// What a failure of the system's shape or rank leads to.
+constexpr char kCheckHint[] = "; u3run check --report FILE on the case names the equations and variables at fault";
+
 NewtonResult newton(System &sys, const Compression &c, const std::vector<std::int64_t> &irow,
                     const std::vector<std::int64_t> &icol, std::vector<double> &x, const Bounds &b,
                     const NewtonSettings &s, std::ostream &out) {
@@ -105,7 +108,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   const std::int64_t n = static_cast<std::int64_t>(c.var.size());
   if (static_cast<std::int64_t>(c.eqn.size()) != n) {
     res.failure = "the system to solve is not square: " + std::to_string(c.eqn.size()) + " equations, " +
-                  std::to_string(n) + " free variables";
+                  std::to_string(n) + " free variables" + kCheckHint;
     return res;
   }
   std::vector<double> f(static_cast<std::size_t>(c.neqn)), vjac(irow.size());
@@ -156,7 +159,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       ok = klu.numeric != nullptr && klu.common.status == KLU_OK;
     }
     if (!ok) {
-      res.failure = "the Jacobian is singular at iteration " + std::to_string(it);
+      res.failure = "the Jacobian is singular at iteration " + std::to_string(it) + kCheckHint;
       return res;
     }
     for (std::int64_t k = 0; k < n; ++k) dx[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(k)] - 1)];
