@@ -1,6 +1,7 @@
 // U3SXTP: a block's streams from x back into the engine's storage, each material stream flashed.
 //
 // Inlet streams are written back as well as outlet streams.
+#include <new>
 #include <vector>
 
 #include "descriptors.hpp"
@@ -35,6 +36,10 @@ struct Pending {
   fint offset;
 };
 
+void flash_now(const Pending &f) {
+  mstrm_flash(f.flash, f.own.in_plex() ? f.own : PlexRef<double>(f.group->get() + f.offset));
+}
+
 // The group's streams from x, without their flashes, which go to FLASHES.
 void material_from_x(fint n, const fint *descs, const PlexRef<double> &sv, fint lsvec,
                      const fint *nsubst, const fint *subpos, const fint *subtype,
@@ -43,8 +48,13 @@ void material_from_x(fint n, const fint *descs, const PlexRef<double> &sv, fint 
     double *v = sv.get() + k * lsvec;
     const StreamFlash f =
         mstrm_x2plx_transfer(descs + k * kDescWords, v, nsubst, subpos, subtype, x, flopt);
-    if (f.kode > 0)
-      flashes.push_back({f, PlexRef<double>::in_stream(v, f.istrm, f.nwords), &sv, k * lsvec});
+    if (f.kode <= 0) continue;
+    const Pending pending{f, PlexRef<double>::in_stream(v, f.istrm, f.nwords), &sv, k * lsvec};
+    try {
+      flashes.push_back(pending);
+    } catch (const std::bad_alloc &) {
+      flash_now(pending);  // no room to hold it: flashed at once, as a lone stream is
+    }
   }
 }
 
@@ -69,11 +79,12 @@ extern "C" void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *
   const PlexRef<double> qout = vectors(*nqout, descqout, idesc::kID, qvout, *nqout);
   // Every stream from x first, then the flashes, in the streams' order: each
   // flash allocates, and the descriptors and x may lie in the plex.
-  std::vector<Pending> flashes;
+  // The list is kept across calls, so that its room is taken once.
+  static std::vector<Pending> flashes;
+  flashes.clear();
   material_from_x(*nmin, descmin, min, *lsvec, nsubst, subpos, subtype, x, flopt, flashes);
   information_from_x(*nqin, descqin, qin, x);
   material_from_x(*nmout, descmout, mout, *lsvec, nsubst, subpos, subtype, x, flopt, flashes);
   information_from_x(*nqout, descqout, qout, x);
-  for (const Pending &f : flashes)
-    mstrm_flash(f.flash, f.own.in_plex() ? f.own : PlexRef<double>(f.group->get() + f.offset));
+  for (const Pending &f : flashes) flash_now(f);
 }
