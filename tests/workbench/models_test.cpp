@@ -732,8 +732,8 @@ TEST(GuardedArray, FindsTheFirstWordWrittenOutsideAndLaysTheZonesAgain) {
     std::int64_t at;                        // as the model numbers its words: 1..N inside
     std::optional<std::int64_t> expected;   // none: inside
   };
-  const std::size_t n = 100;  // zones of 100 words
-  const Write writes[] = {{1, {}}, {100, {}}, {101, 101}, {150, 150}, {200, 200}, {0, 0}, {-99, -99}};
+  const std::size_t n = 100;  // a zone of 100 words after it, 64 before
+  const Write writes[] = {{1, {}}, {100, {}}, {101, 101}, {150, 150}, {200, 200}, {0, 0}, {-63, -63}};
   for (const auto &w : writes) {
     SCOPED_TRACE(w.at);
     u3run::GuardedArray<double> a;

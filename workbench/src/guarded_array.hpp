@@ -6,9 +6,11 @@
 #define U3RUN_GUARDED_ARRAY_HPP
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -19,7 +21,8 @@ class GuardedArray {
   static_assert(sizeof(T) == sizeof(std::uint64_t), "the model's words are 8 bytes");
 
  public:
-  // Each guard zone is as long as the array, and at least this many words.
+  // The zone after the array is as long as the array, and at least this
+  // many words; the one before it this many (an index gone below 1).
   static constexpr std::size_t kMinGuard = 64;
 
   // The model's N words, copied from FROM.
@@ -33,8 +36,8 @@ class GuardedArray {
     std::fill(data(), data() + n, value);
   }
 
-  T *data() { return store_.data() + guard_; }
-  const T *begin() const { return store_.data() + guard_; }
+  T *data() { return store_.data() + kMinGuard; }
+  const T *begin() const { return store_.data() + kMinGuard; }
   const T *end() const { return begin() + n_; }
   std::size_t size() const { return n_; }
 
@@ -44,13 +47,14 @@ class GuardedArray {
   // none when both zones are intact.  The zones are laid again, so that the
   // array serves another call.
   std::optional<std::int64_t> breach() {
+    if (intact()) return std::nullopt;
     std::optional<std::int64_t> word;
-    const auto n = static_cast<std::int64_t>(n_), g = static_cast<std::int64_t>(guard_);
-    for (std::int64_t k = 0; k < g && !word; ++k)
-      if (written(guard_ + n_ + static_cast<std::size_t>(k))) word = n + 1 + k;
-    for (std::int64_t k = 0; k < g && !word; ++k)
-      if (written(guard_ - 1 - static_cast<std::size_t>(k))) word = -k;
-    if (word) lay_guards();
+    const T *first = begin();
+    for (std::size_t k = 0; k < after() && !word; ++k)
+      if (written(first[n_ + k])) word = static_cast<std::int64_t>(n_ + 1 + k);
+    for (std::size_t k = 1; k <= kMinGuard && !word; ++k)
+      if (written(*(first - k))) word = 1 - static_cast<std::int64_t>(k);
+    lay_guards();
     return word;
   }
 
@@ -58,23 +62,39 @@ class GuardedArray {
   // A signalling NaN's bits with a payload that no arithmetic yields.
   static constexpr std::uint64_t kSentinel = 0x7ff4a5c35a3cc35aULL;
 
-  bool written(std::size_t at) const { return std::bit_cast<std::uint64_t>(store_[at]) != kSentinel; }
+  static bool written(T w) { return std::bit_cast<std::uint64_t>(w) != kSentinel; }
+  std::size_t after() const { return std::max(n_, kMinGuard); }
+
+  // Both zones as laid, compared a block at a time with one of sentinels
+  // (the residuals' array is checked after every call).
+  bool intact() const {
+    static const std::array<std::uint64_t, kMinGuard> laid = [] {
+      std::array<std::uint64_t, kMinGuard> a;
+      a.fill(kSentinel);
+      return a;
+    }();
+    auto same = [&](const T *from, std::size_t n) {
+      for (std::size_t k = 0; k < n; k += kMinGuard)
+        if (std::memcmp(from + k, laid.data(), std::min(kMinGuard, n - k) * sizeof(T)) != 0) return false;
+      return true;
+    };
+    return same(store_.data(), kMinGuard) && same(begin() + n_, after());
+  }
 
   void shape(std::size_t n) {
     if (n == n_ && !store_.empty()) return;
     n_ = n;
-    guard_ = std::max(n, kMinGuard);
-    store_.assign(n_ + 2 * guard_, T{});
+    store_.assign(kMinGuard + n_ + after(), T{});
     lay_guards();
   }
   void lay_guards() {
     const T s = std::bit_cast<T>(kSentinel);
-    std::fill(store_.begin(), store_.begin() + static_cast<std::ptrdiff_t>(guard_), s);
-    std::fill(store_.end() - static_cast<std::ptrdiff_t>(guard_), store_.end(), s);
+    std::fill(store_.begin(), store_.begin() + static_cast<std::ptrdiff_t>(kMinGuard), s);
+    std::fill(store_.begin() + static_cast<std::ptrdiff_t>(kMinGuard + n_), store_.end(), s);
   }
 
   std::vector<T> store_;
-  std::size_t n_ = 0, guard_ = 0;
+  std::size_t n_ = 0;
 };
 
 }  // namespace u3run
