@@ -6,7 +6,6 @@
 #define U3RUN_GUARDED_ARRAY_HPP
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -65,18 +64,12 @@ class GuardedArray {
   static bool written(T w) { return std::bit_cast<std::uint64_t>(w) != kSentinel; }
   std::size_t after() const { return std::max(n_, kMinGuard); }
 
-  // Both zones as laid, compared a block at a time with one of sentinels
-  // (the residuals' array is checked after every call).
+  // Both zones as laid: each zone's first word the sentinel, and every
+  // word the same as the next (one comparison of the zone with itself one
+  // word on: the residuals' array is checked after every call).
   bool intact() const {
-    static const std::array<std::uint64_t, kMinGuard> laid = [] {
-      std::array<std::uint64_t, kMinGuard> a;
-      a.fill(kSentinel);
-      return a;
-    }();
-    auto same = [&](const T *from, std::size_t n) {
-      for (std::size_t k = 0; k < n; k += kMinGuard)
-        if (std::memcmp(from + k, laid.data(), std::min(kMinGuard, n - k) * sizeof(T)) != 0) return false;
-      return true;
+    auto same = [](const T *from, std::size_t n) {
+      return !written(*from) && std::memcmp(from, from + 1, (n - 1) * sizeof(T)) == 0;
     };
     return same(store_.data(), kMinGuard) && same(begin() + n_, after());
   }

@@ -114,15 +114,9 @@ class Run final : public System {
   void clean_up();
 
   void residuals(std::vector<double> &x, std::vector<double> &f) override {
-    std::int64_t ierr = 0;
     f_.hold(f.data(), f.size());
-    {
-      const Charge c(Share::model);
-      model_.residuals(x.data(), f_.data(), &ierr);
-    }
-    check_guards("u3run_model_residuals", f_, {"F", "NEQ", neq_});
+    residuals(x, f_);
     std::copy(f_.begin(), f_.end(), f.begin());
-    model_call(model_, "residuals", ierr);
   }
   void jacobian(std::vector<double> &x, std::vector<double> &vjac) override {
     if (numeric_values_) numeric_jacobian(x, pattern_, false, vjac);
@@ -134,8 +128,9 @@ class Run final : public System {
   std::string table() const { return stream_table(case_, plant_); }
 
  private:
+  void residuals(std::vector<double> &x, GuardedArray<double> &f);
   template <class Call>
-  void reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
+  void reverse(std::vector<double> &x, GuardedArray<double> &f, const std::int64_t &icallf, const char *what,
                const char *routine, Call call);
   void numeric_pattern(std::vector<double> x, Pattern &out);
   void numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with_fixed, std::vector<double> &vjac);
@@ -321,6 +316,18 @@ void Run::name() {
          &neq, escl.data());
 }
 
+// The model's residuals at X into F, which the library reads as it stands
+// (its reverse communication) or the solve's are copied from.
+void Run::residuals(std::vector<double> &x, GuardedArray<double> &f) {
+  std::int64_t ierr = 0;
+  {
+    const Charge c(Share::model);
+    model_.residuals(x.data(), f.data(), &ierr);
+  }
+  check_guards("u3run_model_residuals", f, {"F", "NEQ", neq_});
+  model_call(model_, "residuals", ierr);
+}
+
 // A run of the library's reverse communication: CALL makes one call of
 // ROUTINE (which finds WHAT) and gives its IERR; the residuals at X into F
 // whenever ICALLF asks for them.  When the model fails, the run is still
@@ -328,7 +335,7 @@ void Run::name() {
 // the run's storage (else the census would find it left over), and then the
 // model's failure is reported.
 template <class Call>
-void Run::reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
+void Run::reverse(std::vector<double> &x, GuardedArray<double> &f, const std::int64_t &icallf, const char *what,
                   const char *routine, Call call) {
   std::exception_ptr failed;
   for (;;) {
@@ -352,7 +359,8 @@ void Run::reverse(std::vector<double> &x, std::vector<double> &f, const std::int
 // records the entries of one variable (at most NAE), grows before any call
 // that could fill it.
 void Run::numeric_pattern(std::vector<double> x, Pattern &out) {
-  std::vector<double> f(static_cast<std::size_t>(neq_));
+  GuardedArray<double> f;
+  f.fill(static_cast<std::size_t>(neq_), 0.0);
   out.irow.assign(std::max<std::size_t>(static_cast<std::size_t>(nzmax_), 1), 0);
   out.icol.assign(out.irow.size(), 0);
   std::int64_t nnz = 0, icallf = 0;
@@ -396,7 +404,8 @@ void Run::numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with
   group(pat, with_fixed);
   std::int64_t nbgrp = 0, icallf = 0, ierr = 0;
   library([&] { U3NU_GET_NBVGRP(&nubead_, &nbgrp, &ierr); });
-  std::vector<double> f(static_cast<std::size_t>(neq_));
+  GuardedArray<double> f;
+  f.fill(static_cast<std::size_t>(neq_), 0.0);
   std::fill(vjac.begin(), vjac.end(), 0.0);
   reverse(x, f, icallf, "numerical Jacobian", "U3NJAC", [&] {
     library([&] {
