@@ -11,11 +11,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "case_file.hpp"
 #include "engine.hpp"
+#include "guarded_array.hpp"
 #include "u3host_problem.hpp"
 #include "u3run_model.h"
 #include "u3run_support.hpp"
@@ -615,8 +617,8 @@ const Failure kFailures[] = {
     {"parameter refused", "pipe_failing", R"(refuse = "must be > 0 m")", 2,
      "FILE:18: block.params.refuse: the model refuses this value: must be > 0 m\n"},
     {"unknown parameter", "pipe_failing", R"(colour = "red")", 2,
-     "FILE:18: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul and refuse (one "
-     "each)\n"},
+     "FILE:18: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul, refuse, "
+     "overrun, past and before (one each)\n"},
     // A model without u3run_model_message runs as before it: no reasons, and
     // U3RUN_CASE_REFUSED is a fault like any other code.
     {"silent set-up refusal", "pipe_silent", R"(fail = "setup", ierr = -1, message = "unheard")", 1,
@@ -660,6 +662,105 @@ TEST_F(U3run, ModelsReasonIsCutAtItsRoom) {
                            .string());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "u3run: the model's initial values failed with IERR 7: " + std::string(512, 'x') + "\n");
+}
+
+// ---- a model that writes outside the arrays it is handed ----------------------------
+
+// The pipe fixture writing outside one array as asked (params: see
+// pipe_fixture.cpp): one word past its end, a block past it (64 words, the
+// smallest guard zone, or the whole array), one word before it.  The pipe
+// has NYOWN 0, NEQ 5, NY = NYS 10 and NZMAX 12, all 12 entries used.
+struct Overrun {
+  const char *params, *message;
+};
+const Overrun kOverruns[] = {
+    {R"(overrun = "VNAMES")", "u3run_model_names wrote past VNAMES: NYOWN is 0 at set-up (12 words a name), word 1 "
+                              "was written (is NYOWN too small?)"},
+    {R"(overrun = "VNAMES", past = 64)", "u3run_model_names wrote past VNAMES: NYOWN is 0 at set-up (12 words a name), "
+                                         "word 1 was written (is NYOWN too small?)"},
+    {R"(overrun = "ENAMES")", "u3run_model_names wrote past ENAMES: NEQ is 5 at set-up (12 words a name), word 61 was "
+                              "written (is NEQ too small?)"},
+    {R"(overrun = "ENAMES", past = 64)", "u3run_model_names wrote past ENAMES: NEQ is 5 at set-up (12 words a name), "
+                                         "word 61 was written (is NEQ too small?)"},
+    {R"(overrun = "X")", "u3run_model_init wrote past X: NY is 10 (NYS 10 + NYOWN 0 at set-up), word 11 was written "
+                         "(is NYOWN too small?)"},
+    {R"(overrun = "FIXED", past = 10)", "u3run_model_init wrote past FIXED: NY is 10 (NYS 10 + NYOWN 0 at set-up), "
+                                        "word 11 was written (is NYOWN too small?)"},
+    {R"(overrun = "F")", "u3run_model_residuals wrote past F: NEQ is 5 at set-up, word 6 was written (is NEQ too small?)"},
+    {R"(overrun = "F", past = 64)", "u3run_model_residuals wrote past F: NEQ is 5 at set-up, word 6 was written (is NEQ "
+                                    "too small?)"},
+    {R"(overrun = "F", before = 1)", "u3run_model_residuals wrote before F: word 0 was written (its words are "
+                                     "numbered from 1)"},
+    {R"(overrun = "IROW")", "u3run_model_pattern wrote past IROW: NZMAX is 12 at set-up, word 13 was written (is NZMAX "
+                            "too small?)"},
+    {R"(overrun = "ICOL", past = 64)", "u3run_model_pattern wrote past ICOL: NZMAX is 12 at set-up, word 13 was "
+                                       "written (is NZMAX too small?)"},
+    {R"(overrun = "VJAC")", "u3run_model_jacobian wrote past VJAC: NZ is 12 from u3run_model_pattern, word 13 was "
+                            "written (does the Jacobian give more entries than the pattern?)"},
+    {R"(overrun = "VJAC", past = 64)", "u3run_model_jacobian wrote past VJAC: NZ is 12 from u3run_model_pattern, word "
+                                       "13 was written (does the Jacobian give more entries than the pattern?)"},
+};
+
+// Each is one line and exit 1, in a check and in a full run that checks: no
+// crash (under ASan too: the words land in u3run's own guard zones), no
+// file written, no stream table, and the plex as it was (the model's end is
+// still called, the library's runs taken to their end: no line about the
+// plex).
+TEST_F(U3run, ModelWritingOutsideItsArraysIsNamed) {
+  for (const auto &o : kOverruns) {
+    SCOPED_TRACE(o.params);
+    const fs::path file = write("pipe.toml", pipe_case("pipe_failing") + "params = { " + o.params + " }\n");
+    for (const char *command : {"check ", ""}) {
+      SCOPED_TRACE(command);
+      const std::string outputs = "--report " + (dir_ / "r.txt").string() + " --json " + (dir_ / "s.json").string() +
+                                  " --svg " + (dir_ / "spy.svg").string() + " ";
+      const Result r = run(command + outputs + file.string());
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, std::string("u3run: the model's ") + o.message + "\n");
+      EXPECT_EQ(r.out.find("Streams"), std::string::npos) << r.out;
+      for (const auto &e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path(), file) << "left behind";
+    }
+  }
+}
+
+// The guard zones themselves, on arrays longer than the smallest zone: the
+// word reported is the first written outside, nearest the array, however
+// far into the zone; the zones are laid again after a breach, and the
+// model's words are kept.
+TEST(GuardedArray, FindsTheFirstWordWrittenOutsideAndLaysTheZonesAgain) {
+  struct Write {
+    std::int64_t at;                        // as the model numbers its words: 1..N inside
+    std::optional<std::int64_t> expected;   // none: inside
+  };
+  const std::size_t n = 100;  // a zone of 100 words after it, 64 before
+  const Write writes[] = {{1, {}}, {100, {}}, {101, 101}, {150, 150}, {200, 200}, {0, 0}, {-63, -63}};
+  for (const auto &w : writes) {
+    SCOPED_TRACE(w.at);
+    u3run::GuardedArray<double> a;
+    std::vector<double> from(n);
+    for (std::size_t k = 0; k < n; ++k) from[k] = static_cast<double>(k);
+    a.hold(from.data(), n);
+    a.data()[w.at - 1] = -1.0;
+    EXPECT_EQ(a.breach(), w.expected);
+    EXPECT_FALSE(a.breach());  // laid again
+    ASSERT_EQ(a.size(), n);
+    for (std::size_t k = 0; k < n; ++k)
+      EXPECT_EQ(a.begin()[k], static_cast<std::int64_t>(k) + 1 == w.at ? -1.0 : from[k]) << k;
+  }
+  // Several words outside: the one nearest the end first, then before the start.
+  u3run::GuardedArray<std::int64_t> b;
+  b.fill(3, 0);
+  b.data()[-2] = 1;
+  b.data()[40] = 1;
+  b.data()[10] = 1;
+  EXPECT_EQ(b.breach(), std::optional<std::int64_t>(11));
+  b.data()[-1] = 1;
+  b.data()[-5] = 1;
+  EXPECT_EQ(b.breach(), std::optional<std::int64_t>(0));
+  // An empty array has its zones all the same.
+  b.fill(0, 0);
+  b.data()[63] = 1;
+  EXPECT_EQ(b.breach(), std::optional<std::int64_t>(64));
 }
 
 }  // namespace

@@ -171,6 +171,38 @@ TEST_F(U3run, CompressedSolveWithAnInletFreedAndTheOutletFixed) {
   EXPECT_NE(r.out.find("Newton's method on 6 free variables"), std::string::npos) << r.out;
 }
 
+// The comparisons that cmpflg asks for go to the report only: a full run
+// without one says so, once; with a report, without comparisons, or in a
+// check (whose verdicts show them) it says nothing of it.
+TEST_F(U3run, FullRunSaysWhereTheComparisonsGoWithoutAReport) {
+  const std::string line =
+      "The comparisons that options.cmpflg = \"ALL\" asks for are made, and go to a report: --report FILE or "
+      "output.report\n";
+  std::string none = default_case();
+  none.replace(none.find("cmpflg = \"ALL\""), 14, "cmpflg = \"NO\"");
+  struct Run {
+    const char *command, *name;
+    std::string text;
+    bool told;
+  };
+  const Run runs[] = {{"", "default.toml", default_case(), true},
+                      {"--report REPORT ", "default.toml", default_case(), false},
+                      {"check ", "default.toml", default_case(), false},
+                      {"", "none.toml", none, false}};
+  for (const auto &w : runs) {
+    SCOPED_TRACE(std::string(w.command) + w.name);
+    std::string command = w.command;
+    if (const auto at = command.find("REPORT"); at != std::string::npos) command.replace(at, 6, (dir_ / "r.txt").string());
+    const Result r = run(command + write(w.name, w.text).string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto at = r.out.find(line);
+    EXPECT_EQ(at != std::string::npos, w.told) << r.out;
+    if (w.told) {
+      EXPECT_EQ(r.out.find(line, at + 1), std::string::npos) << r.out;
+    }
+  }
+}
+
 // A model without analytic derivatives whose NZMAX (1) is far below its
 // numerical pattern (9 entries): U3NPAT's room grows, the solve and the
 // check go through (under the sanitizers a write past the room would stop

@@ -27,7 +27,10 @@
  *
  * Ownership: every array belongs to the workbench and is valid only during the
  * call that passes it; a model that needs it later copies it (the block record
- * and the descriptors at u3run_model_setup, for example).  What a model
+ * and the descriptors at u3run_model_setup, for example).  An array has the
+ * size given below and not a word more: the workbench guards each one, and a
+ * model that writes past it (NEQ, NYOWN or NZMAX too small for what it
+ * writes) or before it ends the run (exit status 1).  What a model
  * allocates it releases itself, at the latest in u3run_model_end; beads that it
  * takes from the plex must be gone when u3run_model_end returns (u3run compares
  * the plex census before and after the run and reports a leak as a fault).

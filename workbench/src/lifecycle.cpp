@@ -18,6 +18,7 @@
 #include "analysis.hpp"
 #include "compress.hpp"
 #include "engine.hpp"
+#include "guarded_array.hpp"
 #include "model.hpp"
 #include "nearest.hpp"
 #include "newton.hpp"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr std::int64_t kReportUnit = 61;
 constexpr std::int64_t kNword = 12;  // words per name: 48 characters
+constexpr std::int64_t kBlankWord = 0x2020202020202020LL;
 
 // A fault of the run: reported, exit status 1.
 struct Fault : std::runtime_error {
@@ -47,6 +49,38 @@ std::string because(const Model &m) {
 
 void model_call(const Model &m, const char *what, std::int64_t ierr) {
   if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr) + because(m));
+}
+
+// A model that wrote outside an array it was handed: u3run's memory is
+// whole (the guard zones took the words), but what the model gave is not
+// to be trusted, so the run writes none of its files.
+struct Overrun : Fault {
+  using Fault::Fault;
+};
+
+// What the model was told of an array it is handed: its name, the size
+// that bounds it (COUNT is VALUE, FROM where the model gave it) and what to
+// suspect when the model writes past it ("" for "is COUNT too small?").
+struct Announced {
+  const char *array, *count;
+  std::int64_t value;
+  std::string from = "at set-up";
+  const char *hint = "";
+};
+
+// After the model's FUNCTION: the guard zones of A, which the model had as
+// WHAT, intact; else the first word written outside it, as an Overrun.
+template <class T>
+void check_guards(const char *function, GuardedArray<T> &a, const Announced &what) {
+  const std::optional<std::int64_t> word = a.breach();
+  if (!word) return;
+  const std::string head = std::string("the model's ") + function + " wrote ";
+  if (*word <= 0)
+    throw Overrun(head + "before " + what.array + ": word " + std::to_string(*word) +
+                  " was written (its words are numbered from 1)");
+  const std::string hint = *what.hint ? what.hint : std::string("is ") + what.count + " too small?";
+  throw Overrun(head + "past " + what.array + ": " + what.count + " is " + std::to_string(what.value) + " " +
+                what.from + ", word " + std::to_string(*word) + " was written (" + hint + ")");
 }
 
 // The room for U3NPAT's next call, HAVE so far: the NNZ entries found and
@@ -80,12 +114,9 @@ class Run final : public System {
   void clean_up();
 
   void residuals(std::vector<double> &x, std::vector<double> &f) override {
-    std::int64_t ierr = 0;
-    {
-      const Charge c(Share::model);
-      model_.residuals(x.data(), f.data(), &ierr);
-    }
-    model_call(model_, "residuals", ierr);
+    f_.hold(f.data(), f.size());
+    residuals(x, f_);
+    std::copy(f_.begin(), f_.end(), f.begin());
   }
   void jacobian(std::vector<double> &x, std::vector<double> &vjac) override {
     if (numeric_values_) numeric_jacobian(x, pattern_, false, vjac);
@@ -93,11 +124,13 @@ class Run final : public System {
   }
 
   bool pattern_sound = true;
+  bool compared = false;  // the library's comparisons were made (into the report)
   std::string table() const { return stream_table(case_, plant_); }
 
  private:
+  void residuals(std::vector<double> &x, GuardedArray<double> &f);
   template <class Call>
-  void reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
+  void reverse(std::vector<double> &x, GuardedArray<double> &f, const std::int64_t &icallf, const char *what,
                const char *routine, Call call);
   void numeric_pattern(std::vector<double> x, Pattern &out);
   void numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with_fixed, std::vector<double> &vjac);
@@ -127,6 +160,9 @@ class Run final : public System {
   std::uint64_t grouped_ = 0, ids_ = 0;
   bool grouped_with_fixed_ = false;
   std::vector<double> pertol_ = std::vector<double>(100);
+  // The arrays handed to the model's residuals and Jacobian, kept from call
+  // to call.
+  GuardedArray<double> f_, vjac_;
   bool mb_made_ = false, model_set_up_ = false;
 };
 
@@ -214,7 +250,24 @@ void Run::streams_into_x() {
   std::vector<std::int64_t> fixed(n, 0);
   for (std::size_t j = 0; j < n; ++j) fixed[j] = (U3VFXD(&vattr_[j]) & 1) ? -1 : 0;
   std::int64_t ierr = 0;
-  model_.init(x_.data(), lb_.data(), ub_.data(), sbnd_.data(), scl_.data(), fixed.data(), &ierr);
+  struct Values {
+    const char *name;
+    std::vector<double> &v;
+    GuardedArray<double> a{};
+  };
+  Values values[] = {{"X", x_}, {"LB", lb_}, {"UB", ub_}, {"SBND", sbnd_}, {"SCL", scl_}};
+  for (Values &v : values) v.a.hold(v.v.data(), n);
+  GuardedArray<std::int64_t> gfixed;
+  gfixed.hold(fixed.data(), n);
+  model_.init(values[0].a.data(), values[1].a.data(), values[2].a.data(), values[3].a.data(), values[4].a.data(),
+              gfixed.data(), &ierr);
+  const std::string from = "(NYS " + std::to_string(blk_.nys) + " + NYOWN " + std::to_string(nyown_) + " at set-up)";
+  for (Values &v : values) {
+    check_guards("u3run_model_init", v.a, {v.name, "NY", ny_, from, "is NYOWN too small?"});
+    std::copy(v.a.begin(), v.a.end(), v.v.begin());
+  }
+  check_guards("u3run_model_init", gfixed, {"FIXED", "NY", ny_, from, "is NYOWN too small?"});
+  std::copy(gfixed.begin(), gfixed.end(), fixed.begin());
   model_call(model_, "initial values", ierr);
   for (std::size_t j = 0; j < n; ++j) {
     if (!(scl_[j] > 0) || !(sbnd_[j] > 0) || !(lb_[j] <= ub_[j]))
@@ -226,12 +279,20 @@ void Run::streams_into_x() {
 
 void Run::name() {
   // Step 4: names of the stream variables, the model's variables and equations; the balances' scales.
-  vnames_.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(ny_, 1)), 0x2020202020202020LL);
-  enames_.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(neq_, 1)), 0x2020202020202020LL);
+  vnames_.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(ny_, 1)), kBlankWord);
+  enames_.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(neq_, 1)), kBlankWord);
   U3SVL(&blk_.nmin, &blk_.nqin, &blk_.nmout, &blk_.nqout, dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(),
         blk_.blkid, &kNword, vnames_.data());
   std::int64_t ierr = 0;
-  model_.names(&kNword, vnames_.data() + kNword * blk_.nys, enames_.data(), &ierr);
+  GuardedArray<std::int64_t> own, equations;
+  own.fill(static_cast<std::size_t>(kNword * nyown_), kBlankWord);
+  equations.fill(static_cast<std::size_t>(kNword * neq_), kBlankWord);
+  model_.names(&kNword, own.data(), equations.data(), &ierr);
+  const std::string from = "at set-up (" + std::to_string(kNword) + " words a name)";
+  check_guards("u3run_model_names", own, {"VNAMES", "NYOWN", nyown_, from});
+  check_guards("u3run_model_names", equations, {"ENAMES", "NEQ", neq_, from});
+  std::copy(own.begin(), own.end(), vnames_.begin() + kNword * blk_.nys);
+  std::copy(equations.begin(), equations.end(), enames_.begin());
   model_call(model_, "names", ierr);
   // The case's fixed and free variables, by name.
   std::vector<std::string> names;
@@ -255,6 +316,18 @@ void Run::name() {
          &neq, escl.data());
 }
 
+// The model's residuals at X into F, which the library reads as it stands
+// (its reverse communication) or the solve's are copied from.
+void Run::residuals(std::vector<double> &x, GuardedArray<double> &f) {
+  std::int64_t ierr = 0;
+  {
+    const Charge c(Share::model);
+    model_.residuals(x.data(), f.data(), &ierr);
+  }
+  check_guards("u3run_model_residuals", f, {"F", "NEQ", neq_});
+  model_call(model_, "residuals", ierr);
+}
+
 // A run of the library's reverse communication: CALL makes one call of
 // ROUTINE (which finds WHAT) and gives its IERR; the residuals at X into F
 // whenever ICALLF asks for them.  When the model fails, the run is still
@@ -262,7 +335,7 @@ void Run::name() {
 // the run's storage (else the census would find it left over), and then the
 // model's failure is reported.
 template <class Call>
-void Run::reverse(std::vector<double> &x, std::vector<double> &f, const std::int64_t &icallf, const char *what,
+void Run::reverse(std::vector<double> &x, GuardedArray<double> &f, const std::int64_t &icallf, const char *what,
                   const char *routine, Call call) {
   std::exception_ptr failed;
   for (;;) {
@@ -286,7 +359,8 @@ void Run::reverse(std::vector<double> &x, std::vector<double> &f, const std::int
 // records the entries of one variable (at most NAE), grows before any call
 // that could fill it.
 void Run::numeric_pattern(std::vector<double> x, Pattern &out) {
-  std::vector<double> f(static_cast<std::size_t>(neq_));
+  GuardedArray<double> f;
+  f.fill(static_cast<std::size_t>(neq_), 0.0);
   out.irow.assign(std::max<std::size_t>(static_cast<std::size_t>(nzmax_), 1), 0);
   out.icol.assign(out.irow.size(), 0);
   std::int64_t nnz = 0, icallf = 0;
@@ -330,7 +404,8 @@ void Run::numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with
   group(pat, with_fixed);
   std::int64_t nbgrp = 0, icallf = 0, ierr = 0;
   library([&] { U3NU_GET_NBVGRP(&nubead_, &nbgrp, &ierr); });
-  std::vector<double> f(static_cast<std::size_t>(neq_));
+  GuardedArray<double> f;
+  f.fill(static_cast<std::size_t>(neq_), 0.0);
   std::fill(vjac.begin(), vjac.end(), 0.0);
   reverse(x, f, icallf, "numerical Jacobian", "U3NJAC", [&] {
     library([&] {
@@ -343,10 +418,14 @@ void Run::numeric_jacobian(std::vector<double> &x, const Pattern &pat, bool with
 
 void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
   std::int64_t ierr = 0, nz = static_cast<std::int64_t>(vjac.size());
+  vjac_.hold(vjac.data(), vjac.size());
   {
     const Charge c(Share::model);
-    model_.jacobian(x.data(), &nz, vjac.data(), &ierr);
+    model_.jacobian(x.data(), &nz, vjac_.data(), &ierr);
   }
+  check_guards("u3run_model_jacobian", vjac_,
+               {"VJAC", "NZ", nz, "from u3run_model_pattern", "does the Jacobian give more entries than the pattern?"});
+  std::copy(vjac_.begin(), vjac_.end(), vjac.begin());
   model_call(model_, "Jacobian", ierr);
 }
 
@@ -366,6 +445,7 @@ void Run::compare(const Pattern &analytic) {
   };
   const std::int64_t iprint = case_.options.print;
   std::int64_t ierr = 0;
+  compared = true;
   if (cmpflg_ == 1 || cmpflg_ == 3) {
     numeric_pattern(x_, base_numeric_);
     const Pattern &num = base_numeric_;
@@ -397,17 +477,20 @@ void Run::derivatives() {
   std::int64_t ierr = 0;
   eattr_ = equation_attributes(neq_);
   if (model_.analytic()) {
-    analytic_.irow.assign(static_cast<std::size_t>(std::max<std::int64_t>(nzmax_, 1)), 0);
-    analytic_.icol.assign(analytic_.irow.size(), 0);
+    GuardedArray<std::int64_t> irow, icol;
+    irow.fill(static_cast<std::size_t>(nzmax_), 0);
+    icol.fill(irow.size(), 0);
     std::int64_t nz = 0;
     {
       const Charge c(Share::model);
-      model_.pattern(&nz, analytic_.irow.data(), analytic_.icol.data(), &ierr);
+      model_.pattern(&nz, irow.data(), icol.data(), &ierr);
     }
+    check_guards("u3run_model_pattern", irow, {"IROW", "NZMAX", nzmax_});
+    check_guards("u3run_model_pattern", icol, {"ICOL", "NZMAX", nzmax_});
     model_call(model_, "pattern", ierr);
     if (nz < 0 || nz > nzmax_) throw Fault("the model's pattern has " + std::to_string(nz) + " entries, more than its NZMAX");
-    analytic_.irow.resize(static_cast<std::size_t>(nz));
-    analytic_.icol.resize(static_cast<std::size_t>(nz));
+    analytic_.irow.assign(irow.begin(), irow.begin() + nz);
+    analytic_.icol.assign(icol.begin(), icol.begin() + nz);
     analytic_.id = ++ids_;
     std::int64_t chk = 0;
     library([&] {
@@ -582,6 +665,7 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
   std::string report;
   int status = kExitOk;
   std::optional<Findings> findings;
+  bool untrusted = false;  // the model wrote outside its arrays: no files
   // A check always checks; a full run when a file is to show the findings.
   const bool verify = mode == Mode::check || !c.report.empty() || !c.json.empty() || !c.svg.empty();
   try {
@@ -604,6 +688,9 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
       run.streams_into_x();
       run.name();
       run.derivatives();
+      if (mode == Mode::solve && run.compared && c.report.empty())
+        out << "The comparisons that options.cmpflg = \"" << c.options.cmpflg
+            << "\" asks for are made, and go to a report: --report FILE or output.report\n";
       if (verify) {
         findings = run.verify();
         if (mode == Mode::check) out << "Check: the model's pattern is sound\n";
@@ -625,6 +712,10 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
     } catch (const CaseError &e) {
       err << "u3run: " << e.what() << "\n";
       status = kExitBadCase;
+    } catch (const Overrun &e) {
+      err << "u3run: " << e.what() << "\n";
+      status = kExitFault;
+      untrusted = true;
     } catch (const std::exception &e) {
       err << "u3run: " << e.what() << "\n";
       status = kExitFault;
@@ -647,7 +738,7 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
     err << "u3run: " << e.what() << "\n";
     return kExitFault;
   }
-  if (status == kExitBadCase) return status;
+  if (status == kExitBadCase || untrusted) return status;
   if (!write_outputs(c, mode, report, findings ? &*findings : nullptr, err)) return kExitFault;
   return status;
 }

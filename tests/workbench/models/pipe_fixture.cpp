@@ -14,7 +14,10 @@
 // "pattern", "jacobian"); ierr, its code (default 7); message, the reason it
 // gives (nul = 1: ended by a NUL, the rest of the room stale text, as a C
 // model leaves a buffer that held a longer string); refuse, a parameter
-// refused with its text as the reason.
+// refused with its text as the reason; overrun, an array of a call to write
+// outside ("VNAMES", "ENAMES", "X", "FIXED", "F", "IROW", "ICOL", "VJAC"),
+// past = k, the k words after its announced end (default 1), or before = 1,
+// the word before its start: a model whose set-up announces too few.
 // PIPE_FAULT 4: the same without u3run_model_message, as a model written
 // before it: it fails alike and gives no reason.
 #include <cstdint>
@@ -48,11 +51,20 @@ Columns columns() {
 
 // The call asked to fail, its code and reason.
 struct Request {
-  std::string call, message;
-  std::int64_t ierr = 7;
-  bool nul = false;
+  std::string call, message, overrun;
+  std::int64_t ierr = 7, past = 1;
+  bool nul = false, before = false;
 };
 Request want;
+
+// ARRAY of N words written outside as asked, if it is the one asked for.
+template <class T>
+void overrun(const char *array, T *a, std::int64_t n) {
+  if (want.overrun != array) return;
+  if (want.before) a[-1] = T{1};
+  else
+    for (std::int64_t k = 0; k < want.past; ++k) a[n + k] = T{1};
+}
 
 // Whether CALL is the one to fail: IERR and the reason set.
 bool failing(const char *call, int64_t *ierr) {
@@ -79,7 +91,10 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
   else if (key == "ierr" && number) want.ierr = static_cast<std::int64_t>(values[0]);
   else if (key == "nul" && number) want.nul = values[0] != 0;
   else if (key == "refuse" && is_text) *ierr = m.bad_param(value);
-  else *ierr = m.unknown_param("fail, message, ierr, nul and refuse (one each)");
+  else if (key == "overrun" && is_text) want.overrun = value;
+  else if (key == "past" && number) want.past = static_cast<std::int64_t>(values[0]);
+  else if (key == "before" && number) want.before = values[0] != 0;
+  else *ierr = m.unknown_param("fail, message, ierr, nul, refuse, overrun, past and before (one each)");
 }
 #endif
 
@@ -108,7 +123,7 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
   *ierr = 0;
 }
 
-void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_t *ierr) {
+void u3run_model_names(const int64_t *nword, int64_t vnames[], int64_t enames[], int64_t *ierr) {
   if (failing("names", ierr)) return;
   std::int64_t neq = 0;
   const std::int64_t unused = 0;
@@ -117,11 +132,16 @@ void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_
   U3ENAM(m.blk.blkid, "ENTHALPY", nword, enames + neq++ * *nword, 8);
   if (PIPE_FAULT == 2) U3ENAM(m.blk.blkid, "FLOW_AGAIN", nword, enames + neq * *nword, 10);
   else U3ENAM(m.blk.blkid, "PRESSURE", nword, enames + neq * *nword, 8);
+  overrun("VNAMES", vnames, 0);
+  overrun("ENAMES", enames, (neq + 1) * *nword);
   *ierr = 0;
 }
 
-void u3run_model_init(double[], double[], double[], double[], double[], int64_t[], int64_t *ierr) {
-  if (!failing("init", ierr)) *ierr = 0;
+void u3run_model_init(double x[], double[], double[], double[], double[], int64_t fixed[], int64_t *ierr) {
+  if (failing("init", ierr)) return;
+  overrun("X", x, m.blk.nys);
+  overrun("FIXED", fixed, m.blk.nys);
+  *ierr = 0;
 }
 
 void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
@@ -133,6 +153,7 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   f[neq++] = v(c.ft_in) - v(c.ft_out);
   f[neq++] = v(c.ft_in) * v(c.h_in) - v(c.ft_out) * v(c.h_out);
   f[neq] = PIPE_FAULT == 2 ? v(c.ft_in) - v(c.ft_out) : v(c.p_in) - v(c.p_out);
+  overrun("F", f, neq + 1);
   *ierr = 0;
 }
 
@@ -154,10 +175,12 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
   entry(neq + 3, PIPE_FAULT == 2 ? c.ft_in : c.p_in);
   entry(neq + 3, PIPE_FAULT == 2 ? c.ft_out : c.p_out);
   *nz = njac;
+  overrun("IROW", irow, 2 * nmbal + 8);
+  overrun("ICOL", icol, 2 * nmbal + 8);
   *ierr = 0;
 }
 
-void u3run_model_jacobian(const double x[], const int64_t *, double vjac[], int64_t *ierr) {
+void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], int64_t *ierr) {
   if (failing("jacobian", ierr)) return;
   std::int64_t njac = 0;
   U3_MBAL_JAC(&m.blk.nmin, &m.blk.nmout, &m.blk.nzsub, &kFalse, &njac, vjac);
@@ -168,6 +191,7 @@ void u3run_model_jacobian(const double x[], const int64_t *, double vjac[], int6
   vjac[njac++] = -v(c.ft_out);
   vjac[njac++] = 1.0;
   vjac[njac++] = PIPE_FAULT == 1 ? 1.0 : -1.0;
+  overrun("VJAC", vjac, *nz);
   *ierr = 0;
 }
 
