@@ -602,6 +602,11 @@ const Failure kFailures[] = {
      "the model's Jacobian failed with IERR 7: no room\n"},
     {"a failure without a reason", "pipe_failing", R"(fail = "residuals")", 1,
      "the model's residuals failed with IERR 7\n"},
+    // The pattern's count of entries outside 0..NZMAX (12 for the pipe).
+    {"a negative count of entries", "pipe_failing", R"(nz = -3)", 1,
+     "the model's pattern gives NZ -3, a negative count of entries\n"},
+    {"more entries than NZMAX", "pipe_failing", R"(nz = 13)", 1,
+     "the model's pattern has 13 entries, more than its NZMAX (12)\n"},
     // The reason is data: directives stay as they are, control characters
     // show as blanks, a NUL ends it (what follows is stale).
     {"format directives and control characters", "pipe_failing",
@@ -618,7 +623,7 @@ const Failure kFailures[] = {
      "FILE:18: block.params.refuse: the model refuses this value: must be > 0 m\n"},
     {"unknown parameter", "pipe_failing", R"(colour = "red")", 2,
      "FILE:18: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul, refuse, "
-     "overrun, past and before (one each)\n"},
+     "overrun, past, before and nz (one each)\n"},
     // A model without u3run_model_message runs as before it: no reasons, and
     // U3RUN_CASE_REFUSED is a fault like any other code.
     {"silent set-up refusal", "pipe_silent", R"(fail = "setup", ierr = -1, message = "unheard")", 1,

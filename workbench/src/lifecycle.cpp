@@ -488,7 +488,10 @@ void Run::derivatives() {
     check_guards("u3run_model_pattern", irow, {"IROW", "NZMAX", nzmax_});
     check_guards("u3run_model_pattern", icol, {"ICOL", "NZMAX", nzmax_});
     model_call(model_, "pattern", ierr);
-    if (nz < 0 || nz > nzmax_) throw Fault("the model's pattern has " + std::to_string(nz) + " entries, more than its NZMAX");
+    if (nz < 0) throw Fault("the model's pattern gives NZ " + std::to_string(nz) + ", a negative count of entries");
+    if (nz > nzmax_)
+      throw Fault("the model's pattern has " + std::to_string(nz) + " entries, more than its NZMAX (" +
+                  std::to_string(nzmax_) + ")");
     analytic_.irow.assign(irow.begin(), irow.begin() + nz);
     analytic_.icol.assign(icol.begin(), icol.begin() + nz);
     analytic_.id = ++ids_;

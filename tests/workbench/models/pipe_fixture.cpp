@@ -17,7 +17,8 @@
 // refused with its text as the reason; overrun, an array of a call to write
 // outside ("VNAMES", "ENAMES", "X", "FIXED", "F", "IROW", "ICOL", "VJAC"),
 // past = k, the k words after its announced end (default 1), or before = 1,
-// the word before its start: a model whose set-up announces too few.
+// the word before its start: a model whose set-up announces too few; nz = k,
+// the count of entries that the pattern gives, whatever it wrote.
 // PIPE_FAULT 4: the same without u3run_model_message, as a model written
 // before it: it fails alike and gives no reason.
 #include <cstdint>
@@ -52,7 +53,8 @@ Columns columns() {
 // The call asked to fail, its code and reason.
 struct Request {
   std::string call, message, overrun;
-  std::int64_t ierr = 7, past = 1;
+  std::int64_t ierr = 7, past = 1, nz = -1;
+  bool nz_given = false;
   bool nul = false, before = false;
 };
 Request want;
@@ -94,7 +96,11 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
   else if (key == "overrun" && is_text) want.overrun = value;
   else if (key == "past" && number) want.past = static_cast<std::int64_t>(values[0]);
   else if (key == "before" && number) want.before = values[0] != 0;
-  else *ierr = m.unknown_param("fail, message, ierr, nul, refuse, overrun, past and before (one each)");
+  else if (key == "nz" && number) {
+    want.nz = static_cast<std::int64_t>(values[0]);
+    want.nz_given = true;
+  } else
+    *ierr = m.unknown_param("fail, message, ierr, nul, refuse, overrun, past, before and nz (one each)");
 }
 #endif
 
@@ -174,7 +180,7 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
   entry(neq + 2, c.h_out);
   entry(neq + 3, PIPE_FAULT == 2 ? c.ft_in : c.p_in);
   entry(neq + 3, PIPE_FAULT == 2 ? c.ft_out : c.p_out);
-  *nz = njac;
+  *nz = want.nz_given ? want.nz : njac;
   overrun("IROW", irow, 2 * nmbal + 8);
   overrun("ICOL", icol, 2 * nmbal + 8);
   *ierr = 0;
