@@ -12,7 +12,9 @@
 // same rule (type code through U3VGPT, PERTOL, XREF, PERSIZ) and divides by
 // the step actually taken.  Reported: both times (ms per Jacobian), their
 // ratio, the groups, and the heap allocations of one library Jacobian (after
-// the first run).  The Time column is the library's.
+// the first run).  The Time column is the library's.  Run on one pattern,
+// and on two of the same sizes in turn (a second seed for the couplings),
+// where the library can keep nothing from the run before.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,11 +44,15 @@ struct Problem {
   double persiz = 1.0e-6;
 };
 
-Problem make_problem() {
+// The engine stand-in made afresh: the problems are made after it.
+void fresh_engine() {
   u3host::set_stress(false);
   u3host::reset();
+}
+
+Problem make_problem(std::uint64_t seed) {
   Problem p;
-  std::mt19937_64 rng(2024);
+  std::mt19937_64 rng(seed);
   p.row_start.push_back(1);
   for (std::int64_t i = 1; i <= kN; ++i) {
     std::set<std::int64_t> cols;
@@ -171,42 +177,54 @@ double baseline(const Problem &p, Direct &d, Reals &x, Reals &f, Reals &ajac) {
   return t;
 }
 
+// Argument 0: one pattern, run after run, as a solver asks for its
+// Jacobians.  Argument 1: two patterns of the same sizes taken in turn, so
+// that every run of the library finds its groups' entries anew.
 void NJAC(benchmark::State &state) {
-  const Problem p = make_problem();
-  Direct d = make_direct(p);
-  const auto nz = p.irow.size();
-  Reals x = p.x0, f(kN), lib_jac(nz, 0.0), base_jac(nz, 0.0);
+  fresh_engine();
+  const bool alternate = state.range(0) != 0;
+  const Problem problems[2] = {make_problem(2024), make_problem(2025)};
+  Direct directs[2] = {make_direct(problems[0]), make_direct(problems[1])};
+  const auto nz = std::max(problems[0].irow.size(), problems[1].irow.size());
+  Reals x = problems[0].x0, f(kN), lib_jac(nz, 0.0), base_jac(nz, 0.0);
   // The first run of the library and the baseline evaluates F at X itself.
-  evaluate(p, x, f);
-  library(p, x, f, lib_jac);
-  baseline(p, d, x, f, base_jac);
-  if (lib_jac != base_jac || x != p.x0) state.SkipWithError("results differ");
+  for (int k : {0, 1}) {
+    const Problem &p = problems[k];
+    evaluate(p, x, f);
+    library(p, x, f, lib_jac);
+    baseline(p, directs[k], x, f, base_jac);
+    if (lib_jac != base_jac || x != p.x0) state.SkipWithError("results differ");
+  }
   std::uint64_t allocs = 0;
   {
-    evaluate(p, x, f);
+    evaluate(problems[0], x, f);
     const u3bench::AllocationCount counting;
-    library(p, x, f, lib_jac);
+    library(problems[0], x, f, lib_jac);
     allocs = counting.count();
   }
   double tlib = 0.0, tbase = 0.0;
   std::int64_t calls = 0;
   for (auto _ : state) {
+    const int k = alternate ? static_cast<int>(calls % 2) : 0;
+    const Problem &p = problems[k];
     evaluate(p, x, f);
     const double t = library(p, x, f, lib_jac);
     state.SetIterationTime(t);
     tlib += t;
-    tbase += baseline(p, d, x, f, base_jac);
+    tbase += baseline(p, directs[k], x, f, base_jac);
     ++calls;
   }
   state.counters["library_ms"] = 1e3 * tlib / static_cast<double>(calls);
   state.counters["direct_ms"] = 1e3 * tbase / static_cast<double>(calls);
   state.counters["ratio"] = tlib / tbase;
-  state.counters["groups"] = static_cast<double>(p.maxgrp);
+  state.counters["groups"] = static_cast<double>(problems[0].maxgrp);
   state.counters["allocs_per_jacobian"] = static_cast<double>(allocs);
-  std::int64_t nb = p.nb;
-  U3FGRP(&nb);
+  for (const Problem &p : problems) {
+    std::int64_t nb = p.nb;
+    U3FGRP(&nb);
+  }
 }
 
 }  // namespace
 
-BENCHMARK(NJAC)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(NJAC)->ArgName("anew")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

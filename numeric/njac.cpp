@@ -49,6 +49,19 @@ struct Run {
   std::vector<idx> group_of, cols, col_start, hit_start, next;
   std::vector<Found> found;
   std::vector<Hit> hits;
+  // What those entries were prepared from: a run given the same is given
+  // them again without preparing.
+  struct Source {
+    bool valid = false;
+    fint ny = 0, nae = 0, nz = 0, maxgrp = 0, list_len = 0;
+    // The words of the group list that its walk read, and the row pointers
+    // read (at most NAE + 1 words).
+    std::vector<fint> list, ptr;
+    // The stretches of ICOL that the rows cover, [lo, hi) of 1-based
+    // positions, and their words one stretch after another.
+    std::vector<std::pair<idx, idx>> spans;
+    std::vector<fint> icol;
+  } source;
   // The base residuals and point as the first call read them.
   std::vector<double> fstage, xstage;
 };
@@ -117,16 +130,69 @@ bool checked(fint nbgrp, Sizes &s) {
   return false;
 }
 
+// Where a run's grouping and pattern are: the two array beads located now,
+// with their lengths.
+struct Arrays {
+  fint list_len = 0, ptr_len = 0, llist = 0, lptr = 0;
+  // The row pointers that are read: IP(1) to IP(NAE + 1), as far as the
+  // bead holds them.
+  fint ptr_read(fint nae) const { return std::min(nae + 1, ptr_len); }
+};
+Arrays arrays(const Sizes &s) {
+  Arrays a;
+  a.list_len = bead::length(s.list);
+  a.ptr_len = bead::length(s.ptr);
+  a.llist = bead::locate(s.list);
+  a.lptr = bead::locate(s.ptr);
+  return a;
+}
+
+// Whether the entries prepared last were prepared from what this run is
+// given: the same sizes, the same words of the group list and the row
+// pointers, the same columns in the stretches of ICOL that the rows cover.
+bool unchanged(const Sizes &s, const fint *icol) {
+  const Run::Source &k = run.source;
+  if (!k.valid || k.ny != s.ny || k.nae != s.nae || k.nz != s.nz || k.maxgrp != s.maxgrp) return false;
+  const Arrays b = arrays(s);
+  if (b.list_len != k.list_len || b.ptr_read(s.nae) != static_cast<fint>(k.ptr.size())) return false;
+  const PlexView v;
+  if (!std::equal(k.list.begin(), k.list.end(), &v.IB(b.llist))) return false;
+  if (!std::equal(k.ptr.begin(), k.ptr.end(), &v.IB(b.lptr))) return false;
+  const fint *kept = k.icol.data();
+  for (const auto &[lo, hi] : k.spans) {
+    if (!std::equal(icol + lo - 1, icol + hi - 1, kept)) return false;
+    kept += hi - lo;
+  }
+  return true;
+}
+
+// The stretch [LO, HI) of pattern positions, read by a row, added to the
+// kept ones: a row that goes on where the last stretch ends extends it,
+// one inside it adds nothing.
+void cover(std::vector<std::pair<idx, idx>> &spans, fint lo, fint hi) {
+  if (lo >= hi) return;
+  if (!spans.empty()) {
+    auto &last = spans.back();
+    if (lo == last.second) {
+      last.second = static_cast<idx>(hi);
+      return;
+    }
+    if (lo >= last.first && hi <= last.second) return;
+  }
+  spans.emplace_back(static_cast<idx>(lo), static_cast<idx>(hi));
+}
+
 // The groups' columns and the entries they credit, from the grouping bead
 // and the caller's ICOL: one pass over the pattern finds every row's first
 // position of each group, rows ascending, and a counting sort by group
-// hands each group its entries in that order.  Only the library's own
-// memory is written here.
+// hands each group its entries in that order.  What they were prepared
+// from is kept beside them.  Only the library's own memory is written here.
 void prepare(const Sizes &s, const fint *icol) {
   const fint ny = s.ny, nae = s.nae, nz = s.nz, maxgrp = s.maxgrp;
-  const fint list_len = bead::length(s.list);
-  const fint ptr_len = bead::length(s.ptr);
-  const fint llist = bead::locate(s.list), lptr = bead::locate(s.ptr);
+  Run::Source &src = run.source;
+  src.valid = false;
+  const Arrays b = arrays(s);
+  const fint list_len = b.list_len, ptr_len = b.ptr_len, llist = b.llist, lptr = b.lptr;
   const PlexView v;
 
   // The group list, walked as far as it holds whole groups: an empty or
@@ -141,9 +207,12 @@ void prepare(const Sizes &s, const fint *icol) {
   idx ncols = 0;
   col_start[0] = 0;
   fint g = 0, pos = 0;  // pos: 0-based word of the list
+  fint read = 0;  // the words of the list read
   while (g < most && pos < list_len) {
     const fint n = v.IB(llist + pos);
+    read = pos + 1;
     if (n <= 0 || n > list_len - pos - 1) break;
+    read = pos + n + 1;
     ++g;
     for (fint k = 1; k <= n; ++k) {
       const fint j = v.IB(llist + pos + k);
@@ -167,9 +236,11 @@ void prepare(const Sizes &s, const fint *icol) {
   std::fill_n(last, G + 1, 0);
   Found *found = room(run.found, 0);
   std::size_t nfound = 0;
+  src.spans.clear();
   fint lo = ip(1);
   for (fint i = 1; i <= nae; ++i) {
     const fint next_lo = ip(i + 1), hi = std::max(lo, next_lo);
+    cover(src.spans, lo, hi);
     // A row credits each group at most once.
     const auto most_here = static_cast<std::size_t>(std::min<fint>(hi - lo, run.listed));
     if (nfound + most_here > run.found.size()) found = room(run.found, nfound + most_here);
@@ -198,6 +269,17 @@ void prepare(const Sizes &s, const fint *icol) {
     const Found &h = found[k];
     hits[next[h.group]++] = {h.row, h.pos, h.col};
   }
+
+  src.list.assign(&v.IB(llist), &v.IB(llist) + read);
+  src.ptr.assign(&v.IB(lptr), &v.IB(lptr) + b.ptr_read(nae));
+  src.icol.clear();
+  for (const auto &[from, to] : src.spans) src.icol.insert(src.icol.end(), icol + from - 1, icol + to - 1);
+  src.ny = ny;
+  src.nae = nae;
+  src.nz = nz;
+  src.maxgrp = maxgrp;
+  src.list_len = list_len;
+  src.valid = true;
 }
 
 // Perturbs group G's columns; the steps taken go to the scratch area.
@@ -253,7 +335,7 @@ bool start(const Args &a, const Sizes &s) {
   // areas are allocated: they may lie in the plex, which the allocations
   // may move.
   try {
-    prepare(s, a.icol);
+    if (!unchanged(s, a.icol)) prepare(s, a.icol);
     std::copy_n(a.f, nae, room(run.fstage, static_cast<std::size_t>(nae)));
     std::copy_n(a.x, ny, room(run.xstage, static_cast<std::size_t>(ny)));
   } catch (const std::bad_alloc &) {

@@ -3,11 +3,15 @@
 //
 // A run goes from ICALLF 0 to the return with ICALLF 2 and costs MAXGRP + 2
 // calls.  At its first call with ICALLF 1 the grouping bead is read (so that
-// a bead replaced between runs is honoured), and for every group the
-// entries it credits are found once: for each row, the first pattern
+// a bead replaced or changed between runs is honoured), and for every group
+// the entries it credits are found: for each row, the first pattern
 // position whose column belongs to the group (one pass over the pattern
 // and a counting sort by group, into the library's own buffers, which are
-// kept from run to run and only grown).  Four scratch areas of the
+// kept from run to run and only grown).  Beside them are kept the words
+// they came from (the sizes, the group list as far as it was read, the row
+// pointers, the stretches of ICOL the rows cover); a run given the same
+// words, compared one by one, takes the entries as they are and is spared
+// the pass and the sort.  Four scratch areas of the
 // plex hold the base residuals, the base values, the steps taken and every
 // column's group while the run goes on; a run abandoned before its end
 // gives them back at the next call with ICALLF 0.  A column whose step

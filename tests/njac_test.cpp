@@ -401,10 +401,34 @@ TEST_F(NumericalJacobian, AbandonedRunAndReplacedBead) {
   EXPECT_EQ(u3host::census(), before);
 }
 
-// Hand-made groupings on a linear model, F(i) the sum of W(p) * X(ICOL(p))
-// over row i's positions p whose column is one of 1..NY, run one after the
-// other (each run finds what the one before left in the library's buffers),
-// then the first again.
+// A linear model: F(i) the sum of W(p) * X(ICOL(p)) over row i's positions
+// p (from the row pointers PTR) whose column is one of 1..NY.
+auto linear_model(std::int64_t ny, const Words &ptr, const Words &icol, const Reals &w) {
+  return [=](const Reals &x) {
+    const std::int64_t nae = static_cast<std::int64_t>(ptr.size()) - 1;
+    Reals f(static_cast<std::size_t>(nae), 0.0);
+    for (std::int64_t i = 1; i <= nae; ++i)
+      for (std::int64_t p = ptr[static_cast<std::size_t>(i - 1)]; p < ptr[static_cast<std::size_t>(i)]; ++p) {
+        const std::int64_t j = icol[static_cast<std::size_t>(p - 1)];
+        if (j >= 1 && j <= ny)
+          f[static_cast<std::size_t>(i - 1)] += w[static_cast<std::size_t>(p - 1)] * x[static_cast<std::size_t>(j - 1)];
+      }
+    return f;
+  };
+}
+
+// AJAC against the values wanted: kUnset exactly where no entry is credited.
+void expect_values(const Reals &ajac, const Reals &want, const std::string &what) {
+  ASSERT_EQ(ajac.size(), want.size()) << what;
+  for (std::size_t p = 0; p < want.size(); ++p) {
+    if (want[p] == kUnset) EXPECT_EQ(ajac[p], kUnset) << what << ", position " << p + 1;
+    else EXPECT_NEAR(ajac[p], want[p], 1e-6 * std::fabs(want[p])) << what << ", position " << p + 1;
+  }
+}
+
+// Hand-made groupings on a linear model run one after the other (each run
+// finds what the one before left in the library's buffers), then the first
+// again.
 TEST_F(NumericalJacobian, HandMadeGroupings) {
   const double U = kUnset;
   const struct {
@@ -431,16 +455,7 @@ TEST_F(NumericalJacobian, HandMadeGroupings) {
     const auto &c = cases[k];
     const std::int64_t nae = static_cast<std::int64_t>(c.ptr.size()) - 1, nz = static_cast<std::int64_t>(c.icol.size());
     std::int64_t nb = grouping_bead(c.ny, nae, nz, c.maxgrp, c.list, c.ptr);
-    auto eval = [&](const Reals &x) {
-      Reals f(static_cast<std::size_t>(nae), 0.0);
-      for (std::int64_t i = 1; i <= nae; ++i)
-        for (std::int64_t p = c.ptr[static_cast<std::size_t>(i - 1)]; p < c.ptr[static_cast<std::size_t>(i)]; ++p) {
-          const std::int64_t j = c.icol[static_cast<std::size_t>(p - 1)];
-          if (j >= 1 && j <= c.ny)
-            f[static_cast<std::size_t>(i - 1)] += c.w[static_cast<std::size_t>(p - 1)] * x[static_cast<std::size_t>(j - 1)];
-        }
-      return f;
-    };
+    const auto eval = linear_model(c.ny, c.ptr, c.icol, c.w);
     const Reals x0(static_cast<std::size_t>(c.ny), 1.0);
     const Result r = run_jacobian(nb, x0, c.icol, Words(static_cast<std::size_t>(c.ny), 0),
                                   Reals(static_cast<std::size_t>(c.ny), 1.0), 1e-6, eval, nae);
@@ -448,13 +463,63 @@ TEST_F(NumericalJacobian, HandMadeGroupings) {
     EXPECT_EQ(r.calls, c.maxgrp + 2) << c.what;
     EXPECT_EQ(r.x, x0) << c.what;
     EXPECT_EQ(r.f, eval(x0)) << c.what;
-    ASSERT_EQ(r.ajac.size(), c.want.size());
-    for (std::size_t p = 0; p < c.want.size(); ++p) {
-      if (c.want[p] == U) EXPECT_EQ(r.ajac[p], U) << c.what << ", position " << p + 1;
-      else EXPECT_NEAR(r.ajac[p], c.want[p], 1e-6 * std::fabs(c.want[p])) << c.what << ", position " << p + 1;
-    }
+    expect_values(r.ajac, c.want, c.what);
     U3FGRP(&nb);
   }
+}
+
+// The same sizes with other columns, groups or row pointers, between runs
+// over a grouping that the run before prepared: the new Jacobian, and the
+// old one again at the next run over the first grouping.  A bead edited in
+// place keeps its number; a new bead of the same sizes has another.
+TEST_F(NumericalJacobian, SameSizesOtherPatternOrGrouping) {
+  const double U = kUnset;
+  const std::int64_t ny = 3, nae = 2, nz = 4, maxgrp = 3;
+  const Words list = {1, 1, 1, 2, 1, 3}, ptr = {1, 3, 5}, icol = {1, 2, 2, 3};
+  const Reals w = {2, 3, 5, 7}, x0(3, 1.0);
+  const struct {
+    const char *what;
+    bool in_place;
+    Words list, ptr, icol;
+    Reals want;
+  } cases[] = {
+      {"ICOL's first column", true, list, ptr, {3, 2, 2, 3}, {2, 3, 5, 7}},
+      {"ICOL's last column", true, list, ptr, {1, 2, 2, 1}, {2, 3, 5, 7}},
+      {"the group list: columns 1 and 2 together", true, {2, 1, 2, 1, 3, 0}, ptr, icol, {5, U, 5, 7}},
+      {"the row pointers: row 2 from position 2", true, list, {1, 2, 5}, icol, {2, 8, U, 7}},
+      {"a new bead whose list leaves column 1 out", false, {1, 2, 1, 3, 0, 0}, ptr, icol, {U, 3, 5, 7}},
+  };
+  std::int64_t first = grouping_bead(ny, nae, nz, maxgrp, list, ptr);
+  auto run = [&](std::int64_t nb, const Words &p, const Words &c, const Reals &want, const std::string &what) {
+    const Result r = run_jacobian(nb, x0, c, Words(3, 0), Reals(3, 1.0), 1e-6, linear_model(ny, p, c, w), nae);
+    EXPECT_EQ(r.ierr, 0) << what;
+    EXPECT_EQ(r.calls, maxgrp + 2) << what;
+    EXPECT_EQ(r.x, x0) << what;
+    expect_values(r.ajac, want, what);
+  };
+  // Words of bead IBEAD written from WORDS.
+  auto write = [](std::int64_t ibead, const Words &words) {
+    std::copy(words.begin(), words.end(), ib0() + u3host::bead_index(ibead));
+  };
+  for (const auto &c : cases) {
+    run(first, ptr, icol, w, std::string("before: ") + c.what);
+    std::int64_t nb = 0;
+    if (c.in_place) {
+      nb = grouping_bead(ny, nae, nz, maxgrp, list, ptr);
+      run(nb, ptr, icol, w, std::string("a copy of the first, before: ") + c.what);
+      // Words 5 and 7 of the grouping bead: its list's and pointers' beads.
+      const std::int64_t *words = ib0() + u3host::bead_index(nb);
+      const std::int64_t list_bead = words[4], ptr_bead = words[6];
+      write(list_bead, c.list);
+      write(ptr_bead, c.ptr);
+    } else {
+      nb = grouping_bead(ny, nae, nz, maxgrp, c.list, c.ptr);
+    }
+    run(nb, c.ptr, c.icol, c.want, c.what);
+    U3FGRP(&nb);
+  }
+  run(first, ptr, icol, w, "the first grouping again");
+  U3FGRP(&first);
 }
 
 // A large grouping, then a small one, then the large one again: the second
