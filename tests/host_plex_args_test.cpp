@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixture.hpp"
@@ -191,6 +192,40 @@ void docall_address_in_bead() {
   for (int k = 0; k < 10; ++k) EXPECT_EQ(called.args[k], &arg[k]) << "argument " << k + 1;
 }
 
+// The same routine in the model call form of 80 references.
+template <std::size_t>
+using Ref = void *;
+template <class>
+struct Routine80;
+template <std::size_t... I>
+struct Routine80<std::index_sequence<I...>> {
+  static void call(Ref<I>... a) {
+    void *const all[] = {a...};
+    allocating_routine(all[0], all[1], all[2], all[3], all[4], all[5], all[6], all[7], all[8],
+                       all[79]);
+  }
+};
+
+// DMS_DOCALL with the address in a caller's bead, the routine allocating:
+// called once with the arguments as given.
+void docall80_address_in_bead() {
+  called = Called{};
+  Held h({static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(
+      &Routine80<std::make_index_sequence<80>>::call))});
+  int a[80];
+  auto r = [&a](int k) { return static_cast<void *>(&a[k]); };
+  DMS_DOCALL(h.at(0), r(0), r(1), r(2), r(3), r(4), r(5), r(6), r(7), r(8), r(9), r(10), r(11),
+             r(12), r(13), r(14), r(15), r(16), r(17), r(18), r(19), r(20), r(21), r(22), r(23),
+             r(24), r(25), r(26), r(27), r(28), r(29), r(30), r(31), r(32), r(33), r(34), r(35),
+             r(36), r(37), r(38), r(39), r(40), r(41), r(42), r(43), r(44), r(45), r(46), r(47),
+             r(48), r(49), r(50), r(51), r(52), r(53), r(54), r(55), r(56), r(57), r(58), r(59),
+             r(60), r(61), r(62), r(63), r(64), r(65), r(66), r(67), r(68), r(69), r(70), r(71),
+             r(72), r(73), r(74), r(75), r(76), r(77), r(78), r(79));
+  EXPECT_EQ(called.calls, 1);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(called.args[k], r(k)) << "argument " << k + 1;
+  EXPECT_EQ(called.args[9], r(79)) << "argument 80";
+}
+
 // U3HOST_ADDINFO with the ID, class, value and ISTRM in a caller's bead:
 // the stream made, its number in that bead's word.
 void addinfo_in_bead() {
@@ -228,6 +263,7 @@ const Row kRows[] = {
     {"IRRCHK_NameAndArgumentsInABead", true, gate_in_bead},
     {"FLASH_StreamOwnVectorArgumentsInABead", true, flash_stream_own_vector},
     {"DOCALL10_AddressInABeadRoutineAllocates", true, docall_address_in_bead},
+    {"DOCALL_AddressInABeadRoutineAllocates", true, docall80_address_in_bead},
     {"ADDINFO_ArgumentsInABead", true, addinfo_in_bead},
     {"SETCOMP_ArgumentsInABead", true, setcomp_in_bead},
 };
