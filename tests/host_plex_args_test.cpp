@@ -119,7 +119,9 @@ std::int64_t flash_with_args_in_bead(double *(*svec)(), std::int64_t kode) {
   DMS_STRETN(&lr, &li, &l3, &l4, &l5);
   std::int64_t r = RTO_DMALLOC(&lr), i = RTO_IMALLOC(&li);
   const double t = 330.0, p = 2.0e5;
-  const double spec[3] = {kode == 1 ? p : t, kode == 2 ? p : 0.0, kode == 1 ? t : kode == 2 ? 1.0e35 : p};
+  // The specification values by KODE, as U3_MSTRM_X2PLX gives them.
+  const double spec[3] = {kode == 1 ? p : t, kode == 2 ? p : 0.0,
+                          kode == 1 ? t : kode == 2 ? 1.0e35 : p};
   // NSUBST SUBPOS SUBTYPE FLOPT KODE NPHASE KPH MAXIT TOL SPEC1-3 KDIAG KDIAG2 IOPT1 IOPT2 ISTAT
   Held h({1, 1, 1, 0, kode, 2, 0, 30, bits(1.0e-4), bits(spec[0]), bits(spec[1]), bits(spec[2]), 4,
           4, 0, 1, -1});
@@ -179,7 +181,8 @@ void allocating_routine(void *a1, void *a2, void *a3, void *a4, void *a5, void *
 // DMS_FINDFUN and DMS_DOCALL_10 with the address in a caller's bead, the
 // routine allocating: called once with the ten arguments as given.
 void docall_address_in_bead() {
-  u3host::register_function("XKUSER3", "U3_MSTRM_X2PLX_2", reinterpret_cast<void *>(&allocating_routine));
+  u3host::register_function("XKUSER3", "U3_MSTRM_X2PLX_2",
+                            reinterpret_cast<void *>(&allocating_routine));
   called = Called{};
   Held h({1, 0});
   DMS_FINDFUN("XKUSER3", "U3_MSTRM_X2PLX_2", h.at(0), h.at(1), 7, 16);
@@ -280,6 +283,8 @@ TEST_P(HostPlexArgs, Row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, HostPlexArgs, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row> &i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Row> &i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -599,7 +599,9 @@ Plex::Held Plex::hold(const void *p) const {
   const auto byte = static_cast<std::ptrdiff_t>(a - b);
   const word k = static_cast<word>(byte / static_cast<std::ptrdiff_t>(sizeof(word)));
   auto within = [k](word loc, word len) { return loc > 0 && k >= loc && k < loc + len; };
-  auto from = [byte](word loc) { return byte - static_cast<std::ptrdiff_t>(loc) * static_cast<std::ptrdiff_t>(sizeof(word)); };
+  auto from = [byte](word loc) {
+    return byte - static_cast<std::ptrdiff_t>(loc) * static_cast<std::ptrdiff_t>(sizeof(word));
+  };
   for (std::size_t i = 1; i < beads_.size(); ++i)
     if (within(beads_[i].loc, beads_[i].len)) {
       h.bead = static_cast<word>(i);
