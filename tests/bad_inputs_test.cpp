@@ -502,16 +502,19 @@ void sxtp(const Build &b, const Reals &x, double *svmin, double *svmout = nullpt
 
 // Under stress, TRANSFER from x into a copy of FEED's data and then into
 // FEED's own data in the engine's storage, over a build of all three
-// components: the data end as the copy's (flash included).
+// components with flash code KODE: the data end as the copy's (flash
+// included; the flash itself moves the plex under stress).
 using TransferInto = void (*)(const Build &b, const Reals &x, double *svec);
-void storage_as_copy(Probe &p, TransferInto transfer) {
+void storage_as_copy(Probe &p, TransferInto transfer, std::int64_t kode = 1) {
   stress();
-  const Build b = build({1, 2, 3});
+  Build b = build({1, 2, 3});
+  b.min[5] = kode;
   const Reals x = feed_x(b.min);
   Reals want = u3host::stream_data(problem.feed);
   transfer(b, x, want.data());
   transfer(b, x, stored(problem.feed));
-  p.check(u3host::stream_data(problem.feed) == want, "stream data differ from the copy's");
+  p.check(u3host::stream_data(problem.feed) == want,
+          "stream data differ from the copy's (KODE " + std::to_string(kode) + ")");
 }
 
 // Under stress, U3SDESC1 of FEED and OTHER1 over (1, 3) with the IDs in a
@@ -582,6 +585,20 @@ const std::vector<Row> &rows() {
        "the stream's data end as with a copy outside the plex (flash included)", holds,
        [](Probe &p) {
          storage_as_copy(p, [](const Build &b, const Reals &x, double *svec) { sxtp(b, x, svec); });
+       }},
+      {"X2PLX_SXTP_StreamVectorInEngineStorageKodes2And4",
+       "U3_MSTRM_X2PLX and U3SXTP whose SVEC (SVMIN) is the stream's own data in the engine's "
+       "storage, with KODE 2 and 4, under stress",
+       "the stream's data end as with a copy outside the plex (flash included)", holds,
+       [](Probe &p) {
+         for (const std::int64_t kode : {2, 4}) {
+           storage_as_copy(p, [](const Build &b, const Reals &x, double *svec) {
+             x2plx(b.min.data(), svec, 1, x.data());
+           }, kode);
+           storage_as_copy(p, [](const Build &b, const Reals &x, double *svec) {
+             sxtp(b, x, svec);
+           }, kode);
+         }
        }},
       {"SXTP_OutletVectorInEngineStorageAfterInletFlash",
        "U3SXTP whose SVMIN and SVMOUT are the inlet's and the outlet's own data in the engine's "

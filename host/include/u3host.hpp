@@ -46,9 +46,15 @@ Census census();
 std::string to_string(const Census &c);
 
 // Relocation stress: on every allocation (bead, scratch area, resize, also
-// one that fails), and on every message asked of the gate (DMS_IRRCHK: the
-// engine may allocate there), every live bead moves to a new index and the
-// whole store to a new address.  The old store is freed: at once under the address
+// one that fails), on every message asked of the gate (DMS_IRRCHK: the
+// engine may allocate there) and on every flash (FLSH_FLASH, which may
+// allocate and issue messages at its diagnostic levels), every live bead
+// moves to a new index and the whole store to a new address.  The services
+// themselves read their arguments before anything moves, and reach an
+// argument that lies in the plex (a stream's own vector, a word of a
+// caller's bead) again where it is after the move (or after the store grew,
+// stress or not): DMS_ALLOCI and DMS_ALLOCR write IBEAD and LOC there,
+// FLSH_FLASH reads and writes its stream vector, work areas and status there.  The old store is freed: at once under the address
 // sanitizer, else after three more moves, kept poisoned until then so that
 // check_guards() reports a write through a stale address.  Scratch areas
 // and engine tables keep their index.  Also on when U3HOST_STRESS=1 at load.

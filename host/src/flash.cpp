@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "plex.hpp"
 #include "problem.hpp"
 #include "thermo.hpp"
 
@@ -185,6 +186,21 @@ void FLSH_FLASH(double *svec, const int64_t *nsubst, const int64_t *subpos,
   c.subpos = value(subpos);
   c.subtype = value(subtype);
   c.istat_in = value(istat);
+
+  // The engine's flash may allocate and issue messages at its diagnostic
+  // levels (arguments 14 and 15), and so move the plex: under stress it
+  // moves here, once every argument has been read.  The stream vector, the
+  // work areas and the status word may lie in the plex (a stream's own
+  // vector, scratch areas, a bead's words): they are reached again.
+  if (detail::plex().stress()) {
+    auto &px = detail::plex();
+    const auto hs = px.hold(svec), hr = px.hold(rwork), hi = px.hold(iwork), ht = px.hold(istat);
+    px.move_under_stress();
+    svec = static_cast<double *>(px.reach(hs));
+    rwork = static_cast<double *>(px.reach(hr));
+    iwork = static_cast<int64_t *>(px.reach(hi));
+    istat = static_cast<int64_t *>(px.reach(ht));
+  }
 
   int status = detail::kBadSpec;
   const int64_t n = DMS_NCOMP[0];

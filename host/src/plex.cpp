@@ -587,6 +587,51 @@ void Plex::release_table(word loc) {
   --census_.engine_tables;
 }
 
+Plex::Held Plex::hold(const void *p) const {
+  Held h;
+  if (p == nullptr) return h;
+  const auto a = reinterpret_cast<std::uintptr_t>(p);
+  const auto b = reinterpret_cast<std::uintptr_t>(words_);
+  if (a < b || a >= b + static_cast<std::uintptr_t>(cap_) * sizeof(word)) {
+    h.raw = p;
+    return h;
+  }
+  const auto byte = static_cast<std::ptrdiff_t>(a - b);
+  const word k = static_cast<word>(byte / static_cast<std::ptrdiff_t>(sizeof(word)));
+  auto within = [k](word loc, word len) { return loc > 0 && k >= loc && k < loc + len; };
+  auto from = [byte](word loc) {
+    return byte - static_cast<std::ptrdiff_t>(loc) * static_cast<std::ptrdiff_t>(sizeof(word));
+  };
+  for (std::size_t i = 1; i < beads_.size(); ++i)
+    if (within(beads_[i].loc, beads_[i].len)) {
+      h.bead = static_cast<word>(i);
+      h.bytes = from(beads_[i].loc);
+      return h;
+    }
+  for (const auto &[loc, sc] : scratch_)
+    if (within(loc, sc.len)) {
+      h.index = loc;
+      h.bytes = from(loc);
+      return h;
+    }
+  for (const auto &[loc, len] : tables_)
+    if (within(loc, len)) {
+      h.index = loc;
+      h.bytes = from(loc);
+      return h;
+    }
+  h.lost = true;
+  return h;
+}
+
+void *Plex::reach(const Held &h) const {
+  if (h.lost) return nullptr;
+  word loc = h.index;
+  if (h.bead != 0) loc = locate(h.bead);
+  if (loc == 0) return const_cast<void *>(h.raw);
+  return reinterpret_cast<char *>(words_ + loc) + h.bytes;
+}
+
 Census Plex::census() const { return census_; }
 
 }  // namespace u3host::detail

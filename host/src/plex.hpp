@@ -3,6 +3,7 @@
 #ifndef U3HOST_PLEX_HPP
 #define U3HOST_PLEX_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -76,6 +77,22 @@ class U3HOST_HIDDEN Plex {
   // Engine tables: fixed areas, released only by reset (or release_table).
   word alloc_table(word n);
   void release_table(word loc);
+
+  // A caller's address held across a move of the store.  An address in the
+  // words of a live area is held as that area (a bead by its number, since
+  // beads move; a scratch area or engine table by its index, which stays)
+  // and the bytes from its word 1; any other address as it is.
+  struct Held {
+    const void *raw = nullptr;  // an address outside the store, as given
+    word bead = 0;              // the bead it lies in, or 0
+    word index = 0;             // else the index of the fixed area's word 1, or 0
+    std::ptrdiff_t bytes = 0;   // from that area's word 1
+    bool lost = false;          // in the store, but in the words of no live area
+  };
+  Held hold(const void *p) const;
+  // The address now: null for a null or lost address, or one whose bead
+  // was released meanwhile.
+  void *reach(const Held &h) const;
 
   Census census() const;
   bool check_guards(const char *when);

@@ -122,12 +122,18 @@ void U3HOST_ADDINFO(const std::int64_t id[2], const std::int64_t *cls, const dou
   const u3host::StreamClass c = *cls == 2   ? u3host::StreamClass::heat
                                 : *cls == 3 ? u3host::StreamClass::work
                                             : u3host::StreamClass::other;
-  // Nothing is thrown across a foreign caller's frames.
+  // The stream's beads may move the plex, where ISTRM may lie: it is
+  // reached again to be written.  Nothing is thrown across a foreign
+  // caller's frames.
+  auto &p = u3host::detail::plex();
+  const auto held = p.hold(istrm);
+  std::int64_t number = 0;
   try {
-    *istrm = u3host::add_info_stream(name, c, *value);
+    number = u3host::add_info_stream(name, c, *value);
   } catch (const std::exception &) {
-    *istrm = 0;
+    number = 0;
   }
+  if (auto *at = static_cast<std::int64_t *>(p.reach(held))) *at = number;
 }
 
 }  // extern "C"
