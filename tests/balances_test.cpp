@@ -426,12 +426,13 @@ const std::vector<ExampleCase> &example_cases() {
 
       // Components without a position: the row is 0, its entries stand at
       // the stream's total-flow column (and in the fraction form its molar
-      // volume) with the value 0.
+      // volume), with the values +-1 of any component in the component-flow
+      // form and 0 in the fraction form.
       {"a component outside the subset", Family::stream_set,
        {0, 1, {}, 1, {}, {1, 3}}, {2, 3}, 0, 0, 0, {3, 8},
        {{}, {{1, 2}, {-1, 7}}, {{1, 3, 4}, {-1, 8, 9}}},
        {{1, 3}, {1, 8}, {2, 2}, {2, 7}, {3, 3}, {3, 4}, {3, 8}, {3, 9}},
-       {k(0), k(0), k(1), k(-1), xv(4), xv(3), xv(9, -1), xv(8, -1)},
+       {k(1), k(-1), k(1), k(-1), xv(4), xv(3), xv(9, -1), xv(8, -1)},
        {"MIX1.STREQN_COMPBAL_C2", "MIX1.STREQN_COMPBAL_C3", "MIX1.STREQN_ENERBAL"}},
       {"a component outside the subset, fraction form", Family::stream_set,
        {1, 1, {}, 1, {}, {1, 3}}, {2}, 0, 0, 0, {2, 8},
@@ -443,7 +444,7 @@ const std::vector<ExampleCase> &example_cases() {
        {0, 1, {}, 0, {}, {1}}, {0, -1, kNcomp + 1}, 0, 0, 0, {4, 5},
        {{}, {}, {}, {{1, 2, 3}}},
        {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {4, 3}},
-       {k(0), k(0), k(0), xv(3), xv(2)},
+       {k(1), k(1), k(1), xv(3), xv(2)},
        // The names are U3SEL's: kind 0 and a number beyond the components
        // name no balance, kind -1 is the overall balance's name.
        {"MIX1.STREQN_", "MIX1.STREQN_OVERBAL", "MIX1.STREQN_", "MIX1.STREQN_ENERBAL"}},
@@ -451,7 +452,7 @@ const std::vector<ExampleCase> &example_cases() {
        {0, 0, {"H1"}, 1, {}, {1, 2}}, {1}, -1, 0, 0, {3, 5},
        {{{-1, 4}}, {}, {{-1, 4, 5}, {1, 1}}},
        {{1, 4}, {2, 4}, {3, 4}, {3, 5}, {3, 1}},
-       {k(-1), k(0), xv(5, -1), xv(4, -1), k(1)},
+       {k(-1), k(-1), xv(5, -1), xv(4, -1), k(1)},
        {"MIX1.STREQN_OVERBAL", "MIX1.STREQN_COMPBAL_C1", "MIX1.STREQN_ENERBAL"}},
   };
   return cases;
@@ -547,14 +548,15 @@ TEST_F(BalancesTest, MassJacobianWithoutXIsNaNForFractionFormComponentRows) {
 
 TEST_F(BalancesTest, ComponentRowsWithoutAPositionMap) {
   // The MSIDX bead is gone after the build: the descriptors' slot resolves
-  // nowhere and every component row is 0, at the streams' total flows.
+  // nowhere and every component row is 0, at the streams' total flows, with
+  // the values +-1 of the component-flow form.
   const Block b = build(0, 1, {}, 1, {}, {1, 2});
   U3_MSIDX_MB_DESTROY();
   const Reals x = numbered_x(b.ny);
   const Written w = run(Family::stream_set, b, {1, 2}, 0, x, 0, 0, 20);
   EXPECT_EQ(w.resid, (Reals{0.0, 0.0, 3.5 * 4.5 - 8.5 * 9.5}));
   EXPECT_EQ(w.icol, (Words{3, 8, 3, 8, 3, 4, 8, 9}));
-  EXPECT_EQ(w.vjac, (Reals{0, 0, 0, 0, 4.5, 3.5, -9.5, -8.5}));
+  EXPECT_EQ(w.vjac, (Reals{1, -1, 1, -1, 4.5, 3.5, -9.5, -8.5}));
 }
 
 TEST_F(BalancesTest, FractionFormResidualOfAStreamAtKf20) {
@@ -854,7 +856,51 @@ TEST_F(BalancesTest, GeneratedBlocksMatchCentralDifferences) {
     if (g.uniform) {
       EXPECT_EQ(s.njac_pat, sc.nz);
     }
-    expect_derivatives(Family::stream_set, g, s, [](std::int64_t, std::int64_t) { return false; });
+    // A component row without a position has the residual 0; its
+    // component-flow entries keep +-1, as for any component, and are not
+    // compared with the differences.
+    const auto component_row = [&](std::int64_t row) {
+      const std::int64_t i = row - (g.lovbal ? 1 : 0);
+      return i >= 1 && i <= ncbal;
+    };
+    Written sknown = s;
+    sknown.irow.clear();
+    sknown.icol.clear();
+    sknown.vjac.clear();
+    for (std::size_t k = 0; k < s.irow.size(); ++k) {
+      const std::int64_t row = s.irow[k];
+      if (component_row(row) && !component_row_in_subset(row) && s.vjac[k] != 0.0) {
+        EXPECT_EQ(std::fabs(s.vjac[k]), 1.0) << "entry " << k + 1;
+        continue;
+      }
+      sknown.irow.push_back(row);
+      sknown.icol.push_back(s.icol[k]);
+      sknown.vjac.push_back(s.vjac[k]);
+    }
+    expect_derivatives(Family::stream_set, g, sknown,
+                       [](std::int64_t, std::int64_t) { return false; });
+    // Without a fraction-form stream U3SJAC does not read ICBAL: a
+    // placeholder of one word, or none, gives the same values.
+    bool any_fraction = false;
+    for (const Words *d : {&b.dmin, &b.dmout})
+      for (std::size_t k = 0; k < d->size(); k += kDesc) {
+        std::int64_t form = 0;
+        U3_MSTRM_STRMFORM(d->data() + k, &form);
+        any_fraction = any_fraction || (form >= 1 && form <= 3);
+      }
+    if (!any_fraction) {
+      const Words placeholder = {0};
+      for (const std::int64_t *ic : {placeholder.data(), static_cast<const std::int64_t *>(nullptr)}) {
+        Reals v(s.vjac.size() + 1, kSentinel);
+        std::int64_t njac = 0;
+        U3SJAC(&b.nmin, &b.nqin, &b.nmout, &b.nqout, b.pmin(), b.pqin(), b.pmout(), b.pqout(),
+               &ncbal, ic, &g.lovbal, g.x.data(), &njac, v.data());
+        EXPECT_EQ(njac, s.njac_jac) << (ic ? "placeholder ICBAL" : "null ICBAL");
+        EXPECT_EQ(v.back(), kSentinel);
+        v.pop_back();
+        EXPECT_EQ(v, s.vjac) << (ic ? "placeholder ICBAL" : "null ICBAL");
+      }
+    }
     Words enames(std::size_t(kNword * 16), kSentinelWord);
     EXPECT_EQ(names(Family::stream_set, b, g.icbal, g.lovbal, 0, enames), sc.nf);
     for (std::int64_t k = 1; k <= sc.nf; ++k) {
