@@ -82,6 +82,52 @@ Block build(std::int64_t eoform, std::int64_t nmin, const std::vector<std::strin
   return b;
 }
 
+// Calls TWEAK on each material stream's descriptor (inlets, then outlets)
+// and lays the block out anew, as a caller who changes a stream's form or
+// NZC after the build would: each stream after the one before, in the
+// build's order (inlet material, inlet information, outlet material, outlet
+// information).
+void lay_out_anew(Block &b, const std::function<void(std::int64_t *desc)> &tweak) {
+  std::int64_t kf = 1;
+  const auto material = [&](Words &d, std::int64_t n) {
+    for (std::int64_t s = 0; s < n; ++s) {
+      std::int64_t *desc = d.data() + s * kDesc;
+      tweak(desc);
+      desc[0] = kf;
+      std::int64_t ny = 0;
+      U3_MSTRM_NY(desc, &ny);
+      kf += ny;
+    }
+  };
+  const auto information = [&](Words &d, std::int64_t n) {
+    for (std::int64_t s = 0; s < n; ++s) d[std::size_t(s * kDesc)] = kf++;
+  };
+  material(b.dmin, b.nmin);
+  information(b.dqin, b.nqin);
+  material(b.dmout, b.nmout);
+  information(b.dqout, b.nqout);
+  U3SNY(&b.nmin, &b.nqin, &b.nmout, &b.nqout, b.pmin(), b.pqin(), b.pmout(), b.pqout(), &b.ny);
+}
+
+// A change to material stream STREAM (inlets, then outlets, from 1) after
+// the build: its form, and its NZC when above 0.
+struct Tweak {
+  std::int64_t stream, form, nzc = 0;
+};
+
+void apply(Block &b, const std::vector<Tweak> &tweaks) {
+  if (tweaks.empty()) return;
+  std::int64_t k = 0;
+  lay_out_anew(b, [&](std::int64_t *desc) {
+    ++k;
+    for (const Tweak &t : tweaks) {
+      if (t.stream != k) continue;
+      U3_MSTRM_SET_STRMFORM(desc, &t.form);
+      if (t.nzc > 0) desc[6] = t.nzc;  // word 7, NZC
+    }
+  });
+}
+
 // x(k) = k + 0.5: every sum and product of the examples is exact.
 Reals numbered_x(std::int64_t n) {
   Reals x(static_cast<std::size_t>(n));
@@ -302,6 +348,7 @@ struct ExampleCase {
   std::vector<Expr> values;
   std::vector<std::string> names;
   std::int64_t ncbal = kIcbalSize;
+  std::vector<Tweak> tweaks = {};  // after the build, the block laid out anew
 };
 
 const std::vector<ExampleCase> &example_cases() {
@@ -454,6 +501,48 @@ const std::vector<ExampleCase> &example_cases() {
        {{1, 4}, {2, 4}, {3, 4}, {3, 5}, {3, 1}},
        {k(-1), k(-1), xv(5, -1), xv(4, -1), k(1)},
        {"MIX1.STREQN_OVERBAL", "MIX1.STREQN_COMPBAL_C1", "MIX1.STREQN_ENERBAL"}},
+
+      // A stream whose NZC is below the component's position: its term is 0,
+      // its entry at its total-flow column (+-1 in the component-flow form,
+      // 0 twice in the fraction form).  Inlet 1: flows 1-3, FT 4, H 5; inlet
+      // 2 with NZC 1: flow 7, FT 8, H 9; outlet: flows 11-13, FT 14, H 15.
+      {"a stream whose NZC is below the component's position", Family::stream_set,
+       {0, 2, {}, 1, {}, {1, 2, 3}}, {1, 2}, -1, 0, 0, {4, 15},
+       {{{1, 4}, {1, 8}, {-1, 14}}, {{1, 1}, {1, 7}, {-1, 11}}, {{1, 2}, {-1, 12}},
+        {{1, 4, 5}, {1, 8, 9}, {-1, 14, 15}}},
+       {{1, 4}, {1, 8}, {1, 14}, {2, 1}, {2, 7}, {2, 11}, {3, 2}, {3, 8}, {3, 12},
+        {4, 4}, {4, 5}, {4, 8}, {4, 9}, {4, 14}, {4, 15}},
+       {k(1), k(1), k(-1), k(1), k(1), k(-1), k(1), k(1), k(-1),
+        xv(5), xv(4), xv(9), xv(8), xv(15, -1), xv(14, -1)},
+       {"MIX1.STREQN_OVERBAL", "MIX1.STREQN_COMPBAL_C1", "MIX1.STREQN_COMPBAL_C2",
+        "MIX1.STREQN_ENERBAL"}, kIcbalSize, {{2, 0, 1}}},
+      {"the same through the mass balances", Family::mass,
+       {0, 2, {}, 1, {}, {1, 2, 3}}, {1, 2}, -1, 0, 0, {3, 9},
+       {{{1, 4}, {1, 8}, {-1, 14}}, {{1, 1}, {1, 7}, {-1, 11}}, {{1, 2}, {-1, 12}}},
+       {{1, 4}, {1, 8}, {1, 14}, {2, 1}, {2, 7}, {2, 11}, {3, 2}, {3, 8}, {3, 12}},
+       {k(1), k(1), k(-1), k(1), k(1), k(-1), k(1), k(1), k(-1)},
+       {"MIX1.STREQN_OVERBAL", "MIX1.STREQN_COMPBAL_C1", "MIX1.STREQN_COMPBAL_C2"},
+       kIcbalSize, {{2, 0, 1}}},
+      // Fraction form.  Inlet: FT 1, H 4, fractions 6-8; outlet with NZC 1:
+      // FT 9, H 12, V 13, fraction 14.
+      {"a stream whose NZC is below the component's position, fraction form",
+       Family::stream_set, {1, 1, {}, 1, {}, {1, 2, 3}}, {2}, 0, 0, 0, {2, 8},
+       {{{1, 1, 7}}, {{1, 1, 4}, {-1, 9, 12}}},
+       {{1, 1}, {1, 7}, {1, 9}, {1, 13}, {2, 1}, {2, 4}, {2, 9}, {2, 12}},
+       {xv(7), xv(1), k(0), k(0), xv(4), xv(1), xv(12, -1), xv(9, -1)},
+       {"MIX1.STREQN_COMPBAL_C2", "MIX1.STREQN_ENERBAL"}, kIcbalSize, {{2, 1, 1}}},
+      // Inlets in the component-flow form (1-6, 7-12), the outlet in the
+      // fraction form (FT 13, H 16, V 17, fractions 18-20): the inlets'
+      // entries are +-1 also for the component outside the subset.
+      {"component-flow inlets and a fraction-form outlet, a component outside the subset",
+       Family::stream_set, {0, 2, {}, 1, {}, {1, 2, 3}}, {2, 5}, 0, 0, 0, {3, 12},
+       {{{1, 2}, {1, 8}, {-1, 13, 19}}, {}, {{1, 4, 5}, {1, 10, 11}, {-1, 13, 16}}},
+       {{1, 2}, {1, 8}, {1, 13}, {1, 19}, {2, 4}, {2, 10}, {2, 13}, {2, 17},
+        {3, 4}, {3, 5}, {3, 10}, {3, 11}, {3, 13}, {3, 16}},
+       {k(1), k(1), xv(19, -1), xv(13, -1), k(1), k(1), k(0), k(0),
+        xv(5), xv(4), xv(11), xv(10), xv(16, -1), xv(13, -1)},
+       {"MIX1.STREQN_COMPBAL_C2", "MIX1.STREQN_COMPBAL_C5", "MIX1.STREQN_ENERBAL"},
+       kIcbalSize, {{3, 1}}},
   };
   return cases;
 }
@@ -462,7 +551,8 @@ TEST_F(BalancesTest, WorkedExamplesAndTheirEdges) {
   for (const ExampleCase &c : example_cases()) {
     SCOPED_TRACE(std::string(name_of(c.family)) + ": " + c.what);
     const BlockSpec &s = c.block;
-    const Block b = build(s.eoform, s.nmin, s.qin, s.nmout, s.qout, s.subset);
+    Block b = build(s.eoform, s.nmin, s.qin, s.nmout, s.qout, s.subset);
+    apply(b, c.tweaks);
     const Reals x = numbered_x(b.ny);
     const std::int64_t ncbal = ncbal_of(c.icbal, c.ncbal);
 
@@ -741,26 +831,10 @@ Generated generate(std::mt19937_64 &rng) {
   if (pick(0, 3) == 0) {
     // Forms of their own, each stream laid out after the one before.
     g.uniform = false;
-    std::int64_t kf = 1;
-    const auto relayout = [&](Words &d, std::int64_t n) {
-      for (std::int64_t s = 0; s < n; ++s) {
-        std::int64_t *desc = d.data() + s * kDesc;
-        const std::int64_t form = pick(0, 3);
-        U3_MSTRM_SET_STRMFORM(desc, &form);
-        desc[0] = kf;
-        std::int64_t ny = 0;
-        U3_MSTRM_NY(desc, &ny);
-        kf += ny;
-      }
-    };
-    const auto relayout_info = [&](Words &d, std::int64_t n) {
-      for (std::int64_t s = 0; s < n; ++s) d[std::size_t(s * kDesc)] = kf++;
-    };
-    relayout(b.dmin, b.nmin);
-    relayout_info(b.dqin, b.nqin);
-    relayout(b.dmout, b.nmout);
-    relayout_info(b.dqout, b.nqout);
-    U3SNY(&b.nmin, &b.nqin, &b.nmout, &b.nqout, b.pmin(), b.pqin(), b.pmout(), b.pqout(), &b.ny);
+    lay_out_anew(b, [&](std::int64_t *desc) {
+      const std::int64_t form = pick(0, 3);
+      U3_MSTRM_SET_STRMFORM(desc, &form);
+    });
   }
   std::uniform_real_distribution<double> value(0.2, 3.0);
   g.x.resize(std::size_t(b.ny));
