@@ -869,9 +869,9 @@ TEST_F(BalancesTest, ResidualsBitForBitInTheOrderOfTheirTerms) {
     // group of four rows summed side by side, then one on its own.
     const Words icbal = {1, 1, 1, 1, 1};
     const Reals want_mass(6, c.mass);
-    const Written s = run(Family::stream_set, b, icbal, -1, x, 0, 0, 64);
-    const Written m = run(Family::mass, b, icbal, -1, x, 0, 0, 64);
-    const Written en = run(Family::energy, b, icbal, -1, x, 0, 0, 64);
+    const Written s = run(Family::stream_set, b, icbal, -1, x, 0, 0, 128);
+    const Written m = run(Family::mass, b, icbal, -1, x, 0, 0, 128);
+    const Written en = run(Family::energy, b, icbal, -1, x, 0, 0, 128);
     Reals want = want_mass;
     want.push_back(c.energy);
     EXPECT_EQ(s.resid, want);
