@@ -287,8 +287,9 @@ U3_API void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout
  * and in the fraction form then the molar-volume column KF + 4).  Their
  * values: in the component-flow form +-1 as for any component, in U3SJAC
  * as in U3_MBAL_JAC (the values do not depend on the component); in the
- * fraction form 0 in U3SJAC (NaN in U3_MBAL_JAC).  A null ICBAL reads as
- * NCBAL components without a position. */
+ * fraction form 0 in U3SJAC (NaN in U3_MBAL_JAC).  U3_MBAL_RES,
+ * U3_MBAL_PAT, U3SRES, U3SPAT and U3SJAC read a null ICBAL as NCBAL
+ * components without a position. */
 
 /* Number of mass-balance equations: LOVBAL + max(NCBAL, 0). */
 U3_API void U3_MBAL_NF(const int64_t *ncbal, const u3_logical *lovbal, int64_t *nf);

@@ -632,15 +632,18 @@ TEST_F(BalancesTest, JacobianValuesWhateverIcbalHolds) {
 }
 
 TEST_F(BalancesTest, NullIcbalReadsAsComponentsWithoutAPosition) {
-  // U3SRES and U3SPAT need the components; given none (a null ICBAL with
-  // NCBAL 2), each row is a component without a position: residual 0,
-  // entries at the streams' total flows.
+  // The residuals and patterns need the components; given none (a null
+  // ICBAL with NCBAL 2), each row is a component without a position:
+  // residual 0, entries at the streams' total flows.
   const Block b = build(0, 1, {}, 1, {}, {1, 2});
   const Reals x = numbered_x(b.ny);
   const Written w = run(Family::stream_set, b, {}, 0, x, 0, 0, 20, 2);
   EXPECT_EQ(w.resid, (Reals{0.0, 0.0, 3.5 * 4.5 - 8.5 * 9.5}));
   EXPECT_EQ(w.icol, (Words{3, 8, 3, 8, 3, 4, 8, 9}));
   EXPECT_EQ(w.vjac, (Reals{1, -1, 1, -1, 4.5, 3.5, -9.5, -8.5}));
+  const Written m = run(Family::mass, b, {}, 0, x, 0, 0, 20, 2);
+  EXPECT_EQ(m.resid, (Reals{0.0, 0.0}));
+  EXPECT_EQ(m.icol, (Words{3, 8, 3, 8}));
 }
 
 // ---- blocks of more streams than one chunk ----------------------------------------
