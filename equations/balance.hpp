@@ -19,10 +19,11 @@
 //     KF + p + 4 with the value FT, both negated for an outlet.
 // A component without a position (not in the subset of the first inlet
 // material stream, beyond a stream's own NZC, or no position map to look it
-// up in) gives a row whose residual is 0 and whose entries keep their
-// number and order, with the value 0, at columns of the stream: its
-// total-flow column, and in the fraction form then its molar-volume column
-// KF + 4.
+// up in) adds 0 to the row's residual, and its entries keep their number
+// and order at columns of the stream: its total-flow column, and in the
+// fraction form then its molar-volume column KF + 4.  Their values: +-1 in
+// the component-flow form, as for any component (those values never depend
+// on the component, and ICBAL is not read for them), 0 in the fraction form.
 //
 // Running counters: an equation increases NEQ and is written at the new
 // NEQ; an entry increases NJAC likewise.  A negative counter, which would
@@ -159,6 +160,12 @@ inline MassBalances mass_balances(bool overall, fint ncbal, const fint *icbal) {
   return {overall, nonneg(ncbal), icbal};
 }
 
+// The component of balance I (1..NCBAL): ICBAL(I), or 0, which has no
+// position, when ICBAL is null.
+inline fint component(const MassBalances &b, fint i) {
+  return b.icbal == nullptr ? 0 : b.icbal[i - 1];
+}
+
 // ---- running counters ----------------------------------------------------
 
 // Whether N items may be appended after COUNTER (see the header comment).
@@ -286,9 +293,10 @@ void mbal_res(StreamSet s, MassBalances b, const double *x, fint &neq,
               double *resid);
 void mbal_pat(StreamSet s, MassBalances b, fint &neq, fint &njac, fint *irow,
               fint *icol);
-// With X, from the streams' descriptors, exactly; without X (null), as
-// U3_MBAL_JAC: streams in the form U3_GET_EOFORM, descriptors and ICBAL not
-// read, the fraction-form entries of the component rows quiet NaN.
+// With X, from the streams' descriptors, exactly; ICBAL(i) read only for a
+// row over a block with a fraction-form material stream.  Without X (null),
+// as U3_MBAL_JAC: streams in the form U3_GET_EOFORM, descriptors and ICBAL
+// not read, the fraction-form entries of the component rows quiet NaN.
 void mbal_jac(StreamSet s, MassBalances b, const double *x, fint &njac,
               double *vjac);
 void mbal_nam(const fint blkid[2], MassBalances b, fint nword, fint &neq, fint *enames);

@@ -38,33 +38,38 @@ fint blind_component_rows(const StreamSet &s, const MassBalances &b, fint n,
   return n;
 }
 
-// The component rows from the descriptors and x: per stream the
-// derivatives of its flow FI at the pattern's columns, 0 where the
-// component has no position.
+// The component rows from the descriptors and x.  A component-flow stream's
+// entry is +-1 whatever the component, with a position or without one (as
+// U3_MBAL_JAC writes it), so ICBAL is not read for it.  A fraction-form
+// stream's two entries are the derivatives of its flow FT z at the
+// pattern's columns, 0 where the component has no position: the row's
+// component is looked up in ICBAL only for these, once per row, at the first
+// chunk that holds such a stream.
 fint component_rows(const StreamSet &s, const MassBalances &b, const double *x, fint n,
                     const farray<double> &v) {
   const farray<const double> xv{x};
   const ComponentPositions pos(s);
   MaterialLayouts streams(s);
   for (fint i = 1; i <= b.ncbal; ++i) {
-    const fint p = pos.of(b.icbal[i - 1]);
+    fint p = -1;  // not yet looked up
     streams.each_chunk([&](const MaterialChunk &c) {
-      if (c.plain(p)) {
+      if (c.flow_only) {
         double *out = &v(n + 1);
         for (fint k = 0; k < c.inlets; ++k) out[k] = 1.0;
         for (fint k = c.inlets; k < c.n; ++k) out[k] = -1.0;
         n += c.n;
         return;
       }
+      if (p < 0) p = pos.of(component(b, i));
       for (fint k = 0; k < c.n; ++k) {
         const MstrmLayout l = c.layout(k);
-        const fint ps = stream_position(l, p);
         const bool inlet = k < c.inlets;
         if (!l.fraction) {
-          v(++n) = ps == 0 ? 0.0 : inlet ? 1.0 : -1.0;
+          v(++n) = inlet ? 1.0 : -1.0;
           continue;
         }
         // d(FT z)/dFT = z, d(FT z)/dz = FT.
+        const fint ps = stream_position(l, p);
         const double z = ps == 0 ? 0.0 : xv(l.comp(ps)), ft = ps == 0 ? 0.0 : xv(l.ft());
         v(++n) = inlet ? z : -z;
         v(++n) = inlet ? ft : -ft;

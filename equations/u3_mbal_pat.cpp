@@ -28,7 +28,7 @@ void mbal_pat(StreamSet s, MassBalances b, fint &neq, fint &njac, fint *irow,
     MaterialLayouts streams(s);
     for (fint i = 1; i <= b.ncbal; ++i) {
       ++row;
-      const fint p = pos.of(b.icbal[i - 1]);
+      const fint p = pos.of(component(b, i));
       streams.each_chunk([&](const MaterialChunk &c) {
         if (c.plain(p)) {
           // One entry per stream, written through plain pointers.

@@ -46,7 +46,7 @@ void mbal_res(StreamSet s, MassBalances b, const double *x, fint &neq, double *r
       const fint g = std::min(kRows, b.ncbal - i0 + 1);
       fint p[kRows] = {};
       double in[kRows] = {}, out[kRows] = {};
-      for (fint j = 0; j < g; ++j) p[j] = pos.of(b.icbal[i0 + j - 1]);
+      for (fint j = 0; j < g; ++j) p[j] = pos.of(component(b, i0 + j));
       streams.each_chunk([&](const MaterialChunk &c) {
         const bool plain = g == kRows && std::all_of(p, p + kRows, [&](fint q) { return c.plain(q); });
         if (!plain) {

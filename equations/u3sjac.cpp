@@ -1,7 +1,8 @@
 // U3SJAC: the Jacobian values of a block's stream-set balances, appended after NJAC.
 //
 // The mass balances (overall, then the components of ICBAL), then the energy
-// balance, exact in both stream forms: ICBAL gives the fraction that a
+// balance, exact in both stream forms.  A component-flow stream's entries are
+// +-1 whatever the component; ICBAL is read only for the fraction that a
 // fraction-form stream's entries need.
 #include "balance.hpp"
 #include "u3util.h"

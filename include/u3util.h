@@ -281,12 +281,15 @@ U3_API void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout
  * The position p of a component is looked up in the position map of the
  * first inlet material stream (DESCMIN(., 1)).  A component that has none
  * there (not in the subset, or NCBAL > 0 with no inlet material stream or
- * no position map), or whose p passes a stream's NZC, gives a row whose
- * residual is 0 and whose entries keep the number and order the counts
- * give, each at a column of its stream (the total-flow column KFT, and in
- * the fraction form then the molar-volume column KF + 4) with the value 0
- * in U3SJAC.  U3_MBAL_JAC cannot tell such a component and writes +-1 (or
- * NaN) for it as for any other. */
+ * no position map) gives a row whose residual is 0; a stream whose NZC p
+ * passes adds 0 to its row.  Such entries keep the number and order the
+ * counts give, each at a column of its stream (the total-flow column KFT,
+ * and in the fraction form then the molar-volume column KF + 4).  Their
+ * values: in the component-flow form +-1 as for any component, in U3SJAC
+ * as in U3_MBAL_JAC (the values do not depend on the component); in the
+ * fraction form 0 in U3SJAC (NaN in U3_MBAL_JAC).  U3_MBAL_RES,
+ * U3_MBAL_PAT, U3SRES, U3SPAT and U3SJAC read a null ICBAL as NCBAL
+ * components without a position. */
 
 /* Number of mass-balance equations: LOVBAL + max(NCBAL, 0). */
 U3_API void U3_MBAL_NF(const int64_t *ncbal, const u3_logical *lovbal, int64_t *nf);
@@ -324,7 +327,10 @@ U3_API void U3SRES(const int64_t *nmin, const int64_t *nqin, const int64_t *nmou
 /* Append the sparsity pattern of all stream-set balances. */
 U3_API void U3SPAT(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, int64_t *neq, int64_t *njac, int64_t irow[], int64_t icol[]);
 /* Append the Jacobian values of all stream-set balances, from the NJAC that U3SPAT started at;
- * exact in both stream forms (ICBAL is read for fraction-form streams' entries). */
+ * exact in both stream forms.  ICBAL(i) is read only when NCBAL > 0 and a material stream's
+ * descriptor has a fraction form (STRMFORM 1, 2 or 3), for the fraction-form entries of row i;
+ * a block whose material streams are all in the component-flow form gets the same values
+ * whatever ICBAL holds (a placeholder single word, or null, included). */
 U3_API void U3SJAC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, const double x[], int64_t *njac, double vjac[]);
 
 /* ---- vector and string utilities ------------------------------------------- */

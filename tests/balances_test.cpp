@@ -82,6 +82,52 @@ Block build(std::int64_t eoform, std::int64_t nmin, const std::vector<std::strin
   return b;
 }
 
+// Calls TWEAK on each material stream's descriptor (inlets, then outlets)
+// and lays the block out anew, as a caller who changes a stream's form or
+// NZC after the build would: each stream after the one before, in the
+// build's order (inlet material, inlet information, outlet material, outlet
+// information).
+void lay_out_anew(Block &b, const std::function<void(std::int64_t *desc)> &tweak) {
+  std::int64_t kf = 1;
+  const auto material = [&](Words &d, std::int64_t n) {
+    for (std::int64_t s = 0; s < n; ++s) {
+      std::int64_t *desc = d.data() + s * kDesc;
+      tweak(desc);
+      desc[0] = kf;
+      std::int64_t ny = 0;
+      U3_MSTRM_NY(desc, &ny);
+      kf += ny;
+    }
+  };
+  const auto information = [&](Words &d, std::int64_t n) {
+    for (std::int64_t s = 0; s < n; ++s) d[std::size_t(s * kDesc)] = kf++;
+  };
+  material(b.dmin, b.nmin);
+  information(b.dqin, b.nqin);
+  material(b.dmout, b.nmout);
+  information(b.dqout, b.nqout);
+  U3SNY(&b.nmin, &b.nqin, &b.nmout, &b.nqout, b.pmin(), b.pqin(), b.pmout(), b.pqout(), &b.ny);
+}
+
+// A change to material stream STREAM (inlets, then outlets, from 1) after
+// the build: its form, and its NZC when above 0.
+struct Tweak {
+  std::int64_t stream, form, nzc = 0;
+};
+
+void apply(Block &b, const std::vector<Tweak> &tweaks) {
+  if (tweaks.empty()) return;
+  std::int64_t k = 0;
+  lay_out_anew(b, [&](std::int64_t *desc) {
+    ++k;
+    for (const Tweak &t : tweaks) {
+      if (t.stream != k) continue;
+      U3_MSTRM_SET_STRMFORM(desc, &t.form);
+      if (t.nzc > 0) desc[6] = t.nzc;  // word 7, NZC
+    }
+  });
+}
+
 // x(k) = k + 0.5: every sum and product of the examples is exact.
 Reals numbered_x(std::int64_t n) {
   Reals x(static_cast<std::size_t>(n));
@@ -302,6 +348,7 @@ struct ExampleCase {
   std::vector<Expr> values;
   std::vector<std::string> names;
   std::int64_t ncbal = kIcbalSize;
+  std::vector<Tweak> tweaks = {};  // after the build, the block laid out anew
 };
 
 const std::vector<ExampleCase> &example_cases() {
@@ -426,12 +473,13 @@ const std::vector<ExampleCase> &example_cases() {
 
       // Components without a position: the row is 0, its entries stand at
       // the stream's total-flow column (and in the fraction form its molar
-      // volume) with the value 0.
+      // volume), with the values +-1 of any component in the component-flow
+      // form and 0 in the fraction form.
       {"a component outside the subset", Family::stream_set,
        {0, 1, {}, 1, {}, {1, 3}}, {2, 3}, 0, 0, 0, {3, 8},
        {{}, {{1, 2}, {-1, 7}}, {{1, 3, 4}, {-1, 8, 9}}},
        {{1, 3}, {1, 8}, {2, 2}, {2, 7}, {3, 3}, {3, 4}, {3, 8}, {3, 9}},
-       {k(0), k(0), k(1), k(-1), xv(4), xv(3), xv(9, -1), xv(8, -1)},
+       {k(1), k(-1), k(1), k(-1), xv(4), xv(3), xv(9, -1), xv(8, -1)},
        {"MIX1.STREQN_COMPBAL_C2", "MIX1.STREQN_COMPBAL_C3", "MIX1.STREQN_ENERBAL"}},
       {"a component outside the subset, fraction form", Family::stream_set,
        {1, 1, {}, 1, {}, {1, 3}}, {2}, 0, 0, 0, {2, 8},
@@ -443,7 +491,7 @@ const std::vector<ExampleCase> &example_cases() {
        {0, 1, {}, 0, {}, {1}}, {0, -1, kNcomp + 1}, 0, 0, 0, {4, 5},
        {{}, {}, {}, {{1, 2, 3}}},
        {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {4, 3}},
-       {k(0), k(0), k(0), xv(3), xv(2)},
+       {k(1), k(1), k(1), xv(3), xv(2)},
        // The names are U3SEL's: kind 0 and a number beyond the components
        // name no balance, kind -1 is the overall balance's name.
        {"MIX1.STREQN_", "MIX1.STREQN_OVERBAL", "MIX1.STREQN_", "MIX1.STREQN_ENERBAL"}},
@@ -451,8 +499,50 @@ const std::vector<ExampleCase> &example_cases() {
        {0, 0, {"H1"}, 1, {}, {1, 2}}, {1}, -1, 0, 0, {3, 5},
        {{{-1, 4}}, {}, {{-1, 4, 5}, {1, 1}}},
        {{1, 4}, {2, 4}, {3, 4}, {3, 5}, {3, 1}},
-       {k(-1), k(0), xv(5, -1), xv(4, -1), k(1)},
+       {k(-1), k(-1), xv(5, -1), xv(4, -1), k(1)},
        {"MIX1.STREQN_OVERBAL", "MIX1.STREQN_COMPBAL_C1", "MIX1.STREQN_ENERBAL"}},
+
+      // A stream whose NZC is below the component's position: its term is 0,
+      // its entry at its total-flow column (+-1 in the component-flow form,
+      // 0 twice in the fraction form).  Inlet 1: flows 1-3, FT 4, H 5; inlet
+      // 2 with NZC 1: flow 7, FT 8, H 9; outlet: flows 11-13, FT 14, H 15.
+      {"a stream whose NZC is below the component's position", Family::stream_set,
+       {0, 2, {}, 1, {}, {1, 2, 3}}, {1, 2}, -1, 0, 0, {4, 15},
+       {{{1, 4}, {1, 8}, {-1, 14}}, {{1, 1}, {1, 7}, {-1, 11}}, {{1, 2}, {-1, 12}},
+        {{1, 4, 5}, {1, 8, 9}, {-1, 14, 15}}},
+       {{1, 4}, {1, 8}, {1, 14}, {2, 1}, {2, 7}, {2, 11}, {3, 2}, {3, 8}, {3, 12},
+        {4, 4}, {4, 5}, {4, 8}, {4, 9}, {4, 14}, {4, 15}},
+       {k(1), k(1), k(-1), k(1), k(1), k(-1), k(1), k(1), k(-1),
+        xv(5), xv(4), xv(9), xv(8), xv(15, -1), xv(14, -1)},
+       {"MIX1.STREQN_OVERBAL", "MIX1.STREQN_COMPBAL_C1", "MIX1.STREQN_COMPBAL_C2",
+        "MIX1.STREQN_ENERBAL"}, kIcbalSize, {{2, 0, 1}}},
+      {"the same through the mass balances", Family::mass,
+       {0, 2, {}, 1, {}, {1, 2, 3}}, {1, 2}, -1, 0, 0, {3, 9},
+       {{{1, 4}, {1, 8}, {-1, 14}}, {{1, 1}, {1, 7}, {-1, 11}}, {{1, 2}, {-1, 12}}},
+       {{1, 4}, {1, 8}, {1, 14}, {2, 1}, {2, 7}, {2, 11}, {3, 2}, {3, 8}, {3, 12}},
+       {k(1), k(1), k(-1), k(1), k(1), k(-1), k(1), k(1), k(-1)},
+       {"MIX1.STREQN_OVERBAL", "MIX1.STREQN_COMPBAL_C1", "MIX1.STREQN_COMPBAL_C2"},
+       kIcbalSize, {{2, 0, 1}}},
+      // Fraction form.  Inlet: FT 1, H 4, fractions 6-8; outlet with NZC 1:
+      // FT 9, H 12, V 13, fraction 14.
+      {"a stream whose NZC is below the component's position, fraction form",
+       Family::stream_set, {1, 1, {}, 1, {}, {1, 2, 3}}, {2}, 0, 0, 0, {2, 8},
+       {{{1, 1, 7}}, {{1, 1, 4}, {-1, 9, 12}}},
+       {{1, 1}, {1, 7}, {1, 9}, {1, 13}, {2, 1}, {2, 4}, {2, 9}, {2, 12}},
+       {xv(7), xv(1), k(0), k(0), xv(4), xv(1), xv(12, -1), xv(9, -1)},
+       {"MIX1.STREQN_COMPBAL_C2", "MIX1.STREQN_ENERBAL"}, kIcbalSize, {{2, 1, 1}}},
+      // Inlets in the component-flow form (1-6, 7-12), the outlet in the
+      // fraction form (FT 13, H 16, V 17, fractions 18-20): the inlets'
+      // entries are +-1 also for the component outside the subset.
+      {"component-flow inlets and a fraction-form outlet, a component outside the subset",
+       Family::stream_set, {0, 2, {}, 1, {}, {1, 2, 3}}, {2, 5}, 0, 0, 0, {3, 12},
+       {{{1, 2}, {1, 8}, {-1, 13, 19}}, {}, {{1, 4, 5}, {1, 10, 11}, {-1, 13, 16}}},
+       {{1, 2}, {1, 8}, {1, 13}, {1, 19}, {2, 4}, {2, 10}, {2, 13}, {2, 17},
+        {3, 4}, {3, 5}, {3, 10}, {3, 11}, {3, 13}, {3, 16}},
+       {k(1), k(1), xv(19, -1), xv(13, -1), k(1), k(1), k(0), k(0),
+        xv(5), xv(4), xv(11), xv(10), xv(16, -1), xv(13, -1)},
+       {"MIX1.STREQN_COMPBAL_C2", "MIX1.STREQN_COMPBAL_C5", "MIX1.STREQN_ENERBAL"},
+       kIcbalSize, {{3, 1}}},
   };
   return cases;
 }
@@ -461,7 +551,8 @@ TEST_F(BalancesTest, WorkedExamplesAndTheirEdges) {
   for (const ExampleCase &c : example_cases()) {
     SCOPED_TRACE(std::string(name_of(c.family)) + ": " + c.what);
     const BlockSpec &s = c.block;
-    const Block b = build(s.eoform, s.nmin, s.qin, s.nmout, s.qout, s.subset);
+    Block b = build(s.eoform, s.nmin, s.qin, s.nmout, s.qout, s.subset);
+    apply(b, c.tweaks);
     const Reals x = numbered_x(b.ny);
     const std::int64_t ncbal = ncbal_of(c.icbal, c.ncbal);
 
@@ -497,6 +588,360 @@ TEST_F(BalancesTest, WorkedExamplesAndTheirEdges) {
     for (std::int64_t k = 1; k <= nn; ++k)
       EXPECT_EQ(name_at(enames, k), c.names[static_cast<std::size_t>(k - 1)]);
     EXPECT_EQ(enames[static_cast<std::size_t>(nn * kNword)], kSentinelWord);
+  }
+}
+
+TEST_F(BalancesTest, JacobianValuesWhateverIcbalHolds) {
+  // In the component-flow form U3SJAC does not read ICBAL: its component
+  // rows are +-1 per stream whatever the list holds, a placeholder of one
+  // word (as a Fortran caller passes for an argument that is not read) and
+  // none at all included.  Two inlets, one outlet, a heat stream in, a work
+  // stream out; NCBAL 3 and the overall balance.
+  struct Case {
+    const char *what;
+    Words icbal;  // empty: null
+  };
+  const std::vector<Case> cases = {
+      {"the list itself", {1, 2, 3}},
+      {"a placeholder of one word", {0}},
+      {"null", {}},
+      {"components outside the subset", {4, 5, 6}},
+      {"indices 0, -1 and beyond the components", {0, -1, kNcomp + 1}},
+  };
+  const Block b = build(0, 2, {"H1"}, 1, {"W1"}, {1, 2, 3});
+  const Reals x = numbered_x(b.ny);
+  const std::int64_t ncbal = 3;
+  const u3_logical yes = -1;
+  // Overall and three component rows: 1, 1, -1 each; the energy row after.
+  Reals want;
+  for (int r = 0; r < 4; ++r) want.insert(want.end(), {1.0, 1.0, -1.0});
+  // Inlets at 1 and 7 (FT 4, 10; H 5, 11), the heat stream at 13, the
+  // outlet at 14 (FT 17, H 18), the work stream at 20.
+  want.insert(want.end(), {x[4], x[3], x[10], x[9], -x[17], -x[16], 1.0, 1.0});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Reals v(want.size() + 1, kSentinel);
+    std::int64_t njac = 0;
+    U3SJAC(&b.nmin, &b.nqin, &b.nmout, &b.nqout, b.pmin(), b.pqin(), b.pmout(), b.pqout(),
+           &ncbal, c.icbal.empty() ? nullptr : c.icbal.data(), &yes, x.data(), &njac, v.data());
+    EXPECT_EQ(njac, static_cast<std::int64_t>(want.size()));
+    EXPECT_EQ(v.back(), kSentinel);
+    v.pop_back();
+    EXPECT_EQ(v, want);
+  }
+}
+
+TEST_F(BalancesTest, NullIcbalReadsAsComponentsWithoutAPosition) {
+  // The residuals and patterns need the components; given none (a null
+  // ICBAL with NCBAL 2), each row is a component without a position:
+  // residual 0, entries at the streams' total flows.
+  const Block b = build(0, 1, {}, 1, {}, {1, 2});
+  const Reals x = numbered_x(b.ny);
+  const Written w = run(Family::stream_set, b, {}, 0, x, 0, 0, 20, 2);
+  EXPECT_EQ(w.resid, (Reals{0.0, 0.0, 3.5 * 4.5 - 8.5 * 9.5}));
+  EXPECT_EQ(w.icol, (Words{3, 8, 3, 8, 3, 4, 8, 9}));
+  EXPECT_EQ(w.vjac, (Reals{1, -1, 1, -1, 4.5, 3.5, -9.5, -8.5}));
+  const Written m = run(Family::mass, b, {}, 0, x, 0, 0, 20, 2);
+  EXPECT_EQ(m.resid, (Reals{0.0, 0.0}));
+  EXPECT_EQ(m.icol, (Words{3, 8, 3, 8}));
+}
+
+// ---- blocks of more streams than one chunk ----------------------------------------
+
+// The stream-set equations of block B as their rules give them, straight
+// from the descriptors, each stream on its own: the overall balance, the
+// components of ICBAL at their positions in SUBSET (the first inlet's),
+// the energy balance with information streams of the signs QSIGN (inlets,
+// then outlets: +1 heat, -1 other).
+Written by_the_rules(const Block &b, const Words &subset, const Words &icbal, bool overall,
+                     const Reals &x, const std::vector<double> &qsign) {
+  struct Stream {
+    std::int64_t kf, nzc;
+    bool fraction, inlet;
+    std::int64_t ft() const { return fraction ? kf : kf + nzc; }
+    std::int64_t h() const { return fraction ? kf + 3 : kf + nzc + 1; }
+    std::int64_t comp(std::int64_t p) const { return fraction ? kf + p + 4 : kf + p - 1; }
+  };
+  std::vector<Stream> m;
+  for (const Words *d : {&b.dmin, &b.dmout})
+    for (std::size_t k = 0; k < d->size(); k += kDesc) {
+      std::int64_t nzc = 0, form = 0;
+      U3_MSTRM_NZC(d->data() + k, &nzc);
+      U3_MSTRM_STRMFORM(d->data() + k, &form);
+      m.push_back({(*d)[k], nzc, form >= 1 && form <= 3, d == &b.dmin});
+    }
+  const auto xv = [&](std::int64_t k) { return x[std::size_t(k - 1)]; };
+  Written w;
+  std::int64_t row = 0;
+  const auto entry = [&](std::int64_t column, double value) {
+    w.irow.push_back(row);
+    w.icol.push_back(column);
+    w.vjac.push_back(value);
+  };
+  if (overall) {
+    ++row;
+    double in = 0, out = 0;
+    for (const Stream &s : m) {
+      (s.inlet ? in : out) += xv(s.ft());
+      entry(s.ft(), s.inlet ? 1.0 : -1.0);
+    }
+    w.resid.push_back(in - out);
+  }
+  for (const std::int64_t c : icbal) {
+    ++row;
+    const auto at = std::find(subset.begin(), subset.end(), c);
+    std::int64_t p = at == subset.end() ? 0 : std::int64_t(at - subset.begin()) + 1;
+    if (m.empty() || !m[0].inlet || p > m[0].nzc) p = 0;
+    double in = 0, out = 0;
+    for (const Stream &s : m) {
+      const double sign = s.inlet ? 1.0 : -1.0;
+      const std::int64_t ps = p <= s.nzc ? p : 0;
+      if (!s.fraction) {
+        if (ps > 0) (s.inlet ? in : out) += xv(s.comp(ps));
+        entry(ps > 0 ? s.comp(ps) : s.ft(), sign);
+        continue;
+      }
+      if (ps > 0) (s.inlet ? in : out) += xv(s.ft()) * xv(s.comp(ps));
+      entry(s.ft(), ps > 0 ? sign * xv(s.comp(ps)) : 0.0);
+      entry(ps > 0 ? s.comp(ps) : s.kf + 4, ps > 0 ? sign * xv(s.ft()) : 0.0);
+    }
+    w.resid.push_back(in - out);
+  }
+  ++row;
+  double hin = 0, hout = 0, qin = 0, qout = 0;
+  for (const Stream &s : m) {
+    const double sign = s.inlet ? 1.0 : -1.0;
+    (s.inlet ? hin : hout) += xv(s.ft()) * xv(s.h());
+    entry(s.ft(), sign * xv(s.h()));
+    entry(s.h(), sign * xv(s.ft()));
+  }
+  std::size_t q = 0;
+  for (const Words *d : {&b.dqin, &b.dqout})
+    for (std::size_t k = 0; k < d->size(); k += kDesc, ++q) {
+      const bool inlet = d == &b.dqin;
+      (inlet ? qin : qout) += qsign[q] * xv((*d)[k]);
+      entry((*d)[k], inlet ? qsign[q] : -qsign[q]);
+    }
+  w.resid.push_back(((hin - hout) + qin) - qout);
+  w.neq_res = w.neq_pat = row;
+  w.njac_pat = w.njac_jac = std::int64_t(w.vjac.size());
+  return w;
+}
+
+TEST_F(BalancesTest, BlocksOfMoreStreamsThanOneChunk) {
+  // The balances read the streams in chunks of 256; these blocks cross a
+  // chunk's end among the inlets, at the change to the outlets, and among
+  // the outlets.  ICBAL: a group of four components in every stream, a
+  // group with one outside the subset, and one more.  Every row, entry and
+  // value as the rules give them (x(k) = k + 0.5: every sum is exact).
+  struct Case {
+    const char *what;
+    std::int64_t eoform, nmin, nmout;
+    std::vector<Tweak> tweaks;
+  };
+  const std::vector<Case> cases = {
+      {"261 inlets", 0, 261, 0, {}},
+      {"255 inlets and 6 outlets: the chunk ends among the outlets", 0, 255, 6, {}},
+      {"256 inlets and 5 outlets: the chunk ends at the inlets' end", 0, 256, 5, {}},
+      {"2 inlets and 259 outlets", 0, 2, 259, {}},
+      {"261 inlets and 2 outlets in the fraction form", 2, 261, 2, {}},
+      {"261 inlets, the 259th with NZC 2, below positions 3 to 5", 0, 261, 1, {{259, 0, 2}}},
+      {"261 inlets, the 258th in the fraction form", 0, 261, 1, {{258, 1}}},
+      {"261 inlets, the 3rd in the fraction form", 0, 261, 1, {{3, 1}}},
+  };
+  const Words subset = {1, 2, 3, 4, 5}, icbal = {1, 2, 3, 4, 5, 9, 2, 3, 4};
+  const auto ncbal = std::int64_t(icbal.size());
+  for (const Case &c : cases) {
+    for (const u3_logical lovbal : {u3_logical{-1}, u3_logical{0}}) {
+      SCOPED_TRACE(std::string(c.what) + (lovbal ? ", overall balance" : ""));
+      Block b = build(c.eoform, c.nmin, {"H1"}, c.nmout, {"W1"}, subset);
+      apply(b, c.tweaks);
+      const Reals x = numbered_x(b.ny);
+      const Written want = by_the_rules(b, subset, icbal, lovbal != 0, x, {1.0, -1.0});
+      const Written s = run(Family::stream_set, b, icbal, lovbal, x, 0, 0, want.vjac.size() + 8);
+      EXPECT_EQ(s.neq_res, want.neq_res);
+      EXPECT_EQ(s.resid, want.resid);
+      EXPECT_EQ(s.irow, want.irow);
+      EXPECT_EQ(s.icol, want.icol);
+      EXPECT_EQ(s.vjac, want.vjac);
+      // The mass balances alone: the same rows and entries.
+      const Written m = run(Family::mass, b, icbal, lovbal, x, 0, 0, want.vjac.size() + 8);
+      const auto rows = std::size_t(ncbal + (lovbal ? 1 : 0));
+      ASSERT_EQ(m.resid.size(), rows);
+      EXPECT_TRUE(std::equal(m.resid.begin(), m.resid.end(), want.resid.begin()));
+      ASSERT_LE(m.icol.size(), want.icol.size());
+      EXPECT_TRUE(std::equal(m.icol.begin(), m.icol.end(), want.icol.begin()));
+      EXPECT_TRUE(std::equal(m.irow.begin(), m.irow.end(), want.irow.begin()));
+      if (c.eoform == 0 && c.tweaks.empty()) {
+        EXPECT_TRUE(std::equal(m.vjac.begin(), m.vjac.end(), want.vjac.begin()));
+      }
+      // Without a fraction-form stream, a placeholder ICBAL gives the same values.
+      const bool any_fraction =
+          c.eoform != 0 ||
+          std::any_of(c.tweaks.begin(), c.tweaks.end(), [](const Tweak &t) { return t.form != 0; });
+      if (!any_fraction) {
+        const Words placeholder = {0};
+        Reals v(want.vjac.size() + 1, kSentinel);
+        std::int64_t njac = 0;
+        U3SJAC(&b.nmin, &b.nqin, &b.nmout, &b.nqout, b.pmin(), b.pqin(), b.pmout(), b.pqout(),
+               &ncbal, placeholder.data(), &lovbal, x.data(), &njac, v.data());
+        EXPECT_EQ(v.back(), kSentinel);
+        v.pop_back();
+        EXPECT_EQ(v, want.vjac) << "placeholder ICBAL";
+      }
+    }
+  }
+}
+
+// ---- residuals bit for bit ------------------------------------------------------
+
+TEST_F(BalancesTest, ResidualsBitForBitInTheOrderOfTheirTerms) {
+  // Each row is inlets minus outlets, each sum over its streams in their
+  // order; the energy row is ((hin - hout) + qin) - qout.  The values are
+  // chosen so that another order rounds differently (checked first), and
+  // the residuals are compared with ==.  A material stream's flow F stands
+  // for its total flow and for the flow of its first component (in the
+  // fraction form: FT = F, z = 1); its enthalpy is H.
+  struct Material {
+    double f, h;
+  };
+  struct Case {
+    const char *what;
+    std::int64_t eoform;
+    std::vector<Material> in, out;
+    std::vector<std::pair<std::string, double>> qin, qout;  // stream, value
+    double mass;    // want: the overall row and every component row
+    double energy;  // want: the energy row
+    std::pair<double, double> apart;  // a row in its order and in another
+  };
+  const double e = 1e-16;
+  const std::vector<Case> cases = {
+      {"the inlets summed in their order, then the outlets", 0,
+       {{e, 0}, {e, 0}, {1, 0}}, {{1, 0}, {e, 0}}, {}, {},
+       ((e + e) + 1) - (1 + e), 0, {((e + e) + 1) - (1 + e), ((1 + e) + e) - (1 + e)}},
+      {"not one sum running over inlets and outlets", 0,
+       {{e, 0}, {e, 0}, {1, 0}}, {{1, 0}, {e, 0}}, {}, {},
+       ((e + e) + 1) - (1 + e), 0, {((e + e) + 1) - (1 + e), (((e + e) + 1) - 1) - e}},
+      {"the same in the fraction form", 1,
+       {{e, 0}, {e, 0}, {1, 0}}, {{1, 0}, {e, 0}}, {}, {},
+       ((e + e) + 1) - (1 + e), 0, {((e + e) + 1) - (1 + e), ((1 + e) + e) - (1 + e)}},
+      {"energy: the inlet duty after the outlets' enthalpy", 0,
+       {{2, 0.5}}, {{4, 0.25}}, {{"H1", e}}, {{"H2", 3 * e}},
+       2.0 - 4.0, ((1.0 - 1.0) + e) - 3 * e,
+       {((1.0 - 1.0) + e) - 3 * e, ((1.0 + e) - 1.0) - 3 * e}},
+      {"energy: the outlet sum taken out last", 0,
+       {{4, 0.5}}, {{4, 0.25}}, {{"H1", e}}, {{"W1", e}},
+       0, ((2.0 - 1.0) + e) - (-e), {((2.0 - 1.0) + e) - (-e), (2.0 - 1.0) + (e - (-e))}},
+      {"energy: each sum over its streams in order", 0,
+       {{e, 1}, {e, 1}, {1, 1}}, {{1, 1}}, {{"H1", e}, {"H2", e}, {"W1", -1}}, {{"H3", 1}},
+       ((e + e) + 1) - 1, ((((e + e) + 1) - 1) + ((e + e) + 1)) - 1,
+       {((((e + e) + 1) - 1) + ((e + e) + 1)) - 1, ((((1 + e) + e) - 1) + ((1 + e) + e)) - 1}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // The row tells the orders apart.
+    EXPECT_NE(c.apart.first, c.apart.second);
+    std::vector<std::string> qin, qout;
+    for (const auto &q : c.qin) qin.push_back(q.first);
+    for (const auto &q : c.qout) qout.push_back(q.first);
+    const auto nin = std::int64_t(c.in.size()), nout = std::int64_t(c.out.size());
+    const Block b = build(c.eoform, nin, qin, nout, qout, {1, 2});
+    Reals x(std::size_t(b.ny), 0.0);
+    const auto set = [&](std::int64_t k, double v) { x[std::size_t(k - 1)] = v; };
+    const auto material = [&](const Words &d, const std::vector<Material> &ms) {
+      for (std::size_t s = 0; s < ms.size(); ++s) {
+        const std::int64_t *desc = d.data() + s * kDesc;
+        const std::int64_t one = 1;
+        set(U3_MSTRM_KFT(desc), ms[s].f);
+        set(U3_MSTRM_KH(desc), ms[s].h);
+        // The first component: its flow, or in the fraction form z = 1.
+        if (c.eoform == 0) {
+          set(U3_MSTRM_KFI(desc, &one), ms[s].f);
+        } else {
+          set(desc[0] + 5, 1.0);
+        }
+      }
+    };
+    material(b.dmin, c.in);
+    material(b.dmout, c.out);
+    for (std::size_t s = 0; s < c.qin.size(); ++s)
+      set(U3_ISTRM_KF(b.dqin.data() + s * kDesc), c.qin[s].second);
+    for (std::size_t s = 0; s < c.qout.size(); ++s)
+      set(U3_ISTRM_KF(b.dqout.data() + s * kDesc), c.qout[s].second);
+    // The overall balance, and the first component balanced five times: a
+    // group of four rows summed side by side, then one on its own.
+    const Words icbal = {1, 1, 1, 1, 1};
+    const Reals want_mass(6, c.mass);
+    const Written s = run(Family::stream_set, b, icbal, -1, x, 0, 0, 128);
+    const Written m = run(Family::mass, b, icbal, -1, x, 0, 0, 128);
+    const Written en = run(Family::energy, b, icbal, -1, x, 0, 0, 128);
+    Reals want = want_mass;
+    want.push_back(c.energy);
+    EXPECT_EQ(s.resid, want);
+    EXPECT_EQ(m.resid, want_mass);
+    EXPECT_EQ(en.resid, Reals{c.energy});
+  }
+}
+
+// ---- the energy balance's existence ----------------------------------------------
+
+TEST_F(BalancesTest, EnergyBalanceExistsByTheCountsSummedAsGiven) {
+  // The four counts are summed as they are given: a negative one offsets
+  // the others.  A count below 0 gives no stream of its own.  The block
+  // built has two inlets, a heat stream in, one outlet and a work stream
+  // out; each case passes counts up to those.
+  struct Case {
+    std::int64_t nmin, nqin, nmout, nqout;
+    bool exists;
+    std::int64_t entries;  // of the energy row when it exists
+  };
+  const std::vector<Case> cases = {
+      {2, -5, 0, 0, false, 0},
+      {2, -2, 0, 0, false, 0},
+      {2, -1, 0, 0, true, 4},
+      {0, 1, 0, -1, false, 0},
+      {-3, 1, 1, 1, false, 0},
+      {-1, 1, 1, 0, true, 3},
+      {0, 0, 0, 1, true, 1},
+      {0, 0, 0, 0, false, 0},
+  };
+  const Block built = build(0, 2, {"H1"}, 1, {"W1"}, {1, 2});
+  const Reals x = numbered_x(built.ny);
+  const std::int64_t zero = 0;
+  const u3_logical no = 0;
+  const double one = 1.0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE("counts " + std::to_string(c.nmin) + ", " + std::to_string(c.nqin) + ", " +
+                 std::to_string(c.nmout) + ", " + std::to_string(c.nqout));
+    Block b = built;
+    b.nmin = c.nmin;
+    b.nqin = c.nqin;
+    b.nmout = c.nmout;
+    b.nqout = c.nqout;
+    const std::int64_t rows = c.exists ? 1 : 0;
+    std::int64_t nf = -1, snf = -1;
+    U3_EBAL_NF(&b.nmin, &b.nqin, &b.nmout, &b.nqout, &nf);
+    U3SNF(&b.nmin, &b.nqin, &b.nmout, &b.nqout, &zero, &no, &snf);
+    EXPECT_EQ(nf, rows);
+    EXPECT_EQ(snf, rows);
+    for (Family f : {Family::energy, Family::stream_set}) {
+      SCOPED_TRACE(name_of(f));
+      const Written w = run(f, b, {}, 0, x, 2, 3, 16);
+      EXPECT_EQ(w.neq_res, 2 + rows);
+      EXPECT_EQ(w.neq_pat, 2 + rows);
+      EXPECT_EQ(w.njac_pat, 3 + c.entries);
+      EXPECT_EQ(w.njac_jac, 3 + c.entries);
+      Words enames(kNword * 4, kSentinelWord);
+      EXPECT_EQ(names(f, b, {}, 0, 0, enames), rows);
+    }
+    Reals escl(4, kSentinel);
+    std::int64_t neq = 1;
+    U3_EBAL_SCL(&b.nmin, &b.nqin, &b.nmout, &b.nqout, &one, &one, &neq, escl.data());
+    EXPECT_EQ(neq, 1 + rows);
+    neq = 1;
+    U3SETF(&b.nmin, &b.nqin, &b.nmout, &b.nqout, &one, &one, &one, &one, &zero, &no, &neq,
+           escl.data());
+    EXPECT_EQ(neq, 1 + rows);
   }
 }
 
@@ -547,14 +992,15 @@ TEST_F(BalancesTest, MassJacobianWithoutXIsNaNForFractionFormComponentRows) {
 
 TEST_F(BalancesTest, ComponentRowsWithoutAPositionMap) {
   // The MSIDX bead is gone after the build: the descriptors' slot resolves
-  // nowhere and every component row is 0, at the streams' total flows.
+  // nowhere and every component row is 0, at the streams' total flows, with
+  // the values +-1 of the component-flow form.
   const Block b = build(0, 1, {}, 1, {}, {1, 2});
   U3_MSIDX_MB_DESTROY();
   const Reals x = numbered_x(b.ny);
   const Written w = run(Family::stream_set, b, {1, 2}, 0, x, 0, 0, 20);
   EXPECT_EQ(w.resid, (Reals{0.0, 0.0, 3.5 * 4.5 - 8.5 * 9.5}));
   EXPECT_EQ(w.icol, (Words{3, 8, 3, 8, 3, 4, 8, 9}));
-  EXPECT_EQ(w.vjac, (Reals{0, 0, 0, 0, 4.5, 3.5, -9.5, -8.5}));
+  EXPECT_EQ(w.vjac, (Reals{1, -1, 1, -1, 4.5, 3.5, -9.5, -8.5}));
 }
 
 TEST_F(BalancesTest, FractionFormResidualOfAStreamAtKf20) {
@@ -739,26 +1185,10 @@ Generated generate(std::mt19937_64 &rng) {
   if (pick(0, 3) == 0) {
     // Forms of their own, each stream laid out after the one before.
     g.uniform = false;
-    std::int64_t kf = 1;
-    const auto relayout = [&](Words &d, std::int64_t n) {
-      for (std::int64_t s = 0; s < n; ++s) {
-        std::int64_t *desc = d.data() + s * kDesc;
-        const std::int64_t form = pick(0, 3);
-        U3_MSTRM_SET_STRMFORM(desc, &form);
-        desc[0] = kf;
-        std::int64_t ny = 0;
-        U3_MSTRM_NY(desc, &ny);
-        kf += ny;
-      }
-    };
-    const auto relayout_info = [&](Words &d, std::int64_t n) {
-      for (std::int64_t s = 0; s < n; ++s) d[std::size_t(s * kDesc)] = kf++;
-    };
-    relayout(b.dmin, b.nmin);
-    relayout_info(b.dqin, b.nqin);
-    relayout(b.dmout, b.nmout);
-    relayout_info(b.dqout, b.nqout);
-    U3SNY(&b.nmin, &b.nqin, &b.nmout, &b.nqout, b.pmin(), b.pqin(), b.pmout(), b.pqout(), &b.ny);
+    lay_out_anew(b, [&](std::int64_t *desc) {
+      const std::int64_t form = pick(0, 3);
+      U3_MSTRM_SET_STRMFORM(desc, &form);
+    });
   }
   std::uniform_real_distribution<double> value(0.2, 3.0);
   g.x.resize(std::size_t(b.ny));
@@ -854,7 +1284,52 @@ TEST_F(BalancesTest, GeneratedBlocksMatchCentralDifferences) {
     if (g.uniform) {
       EXPECT_EQ(s.njac_pat, sc.nz);
     }
-    expect_derivatives(Family::stream_set, g, s, [](std::int64_t, std::int64_t) { return false; });
+    // A component row without a position has the residual 0; its
+    // component-flow entries keep +-1, as for any component, and are not
+    // compared with the differences.
+    const auto component_row = [&](std::int64_t row) {
+      const std::int64_t i = row - (g.lovbal ? 1 : 0);
+      return i >= 1 && i <= ncbal;
+    };
+    Written sknown = s;
+    sknown.irow.clear();
+    sknown.icol.clear();
+    sknown.vjac.clear();
+    for (std::size_t k = 0; k < s.irow.size(); ++k) {
+      const std::int64_t row = s.irow[k];
+      if (component_row(row) && !component_row_in_subset(row) && s.vjac[k] != 0.0) {
+        EXPECT_EQ(std::fabs(s.vjac[k]), 1.0) << "entry " << k + 1;
+        continue;
+      }
+      sknown.irow.push_back(row);
+      sknown.icol.push_back(s.icol[k]);
+      sknown.vjac.push_back(s.vjac[k]);
+    }
+    expect_derivatives(Family::stream_set, g, sknown,
+                       [](std::int64_t, std::int64_t) { return false; });
+    // Without a fraction-form stream U3SJAC does not read ICBAL: a
+    // placeholder of one word, or none, gives the same values.
+    bool any_fraction = false;
+    for (const Words *d : {&b.dmin, &b.dmout})
+      for (std::size_t k = 0; k < d->size(); k += kDesc) {
+        std::int64_t form = 0;
+        U3_MSTRM_STRMFORM(d->data() + k, &form);
+        any_fraction = any_fraction || (form >= 1 && form <= 3);
+      }
+    if (!any_fraction) {
+      const Words placeholder = {0};
+      const std::int64_t *none = nullptr;
+      for (const std::int64_t *ic : {placeholder.data(), none}) {
+        Reals v(s.vjac.size() + 1, kSentinel);
+        std::int64_t njac = 0;
+        U3SJAC(&b.nmin, &b.nqin, &b.nmout, &b.nqout, b.pmin(), b.pqin(), b.pmout(), b.pqout(),
+               &ncbal, ic, &g.lovbal, g.x.data(), &njac, v.data());
+        EXPECT_EQ(njac, s.njac_jac) << (ic ? "placeholder ICBAL" : "null ICBAL");
+        EXPECT_EQ(v.back(), kSentinel);
+        v.pop_back();
+        EXPECT_EQ(v, s.vjac) << (ic ? "placeholder ICBAL" : "null ICBAL");
+      }
+    }
     Words enames(std::size_t(kNword * 16), kSentinelWord);
     EXPECT_EQ(names(Family::stream_set, b, g.icbal, g.lovbal, 0, enames), sc.nf);
     for (std::int64_t k = 1; k <= sc.nf; ++k) {
