@@ -291,15 +291,21 @@ void prepare(const Sizes &s, const fint *icol) {
   src.valid = true;
 }
 
-// Group G's columns perturbed, in the library's memory only: their new
-// values and the steps taken from the base point (after rounding), from X,
-// XREF, VATTR and PERTOL.  The caller's arrays are read here, not written.
-void plan(const Args &a, fint g) {
+// Group G's columns perturbed from X, XREF, VATTR and PERTOL: their new
+// values, kept to know the run's X again, and the steps taken from the base
+// point (after rounding).  With WRITE the values go into X and the steps
+// into the scratch area at once; without, the caller's arrays are only read
+// and the steps are kept in the library's memory for apply().
+void perturb(const Args &a, fint g, bool write) {
   if (g > run.listed) return;
   const idx *col = run.cols.data() + run.col_start[static_cast<std::size_t>(g) - 1];
   const idx *end = run.cols.data() + run.col_start[static_cast<std::size_t>(g)];
   const auto n = static_cast<std::size_t>(end - col);
-  double *wrote = room(run.wrote, n), *stepped = room(run.stepped, n);
+  double *wrote = room(run.wrote, n);
+  double *stepped = write ? nullptr : room(run.stepped, n);
+  const double *xbase = run.xstage.data();
+  const PlexView v;
+  double *steps = write ? &v.B(run.steps) : nullptr;
   for (std::size_t k = 0; k < n; ++k) {
     const fint j = col[k];
     fint code = 0;
@@ -309,7 +315,13 @@ void plan(const Args &a, fint g) {
     const double d = std::fabs(x0) < t ? t : x0;
     const double x = x0 + a.persiz * d;
     wrote[k] = x;
-    stepped[k] = x - run.xstage[static_cast<std::size_t>(j) - 1];
+    const double s = x - xbase[j - 1];
+    if (write) {
+      a.x[j - 1] = x;
+      steps[j - 1] = s;
+    } else {
+      stepped[k] = s;
+    }
   }
 }
 
@@ -321,8 +333,8 @@ std::pair<const idx *, std::size_t> columns(fint g) {
           static_cast<std::size_t>(run.col_start[G] - run.col_start[G - 1])};
 }
 
-// Group G's planned values written into X, and its steps into the scratch
-// area.
+// Group G's values, as perturb() without WRITE left them, written into X,
+// and its steps into the scratch area.
 void apply(const Args &a, fint g) {
   const auto [col, n] = columns(g);
   const PlexView v;
@@ -371,7 +383,7 @@ bool start(const Args &a, const Sizes &s) {
     if (!unchanged(s, a.icol)) prepare(s, a.icol);
     std::copy_n(a.f, nae, room(run.fstage, static_cast<std::size_t>(nae)));
     std::copy_n(a.x, ny, room(run.xstage, static_cast<std::size_t>(ny)));
-    plan(a, 1);
+    perturb(a, 1, false);
   } catch (const std::bad_alloc &) {
     return false;
   }
@@ -456,8 +468,7 @@ void step(const Args &a, fint &icallf, fint &ierr) {
     return;
   }
   ++run.igc;
-  plan(a, run.igc);
-  apply(a, run.igc);
+  perturb(a, run.igc, true);
 }
 
 }  // namespace u3::njac

@@ -2,7 +2,6 @@
 // communication runs.
 #include "rcomm.hpp"
 
-#include <cstring>
 #include <string>
 
 #include "equations/message.hpp"
@@ -10,8 +9,7 @@
 
 namespace u3::numeric {
 
-double type_tolerance(std::string_view routine, const double *pertol, fint code, fint j) {
-  if (code >= 0 && code < kTypes) return pertol[code];
+double tolerance_outside(std::string_view routine, fint code, fint j) {
   inconsistency({"!! ", routine, ": variable ", decimal(j), " has the type code ", decimal(code),
                  ", outside 0 to 99; its step uses the tolerance 1.0"});
   return 1.0;
@@ -30,15 +28,10 @@ bool continues_run(std::string_view routine, std::initializer_list<Same> items) 
   return false;
 }
 
-bool holds_written(std::string_view routine, const double *x, const std::int32_t *cols,
-                   const double *wrote, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k) {
-    if (std::memcmp(&x[cols[k] - 1], &wrote[k], sizeof(double)) == 0) continue;
-    inconsistency({"!! ", routine, ": X(", decimal(cols[k]),
-                   ") is not the value the run left there: X is not the run's; the call is refused"});
-    return false;
-  }
-  return true;
+bool not_the_runs_x(std::string_view routine, fint j) {
+  inconsistency({"!! ", routine, ": X(", decimal(j),
+                 ") is not the value the run left there: X is not the run's; the call is refused"});
+  return false;
 }
 
 }  // namespace u3::numeric

@@ -6,6 +6,7 @@
 #define U3_NUMERIC_RCOMM_HPP
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
@@ -17,11 +18,18 @@ namespace u3::numeric {
 // Type codes of the tolerance table PERTOL: 0 to 99.
 constexpr fint kTypes = 100;
 
+// The default tolerance 1.0 (U3GPERTOL's) for variable J, whose type code
+// CODE lies outside the table, with one "!! " line naming ROUTINE, the
+// variable and its code.
+double tolerance_outside(std::string_view routine, fint code, fint j);
+
 // The tolerance of variable J (1-based) whose type code is CODE: PERTOL(CODE)
 // for a code of 0 to 99.  The attribute word's type field holds codes up to
-// 127: for a code outside the table the default tolerance 1.0 (U3GPERTOL's),
-// with one "!! " line naming ROUTINE, the variable and its code.
-double type_tolerance(std::string_view routine, const double *pertol, fint code, fint j);
+// 127: a code outside the table takes tolerance_outside's.
+inline double type_tolerance(std::string_view routine, const double *pertol, fint code, fint j) {
+  if (code >= 0 && code < kTypes) [[likely]] return pertol[code];
+  return tolerance_outside(routine, code, j);
+}
 
 // The largest number of rows, columns or entries that a run or a grouping
 // takes into the library's memory: a larger count is the routine's
@@ -39,11 +47,20 @@ struct Same {
 // call belongs to another run (or to one already ended) and is refused.
 bool continues_run(std::string_view routine, std::initializer_list<Same> items);
 
+// False, with one "!! " line naming ROUTINE and X(J): the caller's X is not
+// the run's.
+bool not_the_runs_x(std::string_view routine, fint j);
+
 // Whether the N values at X (indices COLS, 1-based, into X) hold bit for bit
-// the values WROTE that the run's last call left there; when not, one "!! "
-// line naming ROUTINE: the caller's X is not the run's.
-bool holds_written(std::string_view routine, const double *x, const std::int32_t *cols,
-                   const double *wrote, std::size_t n);
+// the values WROTE that the run's last call left there; when not,
+// not_the_runs_x() of the first that does not.
+inline bool holds_written(std::string_view routine, const double *x, const std::int32_t *cols,
+                          const double *wrote, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k)
+    if (std::memcmp(&x[cols[k] - 1], &wrote[k], sizeof(double)) != 0) [[unlikely]]
+      return not_the_runs_x(routine, cols[k]);
+  return true;
+}
 
 }  // namespace u3::numeric
 
