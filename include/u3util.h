@@ -15,7 +15,8 @@
  * (LPERM, NC, NEWIDX of the ZQ_U3PERM_ routines; LIDX and NNZC of
  * U3_CGID2IDX and U3_CGID2IDX1; NNZC and IDX of U3GIDX_BLK; NBPERM, NBVGRP,
  * IH, IBEAD; LB and LCOPY of a Jacobian vector's copy; ICALLF of U3NPAT; the
- * move of X in U3NJAC's first call, which follows its scratch areas; IERR
+ * move of X in U3NJAC's first call, which follows its scratch areas, and of
+ * X(1) in U3NPAT's call with the base residuals, which follows their bead; IERR
  * after a refused allocation).  These are written through the caller's
  * address after the allocation, so they must not lie in a bead: the engine
  * names the bead of no address, so they cannot be followed.
@@ -495,8 +496,15 @@ U3_API void U3GPERTOL(double pertol[100]);
  * need room for NAE * NY entries.  IERR 0; 1 for a rejected argument (a
  * message, nothing else changed) or a call with ICALLF 1 that belongs to no
  * run or to a run of other sizes (a "!! " line); -1 when the engine refuses
- * room for the run's beads (the run is over).  One run at a time: an
- * unfinished run is given up, its beads released, at the next ICALLF 0. */
+ * room for the run's beads (the run is over), or when NAE or NY is above
+ * 2^31 - 2 (the first call: "!! " line, X untouched).  One run at a time: an
+ * unfinished run is given up, its beads released, at the next ICALLF 0.
+ * A call with ICALLF 1 goes on with the run under way only when NAE and NY
+ * are the run's and X(j) of the variable perturbed last still holds, bit for
+ * bit, the value the run left there; else it is another run's call: IERR 1,
+ * a "!! " line, nothing written, and the run under way goes on.  A type code
+ * (VATTR's type field, 0 to 127) above 99 has no PERTOL element: its step
+ * takes the tolerance 1.0, with a "!! " line, in U3NPAT and U3NJAC alike. */
 U3_API void U3NPAT(const int64_t *nae, const int64_t *ny, double x[], const double xref[], const int64_t vattr[], const double f[], int64_t *nnz, int64_t irow[], int64_t icol[], const double pertol[100], const double *persiz, const double *zertol, const int64_t *imovez, const double *zmvtol, const int64_t *rowoff, int64_t *icallf, int64_t *ierr);
 /* Remove in place the entries whose variable VATTR(ICOL(k)) is fixed: each
  * removed entry near the front takes the last kept entry from the back; NNZ
@@ -512,7 +520,9 @@ U3_API void U3_COMPRESS_PAT(const int64_t vattr[], int64_t irow[], int64_t icol[
  * order given.  NBVGRP the new variable grouping bead (8 words: NY, NAE, NZ,
  * MAXGRP, group-list bead, -, row-pointer bead, -), 0 when ROWOFF < 0 or the
  * engine refuses an area.  IERR 0, or 1 (message, NBVGRP untouched) when
- * NAE, NY or NZ is below 1.  IROW is not written. */
+ * NAE, NY or NZ is below 1.  IROW is not written.  NZ above 2^31 - 2 is
+ * the engine's refusal (NBVGRP 0, IERR 0); a row that ROWOFF would carry
+ * below the smallest INTEGER lies outside 1..NAE, as any such row. */
 U3_API void U3VGRP(const int64_t *nae, const int64_t *ny, const int64_t *nz, const int64_t irow[], const int64_t icol[], const int64_t vattr[], const int64_t *rowoff, const int64_t *ifxflg, int64_t *nbvgrp, int64_t *ierr);
 /* A new variable grouping bead holding a copy of the grouping record at plex
  * index IH; NBVGRP 0 when IH is 0 or a size of the record is below 1. */
@@ -540,7 +550,16 @@ U3_API void U3FGRP(int64_t *nbgrp);
  * group; a column whose step is zero leaves its entries alone.  IERR 1 (with
  * its message) when the grouping is rejected or no room is left for the
  * run; ICALLF other than 0 and 1 does nothing.  One run at a time; an
- * abandoned run's scratch goes back at the next call with ICALLF 0. */
+ * abandoned run's scratch goes back at the next call with ICALLF 0.
+ * The group list is walked by its sizes: a group of size 0 is one word and
+ * the next group follows it.  A type code above 99 takes the tolerance 1.0
+ * (see U3NPAT).  A call with ICALLF 1 goes on with the run that the last
+ * call with ICALLF 0 started only when NBGRP, and the bead's NY, NAE, NZ and
+ * MAXGRP, are what that call found, and (after the first call with ICALLF
+ * 1) every column of the group perturbed last holds in X, bit for bit, the
+ * value the run left there.  Else, or with no run under way, the call
+ * belongs to another run: IERR 1, a "!! " line, X, F and AJAC untouched,
+ * and the run under way goes on. */
 U3_API void U3NJAC(const int64_t *nbgrp, double x[], const double xref[], const int64_t vattr[], double f[], const int64_t icol[], const double pertol[], const double *persiz, double ajac[], int64_t *icallf, int64_t *ierr);
 
 /* ---- EO list accessors -------------------------------------------------------- */

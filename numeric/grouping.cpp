@@ -2,11 +2,13 @@
 // grouping bead, and the release of such a bead.
 #include "grouping.hpp"
 
+#include <new>
 #include <vector>
 
 #include "count.hpp"
 #include "grouping_bead.hpp"
 #include "nu_message.hpp"
+#include "rcomm.hpp"
 
 namespace u3::vgrp {
 
@@ -38,10 +40,21 @@ void group(const Pattern &p, fint ifxflg, fint &nbvgrp, fint &ierr) {
   // allocated (the caller's arrays may lie in the plex), rows from 1.  A
   // column outside 1..NY has no attribute word to read: its entry is not
   // flagged, and the grouping leaves it out.
+  // A pattern that the library cannot hold is the grouping's allocation
+  // failure: no bead.  A row that the offset would carry below the smallest
+  // INTEGER lies outside 1..NAE all the same: it becomes 0.
+  if (p.nz > numeric::kMaxCount) return;
   const std::size_t nz = fcount(p.nz);
-  std::vector<fint> rows(p.irow, p.irow + nz), cols(p.icol, p.icol + nz), fixed(nz, 0);
+  std::vector<fint> rows, cols, fixed;
+  try {
+    rows.assign(p.irow, p.irow + nz);
+    cols.assign(p.icol, p.icol + nz);
+    fixed.assign(nz, 0);
+  } catch (const std::bad_alloc &) {
+    return;
+  }
   for (std::size_t k = 0; k < nz; ++k) {
-    rows[k] -= p.rowoff;
+    if (__builtin_sub_overflow(rows[k], p.rowoff, &rows[k])) rows[k] = 0;
     const fint j = cols[k];
     if (ifxflg != 0 && j >= 1 && j <= p.ny) fixed[k] = is_true(U3VFXD(&p.vattr[j - 1])) ? 1 : 0;
   }

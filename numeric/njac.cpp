@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "bead.hpp"
+#include "equations/message.hpp"
 #include "grouping_bead.hpp"
 #include "nu_message.hpp"
+#include "rcomm.hpp"
 
 namespace u3::njac {
 
@@ -35,8 +37,11 @@ struct Found {
 
 // The state of the run under way.
 struct Run {
+  bool active = false;  // from ICALLF 0 to the end of the run
   fint igc = 0;  // the group perturbed last, 0 before the first
-  fint ny = 0, nae = 0, nz = 0, maxgrp = 0;
+  // The grouping bead and its sizes as the run's ICALLF 0 call found them:
+  // every later call of the run must give the same.
+  fint nbgrp = 0, ny = 0, nae = 0, nz = 0, maxgrp = 0;
   // Scratch areas of the plex, 0 when not held.
   fint fbase = 0, xbase = 0, steps = 0, groups = 0;
   // The groups found in the list: groups 1 to LISTED have columns, the
@@ -64,6 +69,9 @@ struct Run {
   } source;
   // The base residuals and point as the first call read them.
   std::vector<double> fstage, xstage;
+  // What the last call left in X for the group it perturbed (its columns in
+  // list order), and the steps taken: the run's X is known again by them.
+  std::vector<double> wrote, stepped;
 };
 Run run;
 
@@ -195,13 +203,14 @@ void prepare(const Sizes &s, const fint *icol) {
   const fint list_len = b.list_len, ptr_len = b.ptr_len, llist = b.llist, lptr = b.lptr;
   const PlexView v;
 
-  // The group list, walked as far as it holds whole groups: an empty or
-  // overlong group ends it.  Every group read has a size word and a column,
-  // so there are at most LIST_LEN / 2 of them.
+  // The group list, walked by the sizes as far as it holds whole groups: a
+  // group of size 0 is one word, and the next group follows it; a negative
+  // size or a group longer than the rest of the list ends the walk.  Every
+  // group read has a size word, so there are at most LIST_LEN of them.
   const auto nyz = static_cast<std::size_t>(ny) + 1;
   idx *group_of = room(run.group_of, nyz);
   std::fill_n(group_of, nyz, 0);
-  const fint most = std::min(maxgrp, list_len / 2);
+  const fint most = std::min(maxgrp, list_len);
   idx *col_start = room(run.col_start, static_cast<std::size_t>(most) + 1);
   idx *cols = room(run.cols, static_cast<std::size_t>(list_len));
   idx ncols = 0;
@@ -211,7 +220,7 @@ void prepare(const Sizes &s, const fint *icol) {
   while (g < most && pos < list_len) {
     const fint n = v.IB(llist + pos);
     read = pos + 1;
-    if (n <= 0 || n > list_len - pos - 1) break;
+    if (n < 0 || n > list_len - pos - 1) break;
     read = pos + n + 1;
     ++g;
     for (fint k = 1; k <= n; ++k) {
@@ -282,24 +291,63 @@ void prepare(const Sizes &s, const fint *icol) {
   src.valid = true;
 }
 
-// Perturbs group G's columns; the steps taken go to the scratch area.
-void perturb(const Args &a, fint g) {
+// Group G's columns perturbed from X, XREF, VATTR and PERTOL: their new
+// values, kept to know the run's X again, and the steps taken from the base
+// point (after rounding).  With WRITE the values go into X and the steps
+// into the scratch area at once; without, the caller's arrays are only read
+// and the steps are kept in the library's memory for apply().
+void perturb(const Args &a, fint g, bool write) {
   if (g > run.listed) return;
   const idx *col = run.cols.data() + run.col_start[static_cast<std::size_t>(g) - 1];
   const idx *end = run.cols.data() + run.col_start[static_cast<std::size_t>(g)];
-  for (; col != end; ++col) {
-    const fint j = *col;
+  const auto n = static_cast<std::size_t>(end - col);
+  double *wrote = room(run.wrote, n);
+  double *stepped = write ? nullptr : room(run.stepped, n);
+  const double *xbase = run.xstage.data();
+  const PlexView v;
+  double *steps = write ? &v.B(run.steps) : nullptr;
+  for (std::size_t k = 0; k < n; ++k) {
+    const fint j = col[k];
     fint code = 0;
     U3VGPT(&a.vattr[j - 1], &code);
-    // A code outside the table reads tolerance 0's entry, not beyond it.
-    if (code < 0 || code > 99) code = 0;
-    const double t = a.pertol[code] * a.xref[j - 1];
-    double &x = a.x[j - 1];
-    const double d = std::fabs(x) < t ? t : x;
-    x = x + a.persiz * d;
-    const PlexView v;
-    v.B(run.steps + j - 1) = x - v.B(run.xbase + j - 1);
+    const double t = numeric::type_tolerance("u3njac", a.pertol, code, j) * a.xref[j - 1];
+    const double x0 = a.x[j - 1];
+    const double d = std::fabs(x0) < t ? t : x0;
+    const double x = x0 + a.persiz * d;
+    wrote[k] = x;
+    const double s = x - xbase[j - 1];
+    if (write) {
+      a.x[j - 1] = x;
+      steps[j - 1] = s;
+    } else {
+      stepped[k] = s;
+    }
   }
+}
+
+// The columns of group G (list order) and their number.
+std::pair<const idx *, std::size_t> columns(fint g) {
+  if (g > run.listed) return {nullptr, 0};
+  const auto G = static_cast<std::size_t>(g);
+  return {run.cols.data() + run.col_start[G - 1],
+          static_cast<std::size_t>(run.col_start[G] - run.col_start[G - 1])};
+}
+
+// Group G's values, as perturb() without WRITE left them, written into X,
+// and its steps into the scratch area.
+void apply(const Args &a, fint g) {
+  const auto [col, n] = columns(g);
+  const PlexView v;
+  for (std::size_t k = 0; k < n; ++k) {
+    a.x[col[k] - 1] = run.wrote[k];
+    v.B(run.steps + col[k] - 1) = run.stepped[k];
+  }
+}
+
+// Whether X holds what the run's last call left in it.
+bool x_is_the_runs(const Args &a) {
+  const auto [col, n] = columns(run.igc);
+  return numeric::holds_written("u3njac", a.x, col, run.wrote.data(), n);
 }
 
 // Credits group G's entries and restores its columns.
@@ -322,22 +370,20 @@ void credit(const Args &a, fint g) {
   for (; col != cend; ++col) x[*col - 1] = xbase[*col - 1];
 }
 
-// The first call with ICALLF 1: the base point kept, the grouping read.
+// The first call with ICALLF 1: the base point kept, the grouping read,
+// group 1 perturbed.  Everything the call reads of the caller's arrays is
+// read before the scratch areas are allocated: they may lie in the plex,
+// which the allocations may move.  X is written only once the areas are
+// there, so that a refusal leaves it as it was.
 bool start(const Args &a, const Sizes &s) {
   release_scratch();
   if (std::max({s.ny, s.nae, s.nz}) > kMaxPositions) return false;
-  run.ny = s.ny;
-  run.nae = s.nae;
-  run.nz = s.nz;
-  run.maxgrp = s.maxgrp;
   const fint nae = s.nae, ny = s.ny;
-  // The caller's residuals, point and columns are read before the scratch
-  // areas are allocated: they may lie in the plex, which the allocations
-  // may move.
   try {
     if (!unchanged(s, a.icol)) prepare(s, a.icol);
     std::copy_n(a.f, nae, room(run.fstage, static_cast<std::size_t>(nae)));
     std::copy_n(a.x, ny, room(run.xstage, static_cast<std::size_t>(ny)));
+    perturb(a, 1, false);
   } catch (const std::bad_alloc &) {
     return false;
   }
@@ -355,6 +401,10 @@ bool start(const Args &a, const Sizes &s) {
   std::copy_n(run.fstage.data(), nae, &v.B(run.fbase));
   std::copy_n(run.xstage.data(), ny, &v.B(run.xbase));
   for (fint j = 1; j <= ny; ++j) v.IB(run.groups + j - 1) = run.group_of[static_cast<std::size_t>(j)];
+  run.igc = 1;
+  // Through the caller's address: what follows an allocation can be written
+  // nowhere else (see u3util.h).
+  apply(a, 1);
   return true;
 }
 
@@ -369,31 +419,56 @@ void step(const Args &a, fint &icallf, fint &ierr) {
   ierr = 0;
   if (icallf == 0) {
     release_scratch();
+    run.active = true;
     run.igc = 0;
+    run.nbgrp = a.nbgrp;
+    run.ny = s.ny;
+    run.nae = s.nae;
+    run.nz = s.nz;
+    run.maxgrp = s.maxgrp;
     icallf = 1;
     return;
   }
   if (icallf != 1) return;
+  // A call that goes on with no run, or with another run's grouping, sizes
+  // or X, is refused, and the run under way (if any) is left as it was.
+  if (!run.active) {
+    inconsistency({"!! u3njac: ICALLF is 1 but no Jacobian run is under way; a run starts with "
+                   "ICALLF 0"});
+    ierr = 1;
+    return;
+  }
+  if (!numeric::continues_run("u3njac", {{"NBGRP", a.nbgrp, run.nbgrp},
+                                         {"NY", s.ny, run.ny},
+                                         {"NAE", s.nae, run.nae},
+                                         {"NZ", s.nz, run.nz},
+                                         {"MAXGRP", s.maxgrp, run.maxgrp}}) ||
+      (run.igc > 0 && !x_is_the_runs(a))) {
+    ierr = 1;
+    return;
+  }
   if (run.igc == 0) {
     if (!start(a, s)) {
-      // No room for the run's scratch: nothing is touched, and the caller
-      // is told rather than asked again for the same evaluation.
+      // No room for the run's scratch: nothing is touched, the run is over,
+      // and the caller is told rather than asked again for the same
+      // evaluation.
+      run.active = false;
       ierr = 1;
-      return;
     }
-  } else {
-    credit(a, run.igc);
-    if (run.igc >= run.maxgrp) {
-      const PlexView v;
-      for (fint i = 0; i < run.nae; ++i) a.f[i] = v.B(run.fbase + i);
-      release_scratch();
-      run.igc = 0;
-      icallf = 2;
-      return;
-    }
+    return;
+  }
+  credit(a, run.igc);
+  if (run.igc >= run.maxgrp) {
+    const PlexView v;
+    for (fint i = 0; i < run.nae; ++i) a.f[i] = v.B(run.fbase + i);
+    release_scratch();
+    run.igc = 0;
+    run.active = false;
+    icallf = 2;
+    return;
   }
   ++run.igc;
-  perturb(a, run.igc);
+  perturb(a, run.igc, true);
 }
 
 }  // namespace u3::njac

@@ -16,7 +16,10 @@
 // column's group while the run goes on; a run abandoned before its end
 // gives them back at the next call with ICALLF 0.  A column whose step
 // came out as zero leaves its entries as the caller put them.
-// One run at a time in the process; not re-entrant.
+// One run at a time in the process; not re-entrant.  A call with ICALLF 1
+// must give the grouping bead and sizes that the run's ICALLF 0 call found,
+// and an X whose columns of the group perturbed last hold what the run left
+// there (rcomm.hpp): any other call is refused and the run goes on.
 #ifndef U3_NUMERIC_NJAC_HPP
 #define U3_NUMERIC_NJAC_HPP
 

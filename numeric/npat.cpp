@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "equations/message.hpp"
 #include "equations/names.hpp"
 #include "nu_message.hpp"
+#include "rcomm.hpp"
 
 namespace u3::npat {
 
@@ -26,6 +29,7 @@ struct Run {
   fint base_f = 0;     // REAL bead: the base residuals, NAE words (0 until made)
   fint ny = 0, nae = 0;
   fint nnz = 0;        // the entries found so far
+  double xj = 0;       // the value the last call left in X(J)
 };
 Run run;
 
@@ -91,22 +95,22 @@ fint bead_of_staged(fint n) {
 
 // ---- perturbation ------------------------------------------------------------------
 
-// Perturbs variable J (1-based) of X; records its type code.
-void perturb(const Settings &s, const Arrays &a, fint j) {
+// The perturbed value of variable J (1-based) of X; records its type code.
+// Only reads: the caller writes it, at the moment its own rule allows.
+double perturbed(const Settings &s, const Arrays &a, fint j) {
   fint code = 0;
   U3VGPT(&a.vattr[j - 1], &code);
   run.ivtyp = code;
-  double tol = 1.0;
-  if (code >= 0 && code < kTypes) {
-    tol = a.pertol[code];
-  } else {
-    // Outside the table: the default tolerance.
-    inconsistency({"!! u3npat: variable ", decimal(j), " has the type code ", decimal(code),
-                   ", outside 0 to 99; its step uses the tolerance 1.0"});
-  }
-  double &xj = a.x[j - 1];
+  const double tol = numeric::type_tolerance("u3npat", a.pertol, code, j);
+  const double xj = a.x[j - 1];
   const double t = tol * a.xref[j - 1];
-  xj += t > std::fabs(xj) ? s.persiz * t : s.persiz * xj;
+  return xj + (t > std::fabs(xj) ? s.persiz * t : s.persiz * xj);
+}
+
+// Variable J of X perturbed, the value kept to know the run's X again.
+void perturb(const Settings &s, const Arrays &a, fint j) {
+  run.xj = perturbed(s, a, j);
+  a.x[j - 1] = run.xj;
 }
 
 // ---- the calls ----------------------------------------------------------------------
@@ -114,12 +118,23 @@ void perturb(const Settings &s, const Arrays &a, fint j) {
 void first_call(const Settings &s, const Arrays &a, fint &nnz, fint &icallf, fint &ierr) {
   // A run left unfinished gives its beads back now.
   if (run.active) end_run();
+  // A run that the library cannot hold: refused before X is read or moved.
+  if (s.ny > numeric::kMaxCount || s.nae > numeric::kMaxCount) {
+    inconsistency({"!! u3npat: no room for a pattern run of ", decimal(s.nae), " equations and ",
+                   decimal(s.ny), " variables"});
+    ierr = kNoRoom;
+    return;
+  }
   nnz = 0;
   if (s.imovez == 1)
     for (fint j = 0; j < s.ny; ++j)
       if (a.x[j] == 0.0) a.x[j] = s.zmvtol;
-  staged.assign(a.x, a.x + s.ny);
-  const fint base_x = bead_of_staged(s.ny);
+  try {
+    staged.assign(a.x, a.x + s.ny);
+  } catch (const std::bad_alloc &) {
+    staged.clear();
+  }
+  const fint base_x = staged.size() == static_cast<std::size_t>(s.ny) ? bead_of_staged(s.ny) : 0;
   if (base_x == 0) {
     inconsistency({"!! u3npat: no room in the plex for the base point of ", decimal(s.ny),
                    " variables"});
@@ -135,21 +150,29 @@ void first_call(const Settings &s, const Arrays &a, fint &nnz, fint &icallf, fin
 }
 
 // The call with the base residuals: they are kept, variable 1 is perturbed.
+// Everything the call reads is read before the bead is made (the caller's
+// arrays may lie in the plex, which the allocation may move); X(1) is
+// written only once the bead is there, so that a refused bead leaves X as
+// it was and nothing is to be put back.
 void base_call(const Settings &s, const Arrays &a, fint &icallf, fint &ierr) {
-  staged.assign(a.f, a.f + s.nae);
-  perturb(s, a, 1);
-  const fint base_f = bead_of_staged(s.nae);
+  try {
+    staged.assign(a.f, a.f + s.nae);
+  } catch (const std::bad_alloc &) {
+    staged.clear();
+  }
+  const double x1 = perturbed(s, a, 1);
+  const fint base_f = staged.size() == static_cast<std::size_t>(s.nae) ? bead_of_staged(s.nae) : 0;
   if (base_f == 0) {
     inconsistency({"!! u3npat: no room in the plex for the base residuals of ", decimal(s.nae),
                    " equations; the pattern run is abandoned"});
-    const fint loc = bead::locate_real(run.base_x);
-    if (loc > 0) a.x[0] = B(loc);
     end_run();
     ierr = kNoRoom;
     return;
   }
   run.base_f = base_f;
   run.j = 1;
+  run.xj = x1;
+  a.x[0] = x1;
   icallf = 1;
 }
 
@@ -214,9 +237,14 @@ void step(const Settings &s, const Arrays &a, fint &nnz, fint &icallf, fint &ier
     ierr = kRejected;
     return;
   }
-  if (s.ny != run.ny || s.nae != run.nae) {
-    inconsistency({"!! u3npat: NAE ", decimal(s.nae), " and NY ", decimal(s.ny),
-                   " differ from the run's ", decimal(run.nae), " and ", decimal(run.ny)});
+  if (!numeric::continues_run("u3npat", {{"NAE", s.nae, run.nae}, {"NY", s.ny, run.ny}})) {
+    ierr = kRejected;
+    return;
+  }
+  // The variable perturbed last holds what the run left there, or the X
+  // given is another run's.
+  const std::int32_t col = static_cast<std::int32_t>(run.j);
+  if (run.j > 0 && !numeric::holds_written("u3npat", a.x, &col, &run.xj, 1)) {
     ierr = kRejected;
     return;
   }

@@ -11,12 +11,13 @@
 #ifndef U3_NUMERIC_NPAT_HPP
 #define U3_NUMERIC_NPAT_HPP
 
+#include "rcomm.hpp"
 #include "u3frame.hpp"
 
 namespace u3::npat {
 
 // Type codes of the tolerance table: 0 to 99.
-constexpr fint kTypes = 100;
+constexpr fint kTypes = numeric::kTypes;
 
 // Every tolerance 1.0.
 void default_tolerances(double pertol[kTypes]);

@@ -365,6 +365,80 @@ struct NpatCall {
   std::int64_t nnz = 0, icallf = 0, ierr = -9, calls = 0;
 };
 
+// A whole U3NJAC run over the grouping NB of three columns (f1 = x1 x2,
+// f2 = x2^2, f3 = 3 x3 over (1,1), (1,2), (2,2), (3,3)), with the arrays that
+// IN_PLEX names lying in beads of the plex ("F", "ICOL", "XREF", "VATTR",
+// "PERTOL"; the others the caller's own): X after every call, then AJAC.
+// Type codes 1 to 3 with tolerances of their own, and X(1) 0, so that the
+// steps depend on XREF, VATTR and PERTOL.
+Reals njac_trace(std::int64_t nb, const std::string &in_plex) {
+  auto residuals = [](const Reals &x) { return Reals{x[0] * x[1], x[1] * x[1], 3.0 * x[2]}; };
+  const Words icol = {1, 2, 2, 3};
+  Words vattr(3, 0);
+  for (std::int64_t j = 0; j < 3; ++j) {
+    const std::int64_t code = j + 1;
+    U3VPPT(&vattr[static_cast<std::size_t>(j)], &code);
+  }
+  Reals pertol(100, 1.0), xref = {0.5, 2.0, 3.0};
+  for (std::size_t k = 0; k < pertol.size(); ++k) pertol[k] = 1.0 + 0.125 * static_cast<double>(k);
+  Reals x = {0.0, 2.0, 3.0}, f = residuals(x), ajac(4, -1.0), trace;
+  const PlexWords pf(bits(f)), pcol(icol), pxref(bits(xref)), pvattr(vattr), ppertol(bits(pertol));
+  auto where = [&](const char *name) { return in_plex.find(name) != std::string::npos; };
+  const double persiz = 1e-6;
+  std::int64_t icallf = 0, ierr = 0, calls = 0;
+  while (icallf != 2 && ierr == 0 && calls < 20) {
+    double *fa = where("F") ? reinterpret_cast<double *>(pf.at()) : f.data();
+    U3NJAC(&nb, x.data(), where("XREF") ? reinterpret_cast<const double *>(pxref.at()) : xref.data(),
+           where("VATTR") ? pvattr.at() : vattr.data(), fa, where("ICOL") ? pcol.at() : icol.data(),
+           where("PERTOL") ? reinterpret_cast<const double *>(ppertol.at()) : pertol.data(), &persiz,
+           ajac.data(), &icallf, &ierr);
+    ++calls;
+    trace.insert(trace.end(), x.begin(), x.end());
+    f = residuals(x);
+    std::memcpy(pf.at(), f.data(), f.size() * sizeof(double));
+  }
+  if (ierr != 0 || icallf != 2) return {};
+  trace.insert(trace.end(), ajac.begin(), ajac.end());
+  return trace;
+}
+
+// A whole U3NPAT run of NpatCall(3, 3)'s model with the arrays that IN_PLEX
+// names in beads of the plex ("F", "XREF", "VATTR", "PERTOL"): X after every
+// call, then the pattern.  Type codes 1 to 3, tolerances of their own, X(2)
+// 0, so that the steps depend on them.
+Words npat_trace(const std::string &in_plex) {
+  NpatCall c(3, 3);
+  c.x[1] = 0.0;
+  c.xref = {0.5, 2.0, 3.0};
+  for (std::int64_t j = 0; j < 3; ++j) {
+    const std::int64_t code = j + 1;
+    U3VPPT(&c.vattr[static_cast<std::size_t>(j)], &code);
+  }
+  for (std::size_t k = 0; k < c.pertol.size(); ++k) c.pertol[k] = 1.0 + 0.125 * static_cast<double>(k);
+  const PlexWords pf(bits(c.f)), pxref(bits(c.xref)), pvattr(c.vattr), ppertol(bits(c.pertol));
+  auto where = [&](const char *name) { return in_plex.find(name) != std::string::npos; };
+  const double persiz = 1e-6, zertol = 1e-12, zmvtol = 0.01;
+  const std::int64_t imovez = 0, rowoff = 0;
+  Words trace;
+  while (c.icallf != 2 && c.calls < 10) {
+    U3NPAT(&c.nae, &c.ny, c.x.data(), where("XREF") ? reinterpret_cast<const double *>(pxref.at()) : c.xref.data(),
+           where("VATTR") ? pvattr.at() : c.vattr.data(),
+           where("F") ? reinterpret_cast<const double *>(pf.at()) : c.f.data(), &c.nnz, c.irow.data(),
+           c.icol.data(), where("PERTOL") ? reinterpret_cast<const double *>(ppertol.at()) : c.pertol.data(),
+           &persiz, &zertol, &imovez, &zmvtol, &rowoff, &c.icallf, &c.ierr);
+    ++c.calls;
+    if (c.ierr != 0) return {};
+    const Words xb = bits(c.x);
+    trace.insert(trace.end(), xb.begin(), xb.end());
+    for (std::size_t i = 0; i < c.f.size(); ++i) c.f[i] = (c.x[0] + 1.0) * c.x[i % c.x.size()];
+    std::memcpy(pf.at(), c.f.data(), c.f.size() * sizeof(double));
+  }
+  if (c.icallf != 2) return {};
+  trace.insert(trace.end(), c.irow.begin(), c.irow.begin() + c.nnz);
+  trace.insert(trace.end(), c.icol.begin(), c.icol.begin() + c.nnz);
+  return trace;
+}
+
 // One substream transfer of STREAM's data over IMAP (NCOMP its length),
 // from word SUBPOS: through the plain entry, or with ISUB > 0 through the
 // given-index entry (SUBPOS as its element ISUB, 1 elsewhere).
@@ -1807,6 +1881,33 @@ const std::vector<Row> &rows() {
          p.check(nb == 0, "a bead from a record that does not fit");
          RTO_IFREE(&ih);
        }},
+      {"VGRP_EntriesThatCannotBeAllocated",
+       "U3VGRP with NZ 2^42 over arrays of one entry",
+       "NBVGRP 0, IERR 0, nothing thrown, nothing read beyond the arrays, nothing allocated", holds,
+       [](Probe &p) {
+         const std::int64_t one = 1, zero = 0, nz = std::int64_t{1} << 42;
+         Guarded<std::int64_t> irow(Words{1}), icol(Words{1}), vattr(Words{0});
+         std::int64_t nb = -1, ierr = -1;
+         const std::int64_t before = u3host::allocation_count();
+         U3VGRP(&one, &one, &nz, irow.data(), icol.data(), vattr.data(), &zero, &one, &nb, &ierr);
+         p.check(nb == 0 && ierr == 0, "NBVGRP " + std::to_string(nb) + ", IERR " + std::to_string(ierr));
+         p.check(u3host::allocation_count() == before, "the plex asked");
+         p.check(irow.inner() == Words{1} && irow.guards_intact(), "IROW written");
+       }},
+      {"VGRP_RowOffsetNearTheLargestInteger",
+       "U3VGRP with ROWOFF the largest INTEGER less 1 over rows the largest INTEGER (row 1), "
+       "-5 and the smallest INTEGER (below every row)",
+       "no signed overflow; a grouping bead of the entry in row 1, IROW as given", holds,
+       [](Probe &p) {
+         const std::int64_t nae = 1, ny = 2, nz = 3, rowoff = kMax - 1, ifx = 0;
+         const Words rows = {kMax, -5, INT64_MIN};
+         Guarded<std::int64_t> irow(rows), icol(Words{1, 2, 2}), vattr(Words{0, 0});
+         std::int64_t nb = -1, ierr = -1;
+         U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &rowoff, &ifx, &nb, &ierr);
+         p.check(ierr == 0 && nb > 0, "no grouping bead");
+         p.check(irow.inner() == rows && irow.guards_intact(), "IROW changed");
+         if (nb > 0) U3FGRP(&nb);
+       }},
       {"VGRP_BeadWithArraysGoneOrShort",
        "U3VGRP_READ_FM_BEAD of a grouping bead whose group-list bead is released and whose "
        "row-pointer bead is shorter than NAE + 1 words",
@@ -1896,6 +1997,24 @@ const std::vector<Row> &rows() {
          p.check(std::abs(want[0] - 2.0) < 1e-4 && std::abs(want[3] - 3.0) < 1e-4,
                  "the run outside the plex is not the Jacobian");
          p.check(got == want, "AJAC differs");
+         U3FGRP(&grp);
+       }},
+      {"NJAC_ReferencesAttributesAndTolerancesInPlexBeads",
+       "a whole U3NJAC run, under stress, with XREF, VATTR and PERTOL, each alone and all with F "
+       "and ICOL, in beads of the plex (the run's first call with ICALLF 1 allocates its scratch "
+       "areas and perturbs the first group)",
+       "X after every call and AJAC bit for bit as with the arrays outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         const std::int64_t nae = 3, ny = 3, nz = 4, zero = 0;
+         const Words irow = {1, 1, 2, 3}, icol = {1, 2, 2, 3}, vattr(3, 0);
+         std::int64_t grp = 0, ierr = -9;
+         U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &zero, &zero, &grp, &ierr);
+         p.check(ierr == 0 && grp > 0, "no grouping");
+         const Reals want = njac_trace(grp, "");
+         p.check(!want.empty(), "the run outside the plex did not end");
+         for (const char *in : {"XREF", "VATTR", "PERTOL", "F ICOL XREF VATTR PERTOL"})
+           p.check(njac_trace(grp, in) == want, std::string("X or AJAC differ with ") + in + " in the plex");
          U3FGRP(&grp);
        }},
       // ---- sort permutations ---------------------------------------------------------------
@@ -2073,6 +2192,71 @@ const std::vector<Row> &rows() {
          while (c.icallf == 1 && c.calls < 8) c.call();
          p.check(c.icallf == 2 && c.ierr == 0, "the run did not end");
          p.check(u3host::census().call_beads == 0, "the run's beads stay");
+       }},
+      {"NPAT_ReferencesAttributesTolerancesAndResidualsInPlexBeads",
+       "a whole U3NPAT run, under stress, with XREF, VATTR, PERTOL and F, each alone and all "
+       "together, in beads of the plex (the call with the base residuals makes their bead, "
+       "then perturbs variable 1)",
+       "X after every call and the pattern as with the arrays outside the plex", holds,
+       [](Probe &p) {
+         stress();
+         const Words want = npat_trace("");
+         p.check(!want.empty(), "the run outside the plex did not end");
+         for (const char *in : {"XREF", "VATTR", "PERTOL", "F", "F XREF VATTR PERTOL"})
+           p.check(npat_trace(in) == want, std::string("X or the pattern differ with ") + in + " in the plex");
+       }},
+      {"NPAT_XInAPlexBeadBaseResidualsRefused",
+       "U3NPAT, under stress, with X in a bead of the plex, whose call with the base residuals "
+       "has their bead refused",
+       "IERR -1 and a '!! ' line; X as it was, nothing written through an address the plex "
+       "left", holds,
+       [](Probe &p) {
+         stress();
+         NpatCall c(2, 2);
+         PlexWords px(bits(c.x));
+         auto call = [&] {
+           const double persiz = 1e-6, zertol = 1e-12, zmvtol = 0.01;
+           const std::int64_t imovez = 0, rowoff = 0;
+           U3NPAT(&c.nae, &c.ny, reinterpret_cast<double *>(px.at()), c.xref.data(), c.vattr.data(), c.f.data(),
+                  &c.nnz, c.irow.data(), c.icol.data(), c.pertol.data(), &persiz, &zertol, &imovez, &zmvtol,
+                  &rowoff, &c.icallf, &c.ierr);
+         };
+         call();
+         p.check(c.ierr == 0 && c.icallf == 1, "the first call");
+         const std::size_t mark = p.out().size();
+         u3host::fail_allocation_at(1);
+         call();
+         u3host::fail_allocation_at(0);
+         p.check(c.ierr == -1, "IERR " + std::to_string(c.ierr));
+         p.check(p.inconsistency_since(mark), "no '!! ' line");
+         p.check(px.words() == bits(Reals{1.5, 2.5}), "X changed");
+         p.check(u3host::check_guards(), "a guard word was written");
+       }},
+      {"NPAT_CountsThatCannotBeAllocated",
+       "U3NPAT's first call with NY 2^40 and with NAE 2^40 (X, F and the rest of one or two "
+       "elements)",
+       "IERR -1 and a '!! ' line, nothing thrown, X untouched, nothing allocated", holds,
+       [](Probe &p) {
+         const std::int64_t big = std::int64_t{1} << 40;
+         for (const bool big_ny : {true, false}) {
+           const std::int64_t nae = big_ny ? 2 : big, ny = big_ny ? big : 2;
+           Guarded<double> x(Reals{0.0, 2.0}), xref(Reals{1.0, 1.0}), f(Reals{0.0, 0.0});
+           Guarded<std::int64_t> vattr(2, 0), irow(4, 0), icol(4, 0);
+           const Reals pertol(100, 1.0);
+           const double persiz = 1e-6, zertol = 1e-12, zmvtol = 0.01;
+           const std::int64_t imovez = 1, rowoff = 0;
+           std::int64_t nnz = 5, icallf = 0, ierr = -9;
+           const std::int64_t before = u3host::allocation_count();
+           const std::size_t mark = p.out().size();
+           U3NPAT(&nae, &ny, x.data(), xref.data(), vattr.data(), f.data(), &nnz, irow.data(), icol.data(),
+                  pertol.data(), &persiz, &zertol, &imovez, &zmvtol, &rowoff, &icallf, &ierr);
+           const std::string what = big_ny ? "NY 2^40: " : "NAE 2^40: ";
+           p.check(ierr == -1 && icallf == 0, what + "IERR " + std::to_string(ierr));
+           p.check(p.inconsistency_since(mark), what + "no '!! ' line");
+           p.check(x.inner() == Reals{0.0, 2.0} && x.guards_intact() && irow.untouched() && icol.untouched(),
+                   what + "an array written");
+           p.check(u3host::allocation_count() == before, what + "the plex asked");
+         }
        }},
       {"COMPRESS_PAT_ColumnsBelowOne",
        "U3_COMPRESS_PAT over entries whose columns are 0 and -3, beside one of column 1 whose "

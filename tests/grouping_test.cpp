@@ -155,20 +155,23 @@ TEST_F(Grouping, RowOffsetAndFixedVariables) {
   EXPECT_EQ(b.ptr, (Words{1, 3, 5, 6}));
   release(nb);
 
-  // Column 2 fixed: with IFXFLG 1 its entries are left out and it is in no
-  // group, so that columns 1 and 3 make one; with IFXFLG 0 the flag is not
-  // read.
+  // Column 2 fixed: with IFXFLG 1 (or any value but 0) its entries are left
+  // out and it is in no group, so that columns 1 and 3 make one; with
+  // IFXFLG 0 the flag is not read.
   const Pattern f = two_rows();
   Words vattr(3, 0);
   U3FXV(&vattr[1]);
-  nb = vgrp(f, 0, 1, vattr);
-  Bead fx = read_bead(nb);
-  EXPECT_EQ(fx.head[3], 1);
-  ASSERT_EQ(fx.groups.size(), 1u);
-  EXPECT_EQ(fx.groups[0], (Words{1, 3}));
-  release(nb);
+  for (const std::int64_t ifx : {1, 2, -1}) {
+    SCOPED_TRACE("IFXFLG " + std::to_string(ifx));
+    nb = vgrp(f, 0, ifx, vattr);
+    const Bead marked = read_bead(nb);
+    EXPECT_EQ(marked.head[3], 1);
+    ASSERT_EQ(marked.groups.size(), 1u);
+    EXPECT_EQ(marked.groups[0], (Words{1, 3}));
+    release(nb);
+  }
   nb = vgrp(f, 0, 0, vattr);
-  fx = read_bead(nb);
+  Bead fx = read_bead(nb);
   EXPECT_EQ(fx.head[3], 2);
   release(nb);
 }

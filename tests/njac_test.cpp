@@ -27,7 +27,8 @@ constexpr double kUnset = -4242.0;
 // A grouping bead made by hand: sizes, the group list and the row pointers.
 std::int64_t grouping_bead(std::int64_t ny, std::int64_t nae, std::int64_t nz, std::int64_t maxgrp,
                            Words list, const Words &ptr) {
-  list.resize(static_cast<std::size_t>(2 * ny), 0);
+  // At least 2 x NY words, as U3VGRP makes it; a longer list is kept whole.
+  if (list.size() < static_cast<std::size_t>(2 * ny)) list.resize(static_cast<std::size_t>(2 * ny), 0);
   const std::int64_t l = kept_bead(list), p = kept_bead(ptr);
   return kept_bead({ny, nae, nz, maxgrp, l, 0, p, 0});
 }
@@ -251,19 +252,25 @@ TEST_F(NumericalJacobian, CallByCallOnTwoGroups) {
 TEST_F(NumericalJacobian, StepRuleAndZeroStep) {
   const struct {
     double x, xref, persiz, after;
+    std::int64_t code = 7;
   } cases[] = {
       {0.0, 1.0, 1.0e-6, 1.0e-6},          // |X| < T: the step is PERSIZ * T
       {1000.0, 1.0, 1.0e-6, 1000.001},     // X + PERSIZ * X
       {-5.0, 5.0, 1.0e-6, -5.0 - 5.0e-6},  // |X| not below T: the sign of X
       {0.0, 0.0, 1.0e-6, 0.0},             // T = 0 at X = 0: no step
+      // A type code outside the table (the type field holds up to 127): the
+      // tolerance 1.0, as U3NPAT takes it, not PERTOL(0).
+      {0.0, 2.0, 1.0e-6, 2.0e-6, 120},
   };
   const Words irow = {1}, icol = {1};
   std::int64_t nb = vgrp(1, 1, irow, icol);
   for (const auto &c : cases) {
     Reals x = {c.x}, f = {0.0}, ajac = {kUnset}, pertol(100, 1.0), xref = {c.xref};
     Words vattr(1, 0);
-    const std::int64_t code = 7;
-    U3VPPT(&vattr[0], &code);
+    // The framework's setter takes 0 to 99; a code above is put in the
+    // type field (bits 0-6) as an attribute word may carry it.
+    if (c.code <= 99) U3VPPT(&vattr[0], &c.code);
+    else vattr[0] = c.code;
     pertol[7] = 1.0;
     pertol[0] = 99.0;  // the type's own tolerance is the one taken
     std::int64_t icallf = 0, ierr = -1;
@@ -447,6 +454,8 @@ TEST_F(NumericalJacobian, HandMadeGroupings) {
        {2, 3}},
       {"a column listed twice belongs to its last group", 2, 2, {2, 1, 2, 1, 1}, {1, 2, 3}, {1, 2}, {2, 3}, {2, 3}},
       {"a row without entries", 2, 1, {2, 1, 2}, {1, 2, 2, 3}, {1, 2}, {2, 3}, {2, 3}},
+      {"an empty group between two: the walk goes on by the sizes", 2, 3, {1, 1, 0, 1, 2}, {1, 2, 3}, {1, 2},
+       {2, 3}, {2, 3}},
   };
   std::vector<std::size_t> order(std::size(cases));
   std::iota(order.begin(), order.end(), 0);
@@ -545,6 +554,125 @@ TEST_F(NumericalJacobian, LargerAndSmallerPatternsInARow) {
   EXPECT_EQ(between.calls, maxgrp_of(small) + 2);
   U3FGRP(&small);
   U3FGRP(&big);
+}
+
+
+// ---- runs misused: one run at a time ------------------------------------------------------
+
+// A caller of U3NJAC with arrays of its own, over the linear model of its
+// pattern (weights 1 + p / 100 by position p).
+struct Caller {
+  Caller(std::int64_t nb_, std::int64_t ny_, const Words &irow, const Words &icol_)
+      : nb(nb_), ny(ny_), icol(icol_), x(static_cast<std::size_t>(ny_)), ajac(icol_.size(), kUnset),
+        xref(x.size(), 1.0), pertol(100, 1.0), vattr(x.size(), 0) {
+    const std::int64_t nae = irow.back();
+    for (std::int64_t i = 1, p = 1; i <= nae + 1; ++i) {
+      while (p <= static_cast<std::int64_t>(irow.size()) && irow[static_cast<std::size_t>(p - 1)] < i) ++p;
+      ptr.push_back(p);
+    }
+    for (std::size_t p = 0; p < icol.size(); ++p) w.push_back(1.0 + 0.01 * static_cast<double>(p + 1));
+    for (std::size_t j = 0; j < x.size(); ++j) x[j] = 1.0 + 0.5 * static_cast<double>(j);
+    x0 = x;
+    f = model(x);
+  }
+  Reals model(const Reals &at) const { return linear_model(ny, ptr, icol, w)(at); }
+  // One call with the bead NUMBER, then the model at X when the run goes on.
+  void call(std::int64_t number) {
+    U3NJAC(&number, x.data(), xref.data(), vattr.data(), f.data(), icol.data(), pertol.data(), &persiz, ajac.data(),
+           &icallf, &ierr);
+    if (ierr == 0 && icallf == 1) f = model(x);
+  }
+  std::int64_t nb, ny;
+  Words icol, ptr;
+  Reals w, x, x0, f, ajac, xref, pertol;
+  Words vattr;
+  double persiz = 1e-6;
+  std::int64_t icallf = 0, ierr = -9;
+};
+
+// The entries of a band of NY columns by NY rows (columns i - 1 to i + 1 in
+// row i), sorted by row.
+std::pair<Words, Words> band(std::int64_t ny) {
+  Words irow, icol;
+  for (std::int64_t i = 1; i <= ny; ++i)
+    for (std::int64_t j = std::max<std::int64_t>(1, i - 1); j <= std::min(ny, i + 1); ++j) {
+      irow.push_back(i);
+      icol.push_back(j);
+    }
+  return {irow, icol};
+}
+
+// Calls of two callers, A's run the one under way, ending in a call that
+// continues a run that is not its own: that call is refused (IERR 1, a "!! "
+// line, its caller's X, F and AJAC as they were), and A's run goes on to
+// its Jacobian, X and F back at the base point.
+TEST_F(NumericalJacobian, ACallOfAnotherRunIsRefusedAndTheRunUnderWayGoesOn) {
+  enum class B { small, same_sizes, same_bead };
+  const struct {
+    const char *what;
+    B b;
+    // A and B: a call of A's or B's with its own bead; S: A's arrays with B's bead.
+    std::string calls;
+    std::int64_t b_icallf = 0;  // B's ICALLF before its first call
+  } cases[] = {
+      {"B (2 x 2) starts, A (40 x 40) starts and goes on, B goes on", B::small, "BAAB"},
+      {"the same with B's bead of A's sizes", B::same_sizes, "BAAB"},
+      {"the same with B on A's bead, X its own", B::same_bead, "BAAB"},
+      {"B goes on before A's first evaluation", B::small, "BAB"},
+      {"A's run resumed with another bead of its sizes", B::same_sizes, "AAS"},
+      {"A's run resumed with another bead before the base residuals", B::same_sizes, "AS"},
+      {"B goes on with no run under way, after A's run ended", B::small, "ZB", 1},
+  };
+  for (bool stress : {false, true}) {
+    const u3test::StressScope scope(stress);
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (stress ? ", under stress" : ""));
+      const u3host::Census before = u3host::census();
+      const auto [ai, ac] = band(40);
+      std::int64_t na = vgrp(40, 40, ai, ac);
+      const Words si = {1, 1, 2, 2}, sc = {1, 2, 1, 2};
+      std::int64_t nb = c.b == B::small ? vgrp(2, 2, si, sc) : c.b == B::same_sizes ? vgrp(40, 40, ai, ac) : na;
+      Caller a(na, 40, ai, ac);
+      Caller b = c.b == B::small ? Caller(nb, 2, si, sc) : Caller(nb, 40, ai, ac);
+      for (double &v : b.x) v += 3.0;
+      b.icallf = c.b_icallf;
+      testing::internal::CaptureStdout();
+      for (std::size_t k = 0; k < c.calls.size(); ++k) {
+        const char who = c.calls[k];
+        if (who == 'Z') {
+          for (int n = 0; a.icallf != 2 && a.ierr <= 0 && n < 100; ++n) a.call(a.nb);
+          a = Caller(na, 40, ai, ac);
+          continue;
+        }
+        Caller &caller = who == 'B' ? b : a;
+        const Reals x = caller.x, f = caller.f, ajac = caller.ajac;
+        const std::int64_t icallf = caller.icallf;
+        caller.call(who == 'A' ? a.nb : nb);
+        if (k + 1 < c.calls.size()) {
+          EXPECT_EQ(caller.ierr, 0) << "call " << k + 1;
+          continue;
+        }
+        EXPECT_EQ(caller.ierr, 1) << "the last call";
+        EXPECT_EQ(caller.icallf, icallf);
+        EXPECT_EQ(caller.x, x);
+        EXPECT_EQ(caller.f, f);
+        EXPECT_EQ(caller.ajac, ajac);
+      }
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_NE(out.find("!! u3njac: "), std::string::npos) << out;
+      // A's run goes on to its end (A's own calls after a refused one too).
+      a.ierr = 0;
+      for (int k = 0; a.icallf != 2 && a.ierr == 0 && k < 100; ++k) a.call(a.nb);
+      EXPECT_EQ(a.ierr, 0);
+      EXPECT_EQ(a.icallf, 2);
+      EXPECT_EQ(a.x, a.x0);
+      EXPECT_EQ(a.f, a.model(a.x0));
+      expect_values(a.ajac, a.w, "A's Jacobian");
+      if (nb != na) U3FGRP(&nb);
+      U3FGRP(&na);
+      EXPECT_EQ(u3host::census(), before);
+    }
+  }
 }
 
 }  // namespace

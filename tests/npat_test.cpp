@@ -355,6 +355,30 @@ TEST_F(NpatTest, ZeroMoveAndTheStep) {
     EXPECT_EQ(s.x, (Reals{0.0, 5.0}));
   }
   {
+    SCOPED_TRACE("IMOVEZ 2: only 1 moves zeros; the zero stays and is the base point");
+    Params q = p;
+    q.imovez = 2;
+    Stepper s(3, {0.0, 5.0}, q, vattr, pertol, {1.0, 1.0});
+    s.call();
+    EXPECT_EQ(s.x, (Reals{0.0, 5.0}));
+    while (s.icallf == 1 && s.calls < 10) s.call();
+    EXPECT_EQ(s.icallf, 2);
+    EXPECT_EQ(s.x, (Reals{0.0, 5.0}));
+  }
+  {
+    SCOPED_TRACE("a type code above 99 (the type field holds up to 127): the tolerance 1.0, as "
+                 "U3NJAC takes it, and a '!! ' line");
+    testing::internal::CaptureStdout();
+    Stepper s(1, {0.0}, p, {120}, Reals(100, 7.0), {2.0});
+    s.call();
+    s.call();
+    EXPECT_EQ(s.x[0], p.persiz * 2.0);
+    s.call();
+    EXPECT_EQ(s.icallf, 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("!! u3npat: variable 1 has the type code 120"), std::string::npos) << out;
+  }
+  {
     SCOPED_TRACE("X -200 above T 1: the step takes the sign of X");
     Stepper s(1, {-200.0}, p, {0}, Reals(100, 1.0), {1.0});
     s.call();

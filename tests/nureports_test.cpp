@@ -195,10 +195,25 @@ TEST_F(Reports, TotalsOnlyBelowFive) {
 }
 
 TEST_F(Reports, IdenticalPatternsNoList) {
-  const Words r{1, 1, 2}, c{1, 2, 2};
-  EXPECT_EQ(cmp_pat("ANALYTIC-PATTRN", r, c, "NUMERICAL", r, c, 5), 7);
-  EXPECT_EQ(report(), text(per_equation("       2           2           0", "       1           1           0",
-                                        "       3           3           0")));
+  const struct {
+    const char *what;
+    Words r1, c1, r2, c2;
+    std::string eq1, eq2, total;
+  } cases[] = {
+      {"one pattern twice", {1, 1, 2}, {1, 2, 2}, {1, 1, 2}, {1, 2, 2}, "       2           2           0",
+       "       1           1           0", "       3           3           0"},
+      // An entry whose row lies outside 1..NAE points at no row: row 0 in
+      // front lies before row 1's entries, row NAE + 1 = 3 at the end after
+      // row 2's first, so that row 2 ends where the pattern does.
+      {"rows 0 and NAE + 1 ignored", {1, 1, 2, 2}, {1, 2, 2, 1}, {0, 1, 1, 2, 3}, {3, 1, 2, 2, 1},
+       "       2           2           0", "       2           2           0", "       4           4           0"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t from = report().size();
+    EXPECT_EQ(cmp_pat("ANALYTIC-PATTRN", c.r1, c.c1, "NUMERICAL", c.r2, c.c2, 5), 7);
+    EXPECT_EQ(report().substr(from), text(per_equation(c.eq1, c.eq2, c.total)));
+  }
 }
 
 TEST_F(Reports, EqualTotalsNoListBelowEight) {
@@ -274,9 +289,18 @@ TEST_F(Reports, JacobianThresholdBothSides) {
   // number differs.
   const Words irow{1, 1, 2, 2, 2}, icol{1, 2, 2, 3, 1};
   const std::vector<double> a1{100.0, 100.0, 0.0, 0.0, -2.5}, a2{101.0, 100.5, 1.0e-8, 0.9e-8, std::nan("")};
-  const std::string h1 = "ANALYTIC", h2 = "NUMERICAL DERIVATIVES";
   const double rtol = 0.01, atol = 1.0e-6;
-  for (std::int64_t iprint : {4, 3}) {
+  // The list head takes 13 characters of each heading: a longer one is cut,
+  // a shorter one padded up to the second heading's column.
+  const struct {
+    std::string h1, h2, head;
+    std::int64_t iprint;
+  } cases[] = {
+      {"ANALYTIC", "NUMERICAL DERIVATIVES", "ANALYTIC" + B(6) + "NUMERICAL DER", 4},
+      {"ANALYTIC", "NUMERICAL DERIVATIVES", "", 3},
+      {"ANALYTIC JACOBIAN", "NUMERICAL", "ANALYTIC JACO" + B(1) + "NUMERICAL", 4},
+  };
+  for (const auto &[h1, h2, head, iprint] : cases) {
     const std::size_t from = report().size();
     const std::int64_t nword = 2, nz = 5, unit = kReportUnit;
     std::int64_t ierr = 7;
@@ -290,7 +314,7 @@ TEST_F(Reports, JacobianThresholdBothSides) {
           "",
           " List of differences:",
           "",
-          " Equation" + B(37) + "Variable" + B(37) + "ANALYTIC" + B(6) + "NUMERICAL DER",
+          " Equation" + B(37) + "Variable" + B(37) + head,
           " " + D(44) + " " + D(44) + " " + "------------- -------------",
           " " + N("EQ1") + " " + N("X1") + " " + " 1.000000E+02" + " " + " 1.010000E+02",
           " " + N("EQ2") + " " + N("X2") + " " + " 0.000000E+00" + " " + " 1.000000E-08",
