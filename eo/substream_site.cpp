@@ -2,7 +2,9 @@
 // the messages of the substream transfers.
 #include "substream_site.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "count.hpp"
@@ -39,6 +41,51 @@ std::array<fint, 2> locate_stream(fint stream) {
 }
 
 }  // namespace
+
+Places check_places(const fint *imap, fint ncomp, fint &carried) {
+  // The places seen, a bit each, for one window of kWindow places at a time:
+  // the first window (every realistic map) is marked in the same reading of
+  // the map that counts its places, each further one in a reading of its
+  // own.  Nothing is allocated.
+  constexpr fint kWords = 512, kWindow = 64 * kWords;
+  std::array<std::uint64_t, kWords> seen;
+  auto clear = [&seen](fint places) {
+    std::fill_n(seen.begin(), (places + 63) / 64, std::uint64_t{0});
+  };
+  // Place J of the window from LO + 1 marked; true when it was already.
+  auto mark = [&seen](fint j, fint lo) {
+    const auto k = static_cast<std::uint64_t>(j - 1 - lo);
+    std::uint64_t &w = seen[k / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+    const bool again = (w & bit) != 0;
+    w |= bit;
+    return again;
+  };
+  // A place above NCOMP lies beyond the carried ones, whatever else the map
+  // holds, and is left unmarked.
+  const fint first = ncomp < 0 ? 0 : ncomp < kWindow ? ncomp : kWindow;
+  clear(first);
+  carried = 0;
+  fint top = 0;
+  bool repeated = false;
+  for (fint u = 0; u < ncomp; ++u) {
+    const fint j = imap[u];
+    if (j <= 0) continue;
+    ++carried;
+    top = j > top ? j : top;
+    if (j <= first && mark(j, 0)) repeated = true;
+  }
+  if (top > carried) return Places::beyond;
+  // Every place now lies in 1..TOP, TOP <= NCOMP.
+  for (fint lo = kWindow; lo < top && !repeated; lo += kWindow) {
+    clear(top - lo < kWindow ? top - lo : kWindow);
+    for (fint u = 0; u < ncomp && !repeated; ++u) {
+      const fint j = imap[u];
+      if (j > lo && j - lo <= kWindow && mark(j, lo)) repeated = true;
+    }
+  }
+  return repeated ? Places::repeated : Places::dense;
+}
 
 std::string_view inconsistency_tag(Direction d) {
   return d == Direction::to_vector ? "!! u3_mstrm_p2x: " : "!! u3_mstrm_x2p: ";
@@ -93,18 +140,17 @@ Site find_substream(const Substream &s, Direction d) {
     return site;
   }
   // Places beyond the number of carried components would reach past the
-  // stream's variables in the vector.
-  fint top = 0;
-  for (fint u = 0; u < s.ncomp; ++u) {
-    const fint j = s.imap[u];
-    if (j > 0) {
-      ++site.carried;
-      top = j > top ? j : top;
-    }
-  }
-  if (top > site.carried) {
-    inconsistency({tag, "component map places a component beyond the carried ones"});
-    return site;
+  // stream's variables in the vector; a place given twice would have one
+  // component's value written over another's and leave a place unwritten.
+  switch (check_places(s.imap, s.ncomp, site.carried)) {
+    case Places::dense:
+      break;
+    case Places::beyond:
+      inconsistency({tag, "component map places a component beyond the carried ones"});
+      return site;
+    case Places::repeated:
+      inconsistency({tag, "component map places two components at the same place"});
+      return site;
   }
   site.first = ldat + site.subpos - 1;
   site.ok = true;
