@@ -43,48 +43,59 @@ std::array<fint, 2> locate_stream(fint stream) {
 }  // namespace
 
 Places check_places(const fint *imap, fint ncomp, fint &carried) {
-  // The places seen, a bit each, for one window of kWindow places at a time:
-  // the first window (every realistic map) is marked in the same reading of
-  // the map that counts its places, each further one in a reading of its
-  // own.  Nothing is allocated.
-  constexpr fint kWords = 512, kWindow = 64 * kWords;
-  std::array<std::uint64_t, kWords> seen;
-  auto clear = [&seen](fint places) {
-    std::fill_n(seen.begin(), (places + 63) / 64, std::uint64_t{0});
-  };
-  // Place J of the window from LO + 1 marked; true when it was already.
-  auto mark = [&seen](fint j, fint lo) {
-    const auto k = static_cast<std::uint64_t>(j - 1 - lo);
-    std::uint64_t &w = seen[k / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-    const bool again = (w & bit) != 0;
-    w |= bit;
+  // The usual map numbers the carried components in their order, each place
+  // one above the one before: dense, and told by one reading of the map.
+  carried = 0;
+  fint u = 0;
+  for (; u < ncomp; ++u) {
+    const fint j = imap[u];
+    if (j <= 0) continue;
+    if (j != carried + 1) break;
+    ++carried;
+  }
+  if (u >= ncomp) return Places::dense;
+
+  // Any other map: the places seen, a byte each (a bit each would make
+  // every mark wait for the one before in the same word), for one window of
+  // kWindow places at a time.  The first window (maps of up to kWindow
+  // components, every realistic one) is marked in the reading of the map
+  // that counts its places, each further one in a reading of its own.
+  // Nothing is allocated.
+  constexpr fint kWindow = 8192;
+  std::array<unsigned char, kWindow> seen;
+  auto clear = [&seen](fint places) { std::fill_n(seen.begin(), places, 0); };
+  // Place LO + 1 + K of the window from LO marked; 1 when it was already.
+  auto mark = [&seen](std::uint64_t k) {
+    const std::uint64_t again = seen[k];
+    seen[k] = 1;
     return again;
   };
   // A place above NCOMP lies beyond the carried ones, whatever else the map
   // holds, and is left unmarked.
-  const fint first = ncomp < 0 ? 0 : ncomp < kWindow ? ncomp : kWindow;
+  const fint first = ncomp < kWindow ? ncomp : kWindow;
   clear(first);
   carried = 0;
   fint top = 0;
-  bool repeated = false;
-  for (fint u = 0; u < ncomp; ++u) {
+  std::uint64_t again = 0;
+  for (u = 0; u < ncomp; ++u) {
     const fint j = imap[u];
     if (j <= 0) continue;
     ++carried;
     top = j > top ? j : top;
-    if (j <= first && mark(j, 0)) repeated = true;
+    const auto k = static_cast<std::uint64_t>(j - 1);
+    if (k < static_cast<std::uint64_t>(first)) again |= mark(k);
   }
   if (top > carried) return Places::beyond;
   // Every place now lies in 1..TOP, TOP <= NCOMP.
-  for (fint lo = kWindow; lo < top && !repeated; lo += kWindow) {
-    clear(top - lo < kWindow ? top - lo : kWindow);
-    for (fint u = 0; u < ncomp && !repeated; ++u) {
-      const fint j = imap[u];
-      if (j > lo && j - lo <= kWindow && mark(j, lo)) repeated = true;
+  for (fint lo = kWindow; lo < top && again == 0; lo += kWindow) {
+    const fint width = top - lo < kWindow ? top - lo : kWindow;
+    clear(width);
+    for (u = 0; u < ncomp; ++u) {
+      const auto k = static_cast<std::uint64_t>(imap[u] - 1 - lo);
+      if (imap[u] > lo && k < static_cast<std::uint64_t>(width)) again |= mark(k);
     }
   }
-  return repeated ? Places::repeated : Places::dense;
+  return again != 0 ? Places::repeated : Places::dense;
 }
 
 std::string_view inconsistency_tag(Direction d) {

@@ -37,7 +37,9 @@ enum class Places { dense, beyond, repeated };
 
 // The places of IMAP(1..NCOMP), their number in CARRIED.  BEYOND when a
 // place lies above that number (whether or not one is also repeated).
-// Reads the map once when NCOMP is at most 32768; allocates nothing.
+// Reads the map once when its places are 1, 2, ... in order, at most twice
+// when NCOMP is at most 8192, and once more for each further 8192 places
+// otherwise; allocates nothing.
 Places check_places(const fint *imap, fint ncomp, fint &carried);
 
 // The plex index of the substream's word 1, the stream located anew (after

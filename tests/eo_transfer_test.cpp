@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -227,8 +228,9 @@ TEST_F(EoTransfer, SubstreamAtALaterStartWord) {
 // ---- the component map ---------------------------------------------------------------
 
 // The places of a map as the transfers check them before moving anything:
-// maps of every realistic size, and maps of more components than one
-// window of the check, with a place repeated in a later window.
+// maps of every realistic size, in order or not, and maps of many more
+// components, with a place given twice at each boundary of a power of two
+// (where a check that works by windows of places would begin a new one).
 TEST(EoComponentMap, PlacesChecked) {
   using u3::eo::Places;
   // Places N..1 over N components, then element K (from 1) given place P.
@@ -238,34 +240,41 @@ TEST(EoComponentMap, PlacesChecked) {
     if (k > 0) m[k - 1] = p;
     return m;
   };
+  auto in_order = [](std::int64_t n) {
+    Words m(static_cast<std::size_t>(n));
+    std::iota(m.begin(), m.end(), std::int64_t{1});
+    return m;
+  };
   struct Case {
-    const char *what;
+    std::string what;
     Words imap;
     Places want;
     std::int64_t carried;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"no components", {}, Places::dense, 0},
       {"nothing carried", {0, -3, 0}, Places::dense, 0},
+      {"in order", {1, 0, 2, -1, 3}, Places::dense, 3},
       {"out of order", {3, 0, 1, 2}, Places::dense, 3},
       {"a place twice", {1, 1, 2}, Places::repeated, 3},
+      {"in order, then a place twice", {1, 2, 3, 3, 4}, Places::repeated, 5},
       {"a place twice, an uncarried component between", {2, 0, 2, 1}, Places::repeated, 3},
       {"a place beyond the carried", {1, 2, 4}, Places::beyond, 3},
+      {"in order, then a place beyond", {1, 2, 3, 5}, Places::beyond, 4},
       {"a place beyond the carried, another twice", {3, 3, 0}, Places::beyond, 2},
       {"a place far beyond the components", {1, std::int64_t{1} << 40}, Places::beyond, 2},
-      {"70000 components", reversed(70000), Places::dense, 70000},
-      {"40000 components, place 1 twice", reversed(40000, 1, 1), Places::repeated, 40000},
-      {"40000 components, place 32768 twice", reversed(40000, 1, 32768), Places::repeated,
-       40000},
-      {"40000 components, place 32769 twice", reversed(40000, 1, 32769), Places::repeated,
-       40000},
-      {"70000 components, place 65537 twice", reversed(70000, 70000, 65537), Places::repeated,
-       70000},
-      {"70000 components, place 70000 twice", reversed(70000, 70000, 70000), Places::repeated,
-       70000},
+      {"70000 components in order", in_order(70000), Places::dense, 70000},
+      {"70000 components reversed", reversed(70000), Places::dense, 70000},
       {"40000 components, one uncarried and a place beyond", reversed(40000, 2, 0),
        Places::beyond, 39999},
   };
+  // Place 1 (the last element) given place P instead: P twice.
+  for (std::int64_t p = 2; p <= 65536; p *= 2)
+    for (std::int64_t at : {p, p + 1})
+      cases.push_back({"70000 components reversed, place " + std::to_string(at) + " twice",
+                       reversed(70000, 70000, at), Places::repeated, 70000});
+  cases.push_back({"70000 components reversed, place 70000 twice", reversed(70000, 70000, 70000),
+                   Places::repeated, 70000});
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     std::int64_t carried = -1;
