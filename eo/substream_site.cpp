@@ -43,8 +43,22 @@ std::array<fint, 2> locate_stream(fint stream) {
 }  // namespace
 
 Places check_places(const fint *imap, fint ncomp, fint &carried) {
-  // The usual map numbers the carried components in their order, each place
-  // one above the one before: dense, and told by one reading of the map.
+  // The usual map carries every component in its order (IMAP(u) = u), or
+  // numbers the carried ones in their order, each place one above the one
+  // before: dense, and told by one reading of the map (the first by runs
+  // of 32 places without a branch, given up at the first run that differs).
+  constexpr fint kRun = 32;
+  bool all_in_order = true;
+  for (fint u = 0; all_in_order && u < ncomp; u += kRun) {
+    const fint end = ncomp - u < kRun ? ncomp : u + kRun;
+    std::uint64_t off = 0;
+    for (fint v = u; v < end; ++v) off |= static_cast<std::uint64_t>(imap[v] ^ (v + 1));
+    all_in_order = off == 0;
+  }
+  if (all_in_order) {
+    carried = ncomp > 0 ? ncomp : 0;
+    return Places::dense;
+  }
   carried = 0;
   fint u = 0;
   for (; u < ncomp; ++u) {
