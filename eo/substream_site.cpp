@@ -105,8 +105,10 @@ Places check_places(const fint *imap, fint ncomp, fint &carried) {
     const fint width = top - lo < kWindow ? top - lo : kWindow;
     clear(width);
     for (u = 0; u < ncomp; ++u) {
-      const auto k = static_cast<std::uint64_t>(imap[u] - 1 - lo);
-      if (imap[u] > lo && k < static_cast<std::uint64_t>(width)) again |= mark(k);
+      const fint j = imap[u];
+      if (j <= lo) continue;
+      const auto k = static_cast<std::uint64_t>(j - 1 - lo);
+      if (k < static_cast<std::uint64_t>(width)) again |= mark(k);
     }
   }
   return again != 0 ? Places::repeated : Places::dense;

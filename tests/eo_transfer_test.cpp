@@ -5,6 +5,7 @@
 // values; a stream copied onto another in x; the warning for flow in a
 // component that the vector does not carry.
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -245,6 +246,11 @@ TEST(EoComponentMap, PlacesChecked) {
     std::iota(m.begin(), m.end(), std::int64_t{1});
     return m;
   };
+  // M with element K (from 1) given place P.
+  auto with = [](Words m, std::size_t k, std::int64_t p) {
+    m[k - 1] = p;
+    return m;
+  };
   struct Case {
     std::string what;
     Words imap;
@@ -265,8 +271,18 @@ TEST(EoComponentMap, PlacesChecked) {
       {"a place far beyond the components", {1, std::int64_t{1} << 40}, Places::beyond, 2},
       {"70000 components in order", in_order(70000), Places::dense, 70000},
       {"70000 components reversed", reversed(70000), Places::dense, 70000},
+      {"100 components in order, one uncarried", with(in_order(100), 40, 0), Places::beyond, 99},
+      {"70000 components in order, the last place twice", with(in_order(70000), 70000, 69999),
+       Places::repeated, 70000},
       {"40000 components, one uncarried and a place beyond", reversed(40000, 2, 0),
        Places::beyond, 39999},
+      {"40000 components reversed, then one uncarried at the lowest integer",
+       [&] {
+         Words m = reversed(40000);
+         m.push_back(INT64_MIN);
+         return m;
+       }(),
+       Places::dense, 40000},
   };
   // Place 1 (the last element) given place P instead: P twice.
   for (std::int64_t p = 2; p <= 65536; p *= 2)
