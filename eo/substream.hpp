@@ -19,8 +19,8 @@
 //   flow basis (1):     component flows 1..n, total flow, molar enthalpy, pressure
 //   fraction basis (2): total flow, temperature, pressure, molar enthalpy,
 //                       molar volume, fractions 1..n
-// IMAP(u) is component u's place among the n carried components (1..n), or
-// 0 or less when the vector does not carry it.
+// IMAP(u) is component u's place among the n carried components (1..n, no
+// place given twice), or 0 or less when the vector does not carry it.
 //
 // A stored value at or above the missing value (word 1 of DMS_RGLOB) counts
 // as missing; word 2 is the flow tolerance of the vector-to-plex direction.

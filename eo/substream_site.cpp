@@ -2,7 +2,9 @@
 // the messages of the substream transfers.
 #include "substream_site.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "count.hpp"
@@ -39,6 +41,78 @@ std::array<fint, 2> locate_stream(fint stream) {
 }
 
 }  // namespace
+
+Places check_places(const fint *imap, fint ncomp, fint &carried) {
+  // The usual map carries every component in its order (IMAP(u) = u), or
+  // numbers the carried ones in their order, each place one above the one
+  // before: dense, and told by one reading of the map (the first by runs
+  // of 32 places without a branch, given up at the first run that differs).
+  constexpr fint kRun = 32;
+  bool all_in_order = true;
+  for (fint u = 0; all_in_order && u < ncomp; u += kRun) {
+    const fint end = ncomp - u < kRun ? ncomp : u + kRun;
+    std::uint64_t off = 0;
+    for (fint v = u; v < end; ++v) off |= static_cast<std::uint64_t>(imap[v] ^ (v + 1));
+    all_in_order = off == 0;
+  }
+  if (all_in_order) {
+    carried = ncomp > 0 ? ncomp : 0;
+    return Places::dense;
+  }
+  carried = 0;
+  fint u = 0;
+  for (; u < ncomp; ++u) {
+    const fint j = imap[u];
+    if (j <= 0) continue;
+    if (j != carried + 1) break;
+    ++carried;
+  }
+  if (u >= ncomp) return Places::dense;
+
+  // Any other map: the places seen, a byte each (a bit each would make
+  // every mark wait for the one before in the same word), for one window of
+  // kWindow places at a time.  The first window (maps of up to kWindow
+  // components, every realistic one) is marked in the reading of the map
+  // that counts its places, each further one in a reading of its own.
+  // Nothing is allocated.
+  constexpr fint kWindow = 8192;
+  std::array<unsigned char, kWindow> seen;
+  auto clear = [&seen](fint places) { std::fill_n(seen.begin(), places, 0); };
+  // Place LO + 1 + K of the window from LO marked; 1 when it was already.
+  auto mark = [&seen](std::uint64_t k) {
+    const std::uint64_t again = seen[k];
+    seen[k] = 1;
+    return again;
+  };
+  // A place above NCOMP lies beyond the carried ones, whatever else the map
+  // holds, and is left unmarked.
+  const fint first = ncomp < kWindow ? ncomp : kWindow;
+  clear(first);
+  carried = 0;
+  fint top = 0;
+  std::uint64_t again = 0;
+  for (u = 0; u < ncomp; ++u) {
+    const fint j = imap[u];
+    if (j <= 0) continue;
+    ++carried;
+    top = j > top ? j : top;
+    const auto k = static_cast<std::uint64_t>(j - 1);
+    if (k < static_cast<std::uint64_t>(first)) again |= mark(k);
+  }
+  if (top > carried) return Places::beyond;
+  // Every place now lies in 1..TOP, TOP <= NCOMP.
+  for (fint lo = kWindow; lo < top && again == 0; lo += kWindow) {
+    const fint width = top - lo < kWindow ? top - lo : kWindow;
+    clear(width);
+    for (u = 0; u < ncomp; ++u) {
+      const fint j = imap[u];
+      if (j <= lo) continue;
+      const auto k = static_cast<std::uint64_t>(j - 1 - lo);
+      if (k < static_cast<std::uint64_t>(width)) again |= mark(k);
+    }
+  }
+  return again != 0 ? Places::repeated : Places::dense;
+}
 
 std::string_view inconsistency_tag(Direction d) {
   return d == Direction::to_vector ? "!! u3_mstrm_p2x: " : "!! u3_mstrm_x2p: ";
@@ -93,18 +167,17 @@ Site find_substream(const Substream &s, Direction d) {
     return site;
   }
   // Places beyond the number of carried components would reach past the
-  // stream's variables in the vector.
-  fint top = 0;
-  for (fint u = 0; u < s.ncomp; ++u) {
-    const fint j = s.imap[u];
-    if (j > 0) {
-      ++site.carried;
-      top = j > top ? j : top;
-    }
-  }
-  if (top > site.carried) {
-    inconsistency({tag, "component map places a component beyond the carried ones"});
-    return site;
+  // stream's variables in the vector; a place given twice would have one
+  // component's value written over another's and leave a place unwritten.
+  switch (check_places(s.imap, s.ncomp, site.carried)) {
+    case Places::dense:
+      break;
+    case Places::beyond:
+      inconsistency({tag, "component map places a component beyond the carried ones"});
+      return site;
+    case Places::repeated:
+      inconsistency({tag, "component map places two components at the same place"});
+      return site;
   }
   site.first = ldat + site.subpos - 1;
   site.ok = true;

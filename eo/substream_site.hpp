@@ -23,11 +23,25 @@ struct Site {
 
 // The substream of S, checked: a known basis (else the severe message of
 // direction D), ISUB from 1, a stream the engine has, SUBPOS from 1, and a
-// map whose places all lie in 1..n, so that nothing is read or written
-// beyond the stream's variables (else an inconsistency line).  OK false,
-// and nothing moved, when a check fails.  Calls no engine service that may
-// move the plex, except for the message.
+// map whose places are 1..n each once, so that nothing is read or written
+// beyond the stream's variables and no component's value is written over
+// another's (else an inconsistency line).  OK false, and nothing moved,
+// when a check fails.  Calls no engine service that may move the plex,
+// except for the message.
 Site find_substream(const Substream &s, Direction d);
+
+// What a component map's places are.  DENSE: every place lies in 1..n,
+// n the number of places given (elements above 0), and none is given
+// twice, so that the places are 1..n each once.
+enum class Places { dense, beyond, repeated };
+
+// The places of IMAP(1..NCOMP), their number in CARRIED.  BEYOND when a
+// place lies above that number (whether or not one is also repeated).
+// Reads the map once when its places are 1, 2, ... in order, uncarried
+// components between or not; any other map of up to 8192 components at
+// most three times; a larger one once more for each further 8192 places.
+// Allocates nothing.
+Places check_places(const fint *imap, fint ncomp, fint &carried);
 
 // The plex index of the substream's word 1, the stream located anew (after
 // an engine call, which may have moved the plex); 0 when it is gone.

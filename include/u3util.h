@@ -706,15 +706,21 @@ U3_API int64_t ZQ_U3PERM_COMP2UNCOMP(const int64_t *lperm, const int64_t *ic);
 /* BASIS 1 is the flow basis (component flows 1..n, FLOW, ENTH, PRES), 2 the
  * fraction basis (FLOW, TEMP, PRES, ENTH, MVOL, fractions 1..n); IMAP(u) is
  * component u's place among the n carried components, 0 or less when it is
- * not carried, and must not exceed n.  The substream starts at word SUBPOS
- * (SUBPOS(ISUB)) of the data of stream STREAM; BLOCK names the block in
- * messages.  Missing value and flow tolerance are words 1 and 2 of DMS_RGLOB.
- * A stream the engine does not know, ISUB or SUBPOS below 1, a map place
- * beyond n, or (vector to plex, SUBTYPE other than 3) more components than
- * the engine has molecular weights: one line on standard output, nothing
- * moved.  Warnings of uncarried flows come after X is written. */
+ * not carried; the places are 1..n, each given once.  The substream starts
+ * at word SUBPOS (SUBPOS(ISUB)) of the data of stream STREAM; BLOCK names
+ * the block in messages.  Missing value and flow tolerance are words 1 and
+ * 2 of DMS_RGLOB.  A stream the engine does not know, ISUB or SUBPOS below
+ * 1, a map place beyond n or given to two components, or (vector to plex,
+ * SUBTYPE other than 3) more components than the engine has molecular
+ * weights: one line on standard output, nothing moved.  Warnings of
+ * uncarried flows come after X is written. */
 
-/* A substream into X; NFRAC the fractions placed (fraction basis only). */
+/* A substream into X; NFRAC the fractions placed (fraction basis only).
+ * The fractions are the carried flows over the total, divided by their sum
+ * unless it is exactly 1.  A departure from that rule: when the carried
+ * flows of a stream with flow sum to exactly 0 (they are all 0, the flow
+ * lying in uncarried components, or they cancel), each fraction is
+ * 1/NFRAC, as for a stream without flow, rather than 0/0. */
 U3_API void U3_MSTRM_P2X(const int64_t *block, const int64_t *stream, const u3_any *nsubst, const int64_t *subpos, const u3_any *subtype, const int64_t *basis, const int64_t *ncomp, int64_t *nfrac, const int64_t imap[], double x[]);
 /* The same for substream ISUB, starting at SUBPOS(ISUB). */
 U3_API void U3_MSTRM_P2X_GIVENSUBSIDX(const int64_t *block, const int64_t *stream, const u3_any *nsubst, const int64_t subpos[], const u3_any *subtype, const int64_t *basis, const int64_t *ncomp, int64_t *nfrac, const int64_t imap[], double x[], const int64_t *isub);
@@ -726,7 +732,13 @@ U3_API void U3_MSTRM_X2P_GIVENSUBSIDX(const int64_t *block, const int64_t *strea
 U3_API void U3_MSTRM_P2X_INFO(const u3_any *idum, const int64_t *stream, double x[2]);
 /* The same from X into the engine's storage. */
 U3_API void U3_MSTRM_X2P_INFO(const u3_any *idum, const int64_t *stream, const double x[2]);
-/* DFROM's variables onto DTO's in X, except the target variables fixed in VATTR. */
+/* DFROM's variables onto DTO's in X, except the target variables fixed in VATTR.
+ * Different NCF: one line on standard output, nothing copied.  A departure
+ * from the engine's rule, which copies the source's variables whatever the
+ * target has: a target with fewer variables than the source (the same NCF,
+ * but a smaller NZC, or the component-flow form against the fraction form)
+ * gets one line on standard output too, and nothing is copied, rather than
+ * having the variables after it overwritten. */
 U3_API void U3_MSTRM_COPY(const int64_t dfrom[16], const int64_t dto[16], double x[], const int64_t vattr[]);
 /* The warning for a flow CFLOW above 1e-12 of component ICOMP, which the vector does not carry. */
 U3_API void U3_MSTRM_HAS_ZCFLOW(const int64_t *icomp, const double *cflow, const char *cblkid, const char *cstrmid, const int64_t *kdiag, u3_len cblkid_len, u3_len cstrmid_len);

@@ -2453,6 +2453,17 @@ const std::vector<Row> &rows() {
              for (std::int64_t isub : {0, 1})
                eo_refused(p, {problem.feed, 1, basis, m, isub}, "basis " + std::to_string(basis));
        }},
+      {"P2X_X2P_MapPlaceRepeated",
+       "the substream transfers over maps (1, 1, 2), (1, 0, 1) and (2, 1, 2), which give one "
+       "place to two components (P2X would write one's value over the other's and leave a "
+       "place unwritten, X2P store one place's value for both)",
+       "a '!! ' line each, nothing moved", holds,
+       [](Probe &p) {
+         for (const Words &m : {Words{1, 1, 2}, Words{1, 0, 1}, Words{2, 1, 2}})
+           for (std::int64_t basis : {1, 2})
+             for (std::int64_t isub : {0, 1})
+               eo_refused(p, {problem.feed, 1, basis, m, isub}, "basis " + std::to_string(basis));
+       }},
       {"X2P_MoreComponentsThanMolecularWeights",
        "U3_MSTRM_X2P over a substream of 4 components of type 1 (the engine has 3 molecular "
        "weights), then of type 3 (no weights read)",

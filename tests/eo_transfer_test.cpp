@@ -5,11 +5,14 @@
 // values; a stream copied onto another in x; the warning for flow in a
 // component that the vector does not carry.
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "eo/substream_site.hpp"
 #include "fixture.hpp"
 #include "u3host_problem.hpp"
 
@@ -159,6 +162,13 @@ TEST_F(EoTransfer, SubstreamIntoVector) {
       {"fraction basis, flow only in the uncarried component: equal fractions, not 0 / 0", 2,
        {1, 2, 0}, {0.0, 0.0, 1.0}, 1.0, -1.0e6, 500.0, 25.0, {1.0, t, p, -2.5e7, 0.05, 0.5, 0.5},
        2, "ETOH"},
+      // The fractions 0.1 / FT, 0.2 / FT, 0.3 / FT of FT = 0.1 + 0.2 + 0.3 sum to
+      // one ulp below 1: divided by their sum, not taken as they stand.
+      {"fraction basis, fractions one ulp from a sum of 1: divided", 2, {1, 2, 3},
+       {0.1, 0.2, 0.3}, 0.6000000000000001, -1.0e6, 500.0, 25.0,
+       {0.6000000000000001, t, p, -2.5e7, 0.05, 0.16666666666666669, 0.33333333333333337,
+        0.49999999999999994},
+       3, ""},
       {"fraction basis, nothing carried", 2, {0, 0, 0}, {0.0, 0.0, 0.0}, 0.0, -1.0e6, 500.0, 25.0,
        {0.0, t, p, -2.5e7, 0.05}, 0, ""},
       {"fraction basis, density 0: molar volume 0", 2, {1, 2, 3}, {0.5, 1.0, 0.5}, 2.0, -1.0e6,
@@ -216,6 +226,81 @@ TEST_F(EoTransfer, SubstreamAtALaterStartWord) {
   }
 }
 
+// ---- the component map ---------------------------------------------------------------
+
+// The places of a map as the transfers check them before moving anything:
+// maps of every realistic size, in order or not, and maps of many more
+// components, with a place given twice at each boundary of a power of two
+// (where a check that works by windows of places would begin a new one).
+TEST(EoComponentMap, PlacesChecked) {
+  using u3::eo::Places;
+  // Places N..1 over N components, then element K (from 1) given place P.
+  auto reversed = [](std::int64_t n, std::size_t k = 0, std::int64_t p = 0) {
+    Words m(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < m.size(); ++i) m[i] = n - static_cast<std::int64_t>(i);
+    if (k > 0) m[k - 1] = p;
+    return m;
+  };
+  auto in_order = [](std::int64_t n) {
+    Words m(static_cast<std::size_t>(n));
+    std::iota(m.begin(), m.end(), std::int64_t{1});
+    return m;
+  };
+  // M with element K (from 1) given place P.
+  auto with = [](Words m, std::size_t k, std::int64_t p) {
+    m[k - 1] = p;
+    return m;
+  };
+  struct Case {
+    std::string what;
+    Words imap;
+    Places want;
+    std::int64_t carried;
+  };
+  std::vector<Case> cases = {
+      {"no components", {}, Places::dense, 0},
+      {"nothing carried", {0, -3, 0}, Places::dense, 0},
+      {"in order", {1, 0, 2, -1, 3}, Places::dense, 3},
+      {"out of order", {3, 0, 1, 2}, Places::dense, 3},
+      {"a place twice", {1, 1, 2}, Places::repeated, 3},
+      {"in order, then a place twice", {1, 2, 3, 3, 4}, Places::repeated, 5},
+      {"a place twice, an uncarried component between", {2, 0, 2, 1}, Places::repeated, 3},
+      {"a place beyond the carried", {1, 2, 4}, Places::beyond, 3},
+      {"in order, then a place beyond", {1, 2, 3, 5}, Places::beyond, 4},
+      {"a place beyond the carried, another twice", {3, 3, 0}, Places::beyond, 2},
+      {"a place far beyond the components", {1, std::int64_t{1} << 40}, Places::beyond, 2},
+      {"70000 components in order", in_order(70000), Places::dense, 70000},
+      {"70000 components reversed", reversed(70000), Places::dense, 70000},
+      {"100 components in order, one uncarried", with(in_order(100), 40, 0), Places::beyond, 99},
+      {"70000 components in order, the last place twice", with(in_order(70000), 70000, 69999),
+       Places::repeated, 70000},
+      {"40000 components, one uncarried and a place beyond", reversed(40000, 2, 0),
+       Places::beyond, 39999},
+      {"40000 components reversed, then one uncarried at the lowest integer",
+       [&] {
+         Words m = reversed(40000);
+         m.push_back(INT64_MIN);
+         return m;
+       }(),
+       Places::dense, 40000},
+  };
+  // Place 1 (the last element) given place P instead: P twice.
+  for (std::int64_t p = 2; p <= 65536; p *= 2)
+    for (std::int64_t at : {p, p + 1})
+      cases.push_back({"70000 components reversed, place " + std::to_string(at) + " twice",
+                       reversed(70000, 70000, at), Places::repeated, 70000});
+  cases.push_back({"70000 components reversed, place 70000 twice", reversed(70000, 70000, 70000),
+                   Places::repeated, 70000});
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int64_t carried = -1;
+    EXPECT_EQ(u3::eo::check_places(c.imap.data(), static_cast<std::int64_t>(c.imap.size()),
+                                   carried),
+              c.want);
+    EXPECT_EQ(carried, c.carried);
+  }
+}
+
 // ---- vector to plex ---------------------------------------------------------------
 
 struct X2pCase {
@@ -250,6 +335,14 @@ TEST_F(EoTransfer, VectorIntoSubstream) {
       {"fraction basis, type 3: weight 1, total E times the fraction sum", 2, 3, {1, 2, 3},
        {2.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, 0.5, 0.5},
        {0.5, 1.0, 1.0, 2.5, 310.0, 3.0e5, -4.0e7, 5.5, 6.5, 7.5, 2.0, 1.0}},
+      // Fractions that sum to 0 or less give no mean: the weight is 1, as
+      // for type 3, not W / S.
+      {"fraction basis, fractions summing to 0: weight 1", 2, 1, {1, 2, 3},
+       {2.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, -0.25, 0.0},
+       {0.5, -0.5, 0.0, 0.0, 310.0, 3.0e5, -4.0e7, 5.5, 6.5, 7.5, 2.0, 1.0}},
+      {"fraction basis, fractions summing below 0: weight 1", 2, 1, {1, 2, 3},
+       {2.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, -0.5, 0.0},
+       {0.5, -1.0, 0.0, -0.5, 310.0, 3.0e5, -4.0e7, 5.5, 6.5, 7.5, 2.0, 1.0}},
       {"fraction basis, molar volume 0: the weight as density", 2, 3, {1, 2, 3},
        {2.0, 310.0, 3.0e5, -4.0e7, 0.0, 0.25, 0.5, 0.25},
        {0.5, 1.0, 0.5, 2.0, 310.0, 3.0e5, -4.0e7, 5.5, 6.5, 7.5, 1.0, 1.0}},
@@ -297,15 +390,30 @@ TEST_F(EoTransfer, FractionBasisWithinTheFlowTolerance) {
       {"F exactly 0 after a stored total of 0: no flow", st, 0.0,
        {0.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, 0.5, 0.25},
        {0.0, 0.0, 0.0, 0.0, 310.0, 3.0e5, kM, kM, kM, kM, kM, kM}},
+      {"F exactly 0 after a stored total: not the empty stream, negligible mass flow", st, 1.0,
+       {0.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, 0.5, 0.25},
+       {0.0, 0.0, 0.0, 0.0, 310.0, 3.0e5, h, kM, kM, kM, rho, mw}},
       {"F at minus twice the tolerance: passed on, negligible mass flow", st, 1.0,
        {-2.0e-4, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, 0.5, 0.25},
        {-5.0e-05, -0.0001, -5.0e-05, -0.0002, 310.0, 3.0e5, h, kM, kM, kM, rho, mw}},
       {"a positive F of negligible mass flow: the three properties missing", st, 1.0,
        {2.0e-6, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, 0.5, 0.25},
        {5.0e-07, 1.0e-06, 5.0e-07, 2.0e-06, 310.0, 3.0e5, h, kM, kM, kM, rho, mw}},
+      // The mass flow tested is X(1) times the mean weight: neither X(1) nor
+      // the total flow stored (X(1) times the fraction sum) alone.
+      {"F below the tolerance, its mass flow above: the three properties kept", st, 1.0,
+       {1.0e-5, 310.0, 3.0e5, -4.0e7, 0.5, 0.25, 0.5, 0.25},
+       {2.5e-06, 5.0e-06, 2.5e-06, 1.0e-05, 310.0, 3.0e5, h, 5.5, 6.5, 7.5, rho, mw}},
+      {"a negligible mass flow of F, though not of the total stored: missing", st, 1.0,
+       {2.0e-6, 310.0, 3.0e5, -4.0e7, 0.5, 1.0, 2.0, 1.0},
+       {2.0e-06, 4.0e-06, 2.0e-06, 8.0e-06, 310.0, 3.0e5, h, kM, kM, kM, rho, mw}},
       {"a fraction at minus half the tolerance: flow 0", st, 1.0,
        {1.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.5, -5.0e-5, 0.5},
        {0.5, 0.0, 0.5, 1.0, 310.0, 3.0e5, -1248355.6815007732, 5.5, 6.5, 7.5, 64.0843, 32.04215}},
+      {"a fraction at minus twice the tolerance: kept, a negative flow", st, 1.0,
+       {1.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.5, -2.0e-4, 0.5},
+       {0.5, -2.0e-4, 0.5, 0.9998, 310.0, 3.0e5, -1248355.6647447092, 5.5, 6.5, 7.5,
+        64.08430086017204, 32.04215043008602}},
       {"a tiny fraction of a component stored without flow: stays 0", {0.3, 0.0, 0.7}, 1.0,
        {1.0, 310.0, 3.0e5, -4.0e7, 0.5, 0.5, 5.0e-5, 0.5},
        {0.5, 0.0, 0.5, 1.0000499999999999, 310.0, 3.0e5, -1248355.685688742, 5.5, 6.5, 7.5,
