@@ -573,6 +573,85 @@ TEST_F(U3run, CheckNamesTheUnderAndOverDeterminedBlocks) {
   EXPECT_TRUE(lines_with(text, {"BLKEQN_", "OUT.STR.", "numerical only"}).empty()) << text;
 }
 
+// ---- the solve: a trust region from the step bounds -------------------------------
+
+// The step bounds of U3SPTX are small (a pressure's 0.1 % of the highest
+// inlet pressure): the region starts at them and widens after steps that
+// reduce the residual norm as predicted.  Cases from ordinary estimates, as
+// a model's developer writes them: a pump whose outlet pressure is left at
+// its default estimate (1 atm, 5 bar below the answer), a flash drum whose
+// outlets' estimates are 0.5 bar off, a pipe whose outlet's is 59 kPa off,
+// the default case (22 iterations with every step within the step bounds);
+// and a pipe without a solution.
+std::string pump_case() {
+  return "[[components]]\nid = \"WATER\"\n"
+         "[[inlets]]\nid = \"IN\"\nt = 300.0\np = 101325.0\nflows = { WATER = 1.0 }\n"
+         "[[outlets]]\nid = \"OUT\"\nt = 300.0\nflows = { WATER = 1.0 }\n"
+         "[block]\nid = \"PUMP-1\"\nmodel = \"" + std::string(U3RUN_FIXTURES) + "/pump.so\"\n";
+}
+std::string drum_case() {
+  return "[[components]]\nid = \"WATER\"\n[[components]]\nid = \"METHANOL\"\n"
+         "[[inlets]]\nid = \"FEED\"\nt = 340.0\np = 200000.0\nflows = { WATER = 0.5, METHANOL = 0.5 }\n"
+         "[[info]]\nid = \"Q\"\nkind = \"heat\"\nvalue = 1.5e7\n"
+         "[[outlets]]\nid = \"VAP\"\nt = 360.0\np = 200000.0\nflows = { WATER = 0.15, METHANOL = 0.25 }\n"
+         "[[outlets]]\nid = \"LIQ\"\nt = 360.0\np = 200000.0\nflows = { WATER = 0.35, METHANOL = 0.25 }\n"
+         "[block]\nid = \"DRUM-1\"\nmodel = \"" + std::string(U3RUN_FIXTURES) + "/drum.so\"\n"
+         "params = { a = [5.0768, 5.20409], b = [1659.793, 1581.341], c = [-45.854, -33.5], dp = 50000.0 }\n";
+}
+std::string pipe_off_case(const char *fixture) {
+  std::string c = pipe_case(fixture);
+  c.replace(c.find("p = 200000.0", c.find("[[outlets]]")), 12, "p = 141000.0");
+  return c;
+}
+
+struct Solve {
+  const char *name;
+  std::string text;
+  int status;
+  std::int64_t at_most;       // iterations, when it converges
+  const char *shown;          // in the progress lines or the fault
+  const char *outlet;         // an outlet and its pressure at the solution
+  double p_out;
+};
+
+TEST_F(U3run, SolveConvergesFromOrdinaryEstimatesAndNotWithoutASolution) {
+  const std::string strict = "[options]\nstep_bounds = \"strict\"\n";
+  const Solve solves[] = {
+      {"default case", bundled_case("default.toml"), 0, 10, "MIX-1.PROD.STR.ENTH (region)", "PROD", 101325.0},
+      {"pump at its default estimate", pump_case(), 0, 50, "PUMP-1.OUT.STR.PRES (region)", "OUT", 601325.0},
+      {"flash drum 0.5 bar off", drum_case(), 0, 50, "(region)", "LIQ", 150000.0},
+      {"pipe 59 kPa off", pipe_off_case("pipe_failing"), 0, 50, "PIPE-1.OUT.STR.PRES (region)", "OUT", 200000.0},
+      // Every step within the step bounds, as before the region: the pump
+      // in 5e5 Pa / 101.325 Pa steps, the pipe not in 50.
+      {"pump, strictly", pump_case() + strict + "max_iterations = 5000\n", 0, 4935,
+       "Converged in 4935 iterations", "OUT", 601325.0},
+      {"pipe, strictly", pipe_off_case("pipe_failing") + strict, 1, 0,
+       "u3run: the solve failed: no convergence in 50 iterations", "", 0},
+      {"pipe without a solution", pipe_off_case("pipe_unsolvable"), 1, 0,
+       "u3run: the solve failed: the step cannot reduce the residual norm", "", 0},
+  };
+  for (const auto &s : solves) {
+    SCOPED_TRACE(s.name);
+    const Result r = run(write("case.toml", s.text).string());
+    EXPECT_EQ(r.status, s.status) << r.out << r.err;
+    if (s.status != 0) {
+      EXPECT_NE(r.err.find(s.shown), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      EXPECT_EQ(r.out.find("Streams"), std::string::npos) << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(s.shown), std::string::npos) << r.out;
+    const auto at = r.out.find("Converged in ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_LE(std::stoll(r.out.substr(at + 13)), s.at_most) << r.out;
+    const StreamTable t = stream_table(r.out);
+    const auto column = std::find(t.ids.begin(), t.ids.end(), s.outlet) - t.ids.begin();
+    ASSERT_LT(static_cast<std::size_t>(column), t.ids.size());
+    EXPECT_LT(rel(t.rows.at("pressure")[static_cast<std::size_t>(column)], s.p_out), 1e-9) << r.out;
+  }
+}
+
 // ---- a model's failures and their reasons ----------------------------------------
 
 // The pipe fixture failing on request (params: see pipe_fixture.cpp), with

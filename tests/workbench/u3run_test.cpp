@@ -261,6 +261,8 @@ const BadCase kBadCases[] = {
      ": inlets[2].flows.BENZENE: component 'BENZENE' is not one of the block's components"},
     {"bad option name", "cmpflg = \"ALL\"", "cmpflg = \"EVERYTHING\"",
      ": options.cmpflg: expected \"NO\", \"SPAT\", \"DERIV\" or \"ALL\""},
+    {"mistyped step bounds", "print = 9", "print = 9\nstep_bounds = \"strickt\"",
+     ":45:15: options.step_bounds: unknown value 'strickt' (did you mean 'strict'? the values: region, strict)"},
     {"unknown model", "model = \"mixer\"", "model = \"blender\"", "'blender' is neither a built-in model"},
     {"unknown model parameter", "[options]", "params = { colour = 1.0 }\n[options]",
      ": block.params.colour: the model has no such parameter"},

@@ -96,6 +96,9 @@ constexpr Field kFields[] = {
     {"options.free", Kind::texts, false, "variables to free, by name"},
     {"options.max_iterations", Kind::integer, false, "Newton iterations at most (default 50)"},
     {"options.tolerance", Kind::number, false, "convergence tolerance of the weighted residual norm (default 1e-10)"},
+    {"options.step_bounds", Kind::text, false,
+     "\"region\" (default): a trust region that starts at the step bounds and widens or shrinks; \"strict\": "
+     "every step within them"},
     {"output", Kind::table, false, "where the results go"},
     {"output.report", Kind::text, false, "report file (default: none)"},
     {"output.svg", Kind::text, false, "SVG spy plot of the patterns (default: none)"},
@@ -474,6 +477,13 @@ Case parse_case(const std::string &body, const std::string &path) {
     std::optional<double> tol;
     positive("tolerance", tol);
     if (tol) op.tolerance = *tol;
+    if (const toml::node *n = o->get("step_bounds")) {
+      const std::string v = text(n);
+      if (v != "region" && v != "strict")
+        c.fail(n, "options.step_bounds",
+               "unknown value '" + v + "'" + suggestion(v, {"region", "strict"}, "the values") );
+      op.strict_steps = v == "strict";
+    }
     for (auto [key, out] : {std::pair{"fixed", &op.fixed}, std::pair{"free", &op.free}})
       if (const toml::array *a = (*o)[key].as_array())
         for (const auto &e : *a) out->push_back(text(&e));

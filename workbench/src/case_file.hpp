@@ -57,6 +57,7 @@ struct Options {
   std::vector<std::string> fixed, free;   // variable names
   std::int64_t max_iterations = 50;
   double tolerance = 1e-10;        // on the weighted residual norm
+  bool strict_steps = false;       // step_bounds = "strict": every step within the step bounds
 };
 
 struct Case {

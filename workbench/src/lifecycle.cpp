@@ -589,9 +589,9 @@ Findings Run::verify() {
 
 NewtonResult Run::solve(std::ostream &out) {
   // Step 7: Newton's method on the compressed problem.
-  const Bounds b{lb_, ub_, sbnd_, scl_};
+  const Bounds b{lb_, ub_, sbnd_, scl_, names().variables};
   return newton(*this, compressed_, pattern_.irow, pattern_.icol, x_, b,
-                NewtonSettings{case_.options.max_iterations, case_.options.tolerance}, out);
+                NewtonSettings{case_.options.max_iterations, case_.options.tolerance, case_.options.strict_steps}, out);
 }
 
 void Run::streams_back() {

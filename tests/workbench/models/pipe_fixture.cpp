@@ -21,6 +21,8 @@
 // the count of entries that the pattern gives, whatever it wrote.
 // PIPE_FAULT 4: the same without u3run_model_message, as a model written
 // before it: it fails alike and gives no reason.
+// PIPE_FAULT 5, no solution: PRESSURE is (P(in) - P(out))^2 + (1 kPa)^2 = 0,
+// which no pressure meets; its derivatives are right.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,7 +32,7 @@
 #include "u3util.h"
 
 #ifndef PIPE_FAULT
-#error "PIPE_FAULT must be 1 (derivatives), 2 (structure), 3 (failing on request) or 4 (the same, silent)"
+#error "PIPE_FAULT must be 1 (derivatives), 2 (structure), 3 (failing on request), 4 (the same, silent) or 5 (no solution)"
 #endif
 
 namespace {
@@ -159,6 +161,7 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   f[neq++] = v(c.ft_in) - v(c.ft_out);
   f[neq++] = v(c.ft_in) * v(c.h_in) - v(c.ft_out) * v(c.h_out);
   f[neq] = PIPE_FAULT == 2 ? v(c.ft_in) - v(c.ft_out) : v(c.p_in) - v(c.p_out);
+  if (PIPE_FAULT == 5) f[neq] = f[neq] * f[neq] + 1.0e6;
   overrun("F", f, neq + 1);
   *ierr = 0;
 }
@@ -195,8 +198,9 @@ void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], in
   for (double d : {1.0, -1.0, v(c.h_in), v(c.ft_in)}) vjac[njac++] = d;
   if (PIPE_FAULT != 1) vjac[njac++] = -v(c.h_out);
   vjac[njac++] = -v(c.ft_out);
-  vjac[njac++] = 1.0;
-  vjac[njac++] = PIPE_FAULT == 1 ? 1.0 : -1.0;
+  const double dp = PIPE_FAULT == 5 ? 2.0 * (v(c.p_in) - v(c.p_out)) : 1.0;
+  vjac[njac++] = dp;
+  vjac[njac++] = PIPE_FAULT == 1 ? dp : -dp;
   overrun("VJAC", vjac, *nz);
   *ierr = 0;
 }
