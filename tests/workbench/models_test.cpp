@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -702,7 +704,7 @@ const Failure kFailures[] = {
      "FILE:18: block.params.refuse: the model refuses this value: must be > 0 m\n"},
     {"unknown parameter", "pipe_failing", R"(colour = "red")", 2,
      "FILE:18: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul, refuse, "
-     "overrun, past, before and nz (one each)\n"},
+     "overrun, past, before, nz, throw, kind, neq, nyown and nzmax (one each)\n"},
     // A model without u3run_model_message runs as before it: no reasons, and
     // U3RUN_CASE_REFUSED is a fault like any other code.
     {"silent set-up refusal", "pipe_silent", R"(fail = "setup", ierr = -1, message = "unheard")", 1,
@@ -746,6 +748,60 @@ TEST_F(U3run, ModelsReasonIsCutAtItsRoom) {
                            .string());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "u3run: the model's initial values failed with IERR 7: " + std::string(512, 'x') + "\n");
+}
+
+// ---- a model that throws, or asks for sizes that cannot be had ------------------------
+
+// The pipe fixture throwing from a call, or giving sizes from set-up (params:
+// see pipe_fixture.cpp), in a full run with a report (whose checks call the
+// residuals first within U3NPAT), a full run without one (first in the
+// solve) or a check: exit 1, one line naming the fault (MESSAGE whole, or
+// its start when it ends with "..."), the model's end called whenever its
+// set-up was, and the plex as it was (no second line).
+struct Thrown {
+  const char *params, *command, *message;
+};
+const Thrown kThrown[] = {
+    {R"(throw = "setup")", "", "the model's u3run_model_setup threw an exception that is not a std::exception"},
+    {R"(throw = "names")", "check ", "the model's u3run_model_names threw an exception that is not a std::exception"},
+    {R"(throw = "init", kind = "std")", "", "the model's u3run_model_init threw an exception: the pipe's init gave up"},
+    {R"(throw = "residuals")", "--report REPORT ",
+     "the model's u3run_model_residuals threw an exception that is not a std::exception"},
+    {R"(throw = "residuals")", "check ", "the model's u3run_model_residuals threw an exception that is not a std::exception"},
+    {R"(throw = "residuals", kind = "std")", "",
+     "the model's u3run_model_residuals threw an exception: the pipe's residuals gave up"},
+    {R"(throw = "pattern")", "", "the model's u3run_model_pattern threw an exception that is not a std::exception"},
+    {R"(throw = "jacobian")", "check ", "the model's u3run_model_jacobian threw an exception that is not a std::exception"},
+    {R"(throw = "end")", "", "the model's u3run_model_end threw an exception that is not a std::exception"},
+    // Sizes that no machine has room for, refused before anything is allocated.
+    {R"(throw = "none", nzmax = "9223372036854775807")", "",
+     "the model's set-up gave NZMAX 9223372036854775807: u3run's arrays for it would take about ..."},
+    {R"(throw = "none", neq = "1099511627776")", "check ",
+     "the model's set-up gave NEQ 1099511627776: u3run's arrays for it would take about ..."},
+    {R"(throw = "none", nyown = "1099511627776")", "",
+     "the model's set-up gave NYOWN 1099511627776: u3run's arrays for it would take about ..."},
+    {R"(throw = "none", nyown = "9223372036854775807", neq = "9223372036854775807")", "",
+     "the model's set-up gave NYOWN 9223372036854775807, NEQ 9223372036854775807: u3run's arrays for them ..."},
+};
+
+TEST_F(U3run, ModelThatThrowsOrAsksForTooMuchIsNamed) {
+  for (const auto &t : kThrown) {
+    SCOPED_TRACE(std::string(t.command) + t.params);
+    const fs::path file = write("pipe.toml", pipe_case("pipe_failing") + "params = { " + t.params + " }\n");
+    const Result r = run(replaced(t.command, "REPORT", (dir_ / "r.txt").string()) + file.string());
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    std::string message = std::string("u3run: ") + t.message + "\n";
+    if (message.size() > 4 && message.compare(message.size() - 4, 4, "...\n") == 0) {
+      message.resize(message.size() - 4);
+      EXPECT_EQ(r.err.compare(0, message.size(), message), 0) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    } else {
+      EXPECT_EQ(r.err, message);
+    }
+    EXPECT_NE(r.out.find("pipe: end\n"), std::string::npos) << r.out;
+    // A model that throws from its end has been solved before.
+    EXPECT_EQ(r.out.find("Streams") == std::string::npos, std::string(t.params) != R"(throw = "end")") << r.out;
+  }
 }
 
 // ---- a model that writes outside the arrays it is handed ----------------------------
@@ -845,6 +901,9 @@ TEST(GuardedArray, FindsTheFirstWordWrittenOutsideAndLaysTheZonesAgain) {
   b.fill(0, 0);
   b.data()[63] = 1;
   EXPECT_EQ(b.breach(), std::optional<std::int64_t>(64));
+  // A size whose zones cannot be added to it is refused, not wrapped round.
+  EXPECT_THROW(b.fill(std::numeric_limits<std::size_t>::max() / 2, 0), std::length_error);
+  EXPECT_THROW(b.fill(std::numeric_limits<std::size_t>::max(), 0), std::length_error);
 }
 
 }  // namespace

@@ -262,8 +262,16 @@ const BadCase kBadCases[] = {
     {"bad option name", "cmpflg = \"ALL\"", "cmpflg = \"EVERYTHING\"",
      ": options.cmpflg: expected \"NO\", \"SPAT\", \"DERIV\" or \"ALL\""},
     {"mistyped step bounds", "print = 9", "print = 9\nstep_bounds = \"strickt\"",
-     ":45:15: options.step_bounds: unknown value 'strickt' (did you mean 'strict'? the values: region, strict)"},
+     ":46:15: options.step_bounds: unknown value 'strickt' (did you mean 'strict'? the values: region, strict)"},
     {"unknown model", "model = \"mixer\"", "model = \"blender\"", "'blender' is neither a built-in model"},
+    // The hint names the file that a path would load.
+    {"model named without its path", "model = \"mixer\"", "model = \"flash\"",
+     "nor a library path: a path has a '/'; for the library flash.so in the working directory ("},
+    {"model named with its file but without a path", "model = \"mixer\"", "model = \"flash.so\"",
+     "), write \"./flash.so\"\n"},
+    {"mistyped built-in model", "model = \"mixer\"", "model = \"mixr\"",
+     "nor a library path (did you mean 'mixer'?): a path has a '/'; for the library mixr.so in the working "
+     "directory ("},
     {"unknown model parameter", "[options]", "params = { colour = 1.0 }\n[options]",
      ": block.params.colour: the model has no such parameter"},
     {"unknown variable to fix", "print = 9", "print = 9\nfixed = [\"MIX-1.NOSUCH\"]",
@@ -334,6 +342,29 @@ TEST_F(U3run, BadCaseFilesAreRefusedWithTheirMessage) {
         EXPECT_TRUE(e.path().filename() == "bad.toml") << "left behind: " << e.path();
     }
   }
+}
+
+// Options stand before or after the command and the case file; each run
+// checks the default case and writes the report it was asked for.
+TEST_F(U3run, OptionsBeforeAndAfterTheCommand) {
+  const std::string file = write("case.toml", default_case()).string(), report = (dir_ / "r.txt").string();
+  const std::string commands[] = {"--profile check " + file,
+                                  "--report " + report + " check " + file,
+                                  "check " + file + " --report " + report + " --profile",
+                                  "check --profile " + file + " --report " + report};
+  for (const auto &command : commands) {
+    SCOPED_TRACE(command);
+    fs::remove(report);
+    const Result r = run(command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Derivatives sound"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Newton"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("Profile:") != std::string::npos, command.find("--profile") != std::string::npos) << r.err;
+    EXPECT_EQ(fs::exists(report), command.find("--report") != std::string::npos);
+  }
+  // A second case file, or the command after the case file, is refused.
+  EXPECT_EQ(run("--profile " + file + " " + file).status, 2);
+  EXPECT_EQ(run(file + " check").status, 2);
 }
 
 TEST_F(U3run, UsageErrors) {

@@ -1,6 +1,5 @@
 // main.cpp: u3run, the workbench: runs a USER3 model end to end on the
 // engine stand-in and checks its derivatives.
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -36,7 +35,7 @@ void help(std::ostream &o) {
        "  u3run --help          this text\n"
        "  u3run --version       the version of u3run and of its model interface\n"
        "\n"
-       "Options (before CASE; each overrides the case's [output] field):\n"
+       "Options (before or after the command and CASE; each overrides the case's [output] field):\n"
        "  --report PATH         the report file: the library's pattern check, pattern and Jacobian\n"
        "                        comparisons and numeric-layer dump, then the derivative summary and\n"
        "                        the structure (a full run checks too when a file is asked for)\n"
@@ -82,12 +81,10 @@ int main(int argc, char **argv) {
   u3run::Mode mode = u3run::Mode::solve;
   bool profiled = false;
   std::string path, report, svg, json;
-  int i = 1;
-  if (i < argc && std::strcmp(argv[i], "check") == 0) {
-    mode = u3run::Mode::check;
-    ++i;
-  }
-  for (; i < argc; ++i) {
+  bool commanded = false;
+  // Options stand before or after the command and the case file alike; the
+  // first word that is not an option is the command when it is "check".
+  for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       help(std::cout);
@@ -107,6 +104,12 @@ int main(int argc, char **argv) {
       continue;
     }
     if (!a.empty() && a[0] == '-') return usage("unknown option " + a);
+    if (a == "check" && !commanded && path.empty()) {
+      mode = u3run::Mode::check;
+      commanded = true;
+      continue;
+    }
+    commanded = true;
     if (!path.empty()) return usage("one case file at most");
     path = a;
   }
