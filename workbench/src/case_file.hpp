@@ -72,6 +72,9 @@ struct Case {
   std::map<std::string, Param> params;
   Options options;
   std::string report, svg, json;   // output paths ("" : none)
+  // Values that are allowed but unlikely meant (a pressure typed in bar, a
+  // temperature in degrees Celsius), each "FILE:LINE:COLUMN: FIELD: why".
+  std::vector<std::string> warnings;
 };
 
 // Reads and checks a case; CaseError for a bad one.

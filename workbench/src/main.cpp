@@ -124,6 +124,7 @@ int main(int argc, char **argv) {
     std::cerr << "u3run: " << e.what() << "\n";
     return u3run::kExitBadCase;
   }
+  for (const std::string &w : c.warnings) std::cerr << "u3run: warning: " << w << "\n";
   if (!report.empty()) c.report = report;
   if (!svg.empty()) c.svg = svg;
   if (!json.empty()) c.json = json;
