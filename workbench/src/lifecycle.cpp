@@ -739,8 +739,9 @@ void pass_params(const Case &c, Model &m) {
     values.push_back(0.0);  // never an empty array
     text.push_back(' ');
     std::int64_t ierr = 0;
+    const char *key = name.data();
     guarded("u3run_model_param",
-            [&] { m.param(name.data(), &len, &kind, &n, values.data(), text.data(), &width, &ierr); });
+            [&] { m.param(key, &len, &kind, &n, values.data(), text.data(), &width, &ierr); });
     if (ierr != U3RUN_PARAM_OK)
       throw CaseError(c.path + ":" + std::to_string(p.line) + ": block.params." + name + ": " +
                       (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter" : "the model refuses this value") +

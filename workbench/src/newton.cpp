@@ -238,7 +238,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       fresh = true;
     } else {
       fresh = false;
-      limited = "rejected (norm " + norm_text(trial) + "): " + limited;
+      limited = "rejected (norm " + norm_text(trial) + ")" + (limited == "-" ? "" : ": " + limited);
     }
     std::snprintf(line, sizeof line, "  %9lld  %-8s  %-8s  %-8s  ", static_cast<long long>(it),
                   norm_text(res.norm).c_str(), norm_text(std::sqrt(step)).c_str(),
