@@ -575,6 +575,11 @@ TEST_F(U3run, CheckNamesTheUnderAndOverDeterminedBlocks) {
   EXPECT_TRUE(lines_with(text, {"BLKEQN_", "OUT.STR.", "numerical only"}).empty()) << text;
 }
 
+std::string replaced(std::string s, const std::string &from, const std::string &to) {
+  for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  return s;
+}
+
 // ---- the solve: a trust region from the step bounds -------------------------------
 
 // The step bounds of U3SPTX are small (a pressure's 0.1 % of the highest
@@ -623,6 +628,16 @@ TEST_F(U3run, SolveConvergesFromOrdinaryEstimatesAndNotWithoutASolution) {
       {"pump at its default estimate", pump_case(), 0, 50, "PUMP-1.OUT.STR.PRES (region)", "OUT", 601325.0},
       {"flash drum 0.5 bar off", drum_case(), 0, 50, "(region)", "LIQ", 150000.0},
       {"pipe 59 kPa off", pipe_off_case("pipe_failing"), 0, 50, "PIPE-1.OUT.STR.PRES (region)", "OUT", 200000.0},
+      // A trial point where the model cannot evaluate its residuals is a
+      // step too long: the pump's curve ends just above its answer, and the
+      // Newton step of its squared pressure equation overshoots from below.
+      {"pump whose curve ends just above the answer",
+       replaced(pump_case(), "t = 300.0\nflows", "t = 300.0\np = 111325.0\nflows") +
+           "params = { square = 1, pmax = 6.05e5 }\n",
+       0, 50,
+       "rejected (the model's residuals failed with IERR 6: the outlet pressure is beyond the pump's curve, which ends "
+       "at 605000 Pa)",
+       "OUT", 601325.0},
       // Every step within the step bounds, as before the region: the pump
       // in 5e5 Pa / 101.325 Pa steps, the pipe not in 50.
       {"pump, strictly", pump_case() + strict + "max_iterations = 5000\n", 0, 4935,
@@ -715,10 +730,6 @@ const Failure kFailures[] = {
      "FILE:18: block.params.refuse: the model refuses this value\n"},
 };
 
-std::string replaced(std::string s, const std::string &from, const std::string &to) {
-  for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
 
 TEST_F(U3run, ModelFailuresAreReportedWithTheModelsReason) {
   for (const auto &f : kFailures) {

@@ -78,8 +78,13 @@ void guarded(const char *function, Call call) {
   }
 }
 
+// A model call that failed with IERR: the model said it could not do it.
+struct Refused : Fault {
+  using Fault::Fault;
+};
+
 void model_call(const Model &m, const char *what, std::int64_t ierr) {
-  if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr) + because(m));
+  if (ierr != 0) throw Refused(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr) + because(m));
 }
 
 // A model that wrote outside an array it was handed: u3run's memory is
@@ -205,6 +210,15 @@ class Run final : public System {
     f_.hold(f.data(), f.size());
     residuals(x, f_);
     std::copy(f_.begin(), f_.end(), f.begin());
+  }
+  bool residuals_at(std::vector<double> &x, std::vector<double> &f, std::string &why) override {
+    try {
+      residuals(x, f);
+    } catch (const Refused &e) {
+      why = e.what();
+      return false;
+    }
+    return true;
   }
   void jacobian(std::vector<double> &x, std::vector<double> &vjac) override {
     if (numeric_values_) numeric_jacobian(x, pattern_, false, vjac);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -207,8 +208,12 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       step += d * d;
       reach = std::max(reach, std::fabs(v - x[j]) / b.sbnd[j]);
     }
-    sys.residuals(xt, ft);
-    const double trial = residual_norm(c, ft, w);
+    // Where the model cannot evaluate its residuals, the step was too long.
+    std::string refused;
+    bool evaluated = true;
+    if (s.strict) sys.residuals(xt, ft);
+    else evaluated = sys.residuals_at(xt, ft, refused);
+    const double trial = evaluated ? residual_norm(c, ft, w) : std::numeric_limits<double>::quiet_NaN();
     // The reduction that the linear model predicts: the residuals F + J p
     // of the retained equations.
     fl = f;
@@ -238,12 +243,18 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       fresh = true;
     } else {
       fresh = false;
-      limited = "rejected (norm " + norm_text(trial) + ")" + (limited == "-" ? "" : ": " + limited);
+      limited = (evaluated ? "rejected (norm " + norm_text(trial) + ")" : "rejected (" + refused + ")") +
+                (limited == "-" ? "" : ": " + limited);
     }
     std::snprintf(line, sizeof line, "  %9lld  %-8s  %-8s  %-8s  ", static_cast<long long>(it),
                   norm_text(res.norm).c_str(), norm_text(std::sqrt(step)).c_str(),
                   s.strict ? "" : norm_text(used).c_str());
     out << line << limited << "\n";
+    if (!accepted && radius < 1e-12 && !evaluated) {
+      res.failure = refused + ", at every point tried along the step, however near (the region shrank to " +
+                    norm_text(radius) + " of the step bounds at iteration " + std::to_string(it) + ")";
+      return res;
+    }
     if (!accepted && radius < 1e-12) {
       res.failure = "the step cannot reduce the residual norm (" + norm_text(res.norm) +
                     ") however short: the region shrank to " + norm_text(radius) +

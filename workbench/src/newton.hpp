@@ -17,6 +17,13 @@ class System {
  public:
   virtual ~System() = default;
   virtual void residuals(std::vector<double> &x, std::vector<double> &f) = 0;
+  // The same at a trial point of the solve: false, with the reason in WHY,
+  // when the model could not evaluate its residuals there (it said so), so
+  // that the step is taken for too long; any other fault throws.
+  virtual bool residuals_at(std::vector<double> &x, std::vector<double> &f, std::string &) {
+    residuals(x, f);
+    return true;
+  }
   virtual void jacobian(std::vector<double> &x, std::vector<double> &vjac) = 0;
 };
 
@@ -59,8 +66,9 @@ double residual_norm(const Compression &c, const std::vector<double> &f, const s
 // to the predicted (linear) reduction of the weighted residual norm as in
 // Nocedal and Wright's trust-region Algorithm 4.1: shrunk to a quarter of
 // the step below 1/4, doubled above 3/4 when the region limited the step, a
-// step that does not reduce the norm (ratio below 1e-4) rejected; then each
-// variable kept within its bounds.  With S.strict the radius stays 1.
+// step that does not reduce the norm (ratio below 1e-4), or at whose end the
+// model cannot evaluate its residuals, rejected; then each variable kept
+// within its bounds.  With S.strict the radius stays 1.
 NewtonResult newton(System &sys, const Compression &c, const std::vector<std::int64_t> &irow,
                     const std::vector<std::int64_t> &icol, std::vector<double> &x, const Bounds &b,
                     const NewtonSettings &s, std::ostream &out);

@@ -9,9 +9,13 @@
 // liquid's molar volume, m3/kmol, default 0.018) and eta (the efficiency,
 // default 0.75): the work v dP / eta goes into the liquid.  Its outlet
 // estimate is the case's (by default 1 atm, the inlet's pressure: dp below
-// the answer).
+// the answer).  With square = 1 PRESSURE is (P(out) - P(in))^2 - dp^2 = 0
+// instead (the same answer above the inlet's pressure, and a Newton step from
+// below it that overshoots), and with pmax its residuals fail (IERR 6, with
+// the reason) at an outlet pressure above pmax, beyond the pump's curve.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "model_block.hpp"
@@ -23,7 +27,8 @@ namespace {
 constexpr std::int64_t kFalse = 0;
 u3model::ModelBlock m;
 std::int64_t nmbal = 0;
-double dp = 5.0e5, v = 0.018, eta = 0.75;
+double dp = 5.0e5, v = 0.018, eta = 0.75, pmax = 0;
+bool square = false;
 
 struct Columns {
   std::int64_t ft_in, h_in, p_in, ft_out, h_out, p_out;
@@ -46,7 +51,9 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
   const std::string key = u3model::param_name(name, name_len);
   const bool number = *kind == U3RUN_PARAM_NUMBER && *n == 1 && std::isfinite(values[0]);
   *ierr = U3RUN_PARAM_OK;
-  if (key != "dp" && key != "v" && key != "eta") *ierr = m.unknown_param("dp, v and eta");
+  if (key == "square" && number) square = values[0] != 0;
+  else if (key == "pmax" && number) pmax = values[0];
+  else if (key != "dp" && key != "v" && key != "eta") *ierr = m.unknown_param("dp, v, eta, square and pmax");
   else if (!number || (key != "dp" && !(values[0] > 0))) *ierr = m.bad_param(key + " must be one number (v, eta > 0)");
   else (key == "dp" ? dp : key == "v" ? v : eta) = values[0];
 }
@@ -77,12 +84,19 @@ void u3run_model_init(double[], double[], double[], double[], double[], int64_t[
 
 void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   std::int64_t neq = 0;
-  U3_MBAL_RES(PUMP_MBAL, x, &neq, f);
   const Columns c = columns();
   auto at = [&](std::int64_t k) { return x[k - 1]; };
+  if (pmax > 0 && at(c.p_out) > pmax) {
+    char end[32];
+    std::snprintf(end, sizeof end, "%g", pmax);
+    *ierr = m.fail(6, std::string("the outlet pressure is beyond the pump's curve, which ends at ") + end + " Pa");
+    return;
+  }
+  U3_MBAL_RES(PUMP_MBAL, x, &neq, f);
   f[neq++] = at(c.ft_in) - at(c.ft_out);
   f[neq++] = at(c.ft_in) * (at(c.h_in) + v * (at(c.p_out) - at(c.p_in)) / eta) - at(c.ft_out) * at(c.h_out);
   f[neq] = at(c.p_out) - at(c.p_in) - dp;
+  if (square) f[neq] = (at(c.p_out) - at(c.p_in)) * (at(c.p_out) - at(c.p_in)) - dp * dp;
   *ierr = 0;
 }
 
@@ -109,8 +123,9 @@ void u3run_model_jacobian(const double x[], const int64_t *, double vjac[], int6
   const Columns c = columns();
   auto at = [&](std::int64_t k) { return x[k - 1]; };
   const double work = v * (at(c.p_out) - at(c.p_in)) / eta;
+  const double dpres = square ? 2.0 * (at(c.p_out) - at(c.p_in)) : 1.0;
   for (double d : {1.0, -1.0, at(c.h_in) + work, at(c.ft_in), -at(c.ft_in) * v / eta, -at(c.h_out), -at(c.ft_out),
-                   at(c.ft_in) * v / eta, -1.0, 1.0})
+                   at(c.ft_in) * v / eta, -dpres, dpres})
     vjac[njac++] = d;
   *ierr = 0;
 }
@@ -120,6 +135,8 @@ void u3run_model_end(void) {
   dp = 5.0e5;
   v = 0.018;
   eta = 0.75;
+  pmax = 0;
+  square = false;
 }
 
 }  // extern "C"
