@@ -643,9 +643,13 @@ TEST_F(U3run, SolveConvergesFromOrdinaryEstimatesAndNotWithoutASolution) {
       {"pump, strictly", pump_case() + strict + "max_iterations = 5000\n", 0, 4935,
        "Converged in 4935 iterations", "OUT", 601325.0},
       {"pipe, strictly", pipe_off_case("pipe_failing") + strict, 1, 0,
-       "u3run: the solve failed: no convergence in 50 iterations", "", 0},
+       "; the last step was held to the step bounds (options.step_bounds = \"strict\")\n", "", 0},
+      // Without a solution: no step reduces the norm, or (given fewer
+      // iterations) the norm stalls.
       {"pipe without a solution", pipe_off_case("pipe_unsolvable"), 1, 0,
-       "u3run: the solve failed: the step cannot reduce the residual norm", "", 0},
+       "u3run: the solve failed: no step reduces the residual norm (", "", 0},
+      {"pipe without a solution in 30 iterations", pipe_off_case("pipe_unsolvable") + "[options]\nmax_iterations = 30\n",
+       1, 0, "); it has stalled (", "", 0},
   };
   for (const auto &s : solves) {
     SCOPED_TRACE(s.name);

@@ -148,10 +148,19 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     const std::size_t j = static_cast<std::size_t>(c.var[static_cast<std::size_t>(k)] - 1);
     return j < b.names.size() ? b.names[j] : "variable " + std::to_string(j + 1);
   };
+  std::vector<double> norms{res.norm};  // after each iteration, for a solve that stalls
+  bool held_to_bounds = false;          // the last step was shortened to the step bounds
   for (std::int64_t it = 1; res.norm > s.tolerance; ++it) {
     if (it > s.max_iterations) {
       res.failure = "no convergence in " + std::to_string(s.max_iterations) + " iterations (residual norm " +
                     norm_text(res.norm) + ")";
+      // Ten iterations that did not halve the norm: say what that suggests.
+      if (s.strict && held_to_bounds)
+        res.failure += "; the last step was held to the step bounds (options.step_bounds = \"strict\")";
+      else if (norms.size() > 10 && res.norm > 0.5 * norms[norms.size() - 11])
+        res.failure += "; it has stalled (" + norm_text(norms[norms.size() - 11]) +
+                       " ten iterations before): the equations may have no solution near this point, or their "
+                       "derivatives are wrong" + kCheckHint;
       return res;
     }
     if (fresh) {
@@ -246,20 +255,32 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       limited = (evaluated ? "rejected (norm " + norm_text(trial) + ")" : "rejected (" + refused + ")") +
                 (limited == "-" ? "" : ": " + limited);
     }
+    norms.push_back(res.norm);
+    held_to_bounds = limiter >= 0;
     std::snprintf(line, sizeof line, "  %9lld  %-8s  %-8s  %-8s  ", static_cast<long long>(it),
                   norm_text(res.norm).c_str(), norm_text(std::sqrt(step)).c_str(),
                   s.strict ? "" : norm_text(used).c_str());
     out << line << limited << "\n";
-    if (!accepted && radius < 1e-12 && !evaluated) {
+    // The region is spent when it can no longer move any variable by more
+    // than 1e-10 of max(|x|, scale): the norm cannot fall along the step.
+    bool spent = false;
+    if (!accepted) {
+      spent = true;
+      for (std::int64_t k = 0; k < n && spent; ++k) {
+        const std::size_t j = static_cast<std::size_t>(c.var[static_cast<std::size_t>(k)] - 1);
+        spent = radius * b.sbnd[j] <= 1e-10 * std::max(std::fabs(x[j]), b.scl[j]);
+      }
+    }
+    if (spent && !evaluated) {
       res.failure = refused + ", at every point tried along the step, however near (the region shrank to " +
-                    norm_text(radius) + " of the step bounds at iteration " + std::to_string(it) + ")";
+                    norm_text(radius) + " of the step bounds by iteration " + std::to_string(it) + ")";
       return res;
     }
-    if (!accepted && radius < 1e-12) {
-      res.failure = "the step cannot reduce the residual norm (" + norm_text(res.norm) +
-                    ") however short: the region shrank to " + norm_text(radius) +
-                    " of the step bounds at iteration " + std::to_string(it) +
-                    "; the equations may have no solution near this point, or their derivatives are wrong" +
+    if (spent) {
+      res.failure = "no step reduces the residual norm (" + norm_text(res.norm) +
+                    "), however short (the region shrank to " + norm_text(radius) +
+                    " of the step bounds by iteration " + std::to_string(it) +
+                    "): the equations may have no solution near this point, or their derivatives are wrong" +
                     kCheckHint;
       return res;
     }
