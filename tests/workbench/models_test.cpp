@@ -648,6 +648,10 @@ TEST_F(U3run, SolveConvergesFromOrdinaryEstimatesAndNotWithoutASolution) {
       // iterations) the norm stalls.
       {"pipe without a solution", pipe_off_case("pipe_unsolvable"), 1, 0,
        "u3run: the solve failed: no step reduces the residual norm (", "", 0},
+      {"default case with a duty that takes the product beyond its enthalpy's bound",
+       replaced(bundled_case("default.toml"), "value = 2.5e7", "value = 2.5e12"), 1, 0,
+       "MIX-1.PROD.STR.ENTH held at its bound): the equations may have no solution near this point within the bounds",
+       "", 0},
       {"pipe without a solution in 30 iterations", pipe_off_case("pipe_unsolvable") + "[options]\nmax_iterations = 30\n",
        1, 0, "); it has stalled (", "", 0},
   };

@@ -238,11 +238,13 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       if (!(ratio >= 0.25) && !(trial <= s.tolerance)) radius = 0.25 * std::min(radius, reach);
       else if (ratio > 0.75 && limiter >= 0) radius = std::min(2.0 * radius, 1e30);
     }
-    std::string limited = "-";
-    if (limiter >= 0) limited = name(limiter) + (s.strict ? " (step bound)" : " (region)");
-    else if (held >= 0) limited = name(held) + " (bound)";
-    if (nheld > (limiter >= 0 || held < 0 ? 0 : 1))
-      limited += ", " + std::to_string(nheld - (limiter >= 0 ? 0 : 1)) + " held at a bound";
+    std::string limited = limiter >= 0 ? name(limiter) + (s.strict ? " (step bound)" : " (region)") : "";
+    if (held >= 0 && held == limiter)
+      limited.insert(limited.size() - 1, ", then its bound");
+    else if (held >= 0)
+      limited += (limited.empty() ? "" : ", ") + name(held) + " (bound)" +
+                 (nheld > 1 ? " and " + std::to_string(nheld - 1) + " more at a bound" : "");
+    if (limited.empty()) limited = "-";
     res.iterations = it;
     if (accepted) {
       x.swap(xt);
@@ -280,8 +282,9 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       res.failure = "no step reduces the residual norm (" + norm_text(res.norm) +
                     "), however short (the region shrank to " + norm_text(radius) +
                     " of the step bounds by iteration " + std::to_string(it) +
-                    "): the equations may have no solution near this point, or their derivatives are wrong" +
-                    kCheckHint;
+                    (held >= 0 ? ", " + name(held) + " held at its bound" : std::string()) +
+                    "): the equations may have no solution near this point" +
+                    (held >= 0 ? " within the bounds" : "") + ", or their derivatives are wrong" + kCheckHint;
       return res;
     }
   }
