@@ -206,6 +206,27 @@ TEST_F(HostStreams, MaterialVectorHoldsTheStateCompletedByATpFlash) {
                std::invalid_argument);
 }
 
+// A state beyond the flash's data (10 to 5000 K, a pressure above 0) is
+// refused naming the stream, and no stream is made: its enthalpy would
+// otherwise be left at 0, and the stream shown at whatever a PH flash of 0
+// gives.
+TEST_F(HostStreams, MaterialStateBeyondTheFlashsDataIsRefused) {
+  const u3host::MaterialState states[] = {
+      {{1.0, 1.0}, 1e308, 1.0e5}, {{1.0, 1.0}, 6000.0, 1.0e5}, {{1.0, 1.0}, 5.0, 1.0e5}, {{1.0, 1.0}, 300.0, 1e308}};
+  for (const auto &st : states) {
+    SCOPED_TRACE(st.t);
+    try {
+      u3host::add_material_stream("HOT", st);
+      ADD_FAILURE() << "not refused";
+    } catch (const std::invalid_argument &e) {
+      EXPECT_EQ(std::string(e.what()).rfind("u3host: stream 'HOT': the flash refuses ", 0), 0u) << e.what();
+    }
+  }
+  // The ends of the range are states; the ID is still free.
+  EXPECT_NO_THROW(u3host::add_material_stream("HOT", {{1.0, 1.0}, 5000.0, 1.0e5}));
+  EXPECT_NO_THROW(u3host::add_material_stream("COLD", {{1.0, 1.0}, 10.0, 1.0e5}));
+}
+
 TEST_F(HostStreams, UnknownStreamsAreNotFoundAndBadSetUpIsRefused) {
   const std::int64_t s1 = u3host::add_material_stream("S1", {{1.0, 0.0}, 300.0, 1.0e5});
   EXPECT_EQ(DMS_FISTRM(id2("S9").data()), 0);

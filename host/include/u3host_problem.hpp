@@ -163,7 +163,9 @@ struct MaterialState {
 // molecular weight; the three words after it are spare (0).
 std::int64_t lsvec();
 
-// New streams; each returns the stream number (what DMS_FISTRM answers).
+// New streams; each returns the stream number (what DMS_FISTRM answers).  A
+// material state that the flash refuses (T outside 10 to 5000 K, P not above
+// 0) is std::invalid_argument naming the stream, and no stream is made.
 std::int64_t add_material_stream(std::string_view id, const MaterialState &state);
 // Data: a heat stream's duty (1 word), a work stream's work and speed (2
 // words; the speed 0), another information stream's value (1 word).

@@ -2,6 +2,7 @@
 // lengths, and the same thermodynamics for the set-up API.
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -92,7 +93,12 @@ void complete_material(double *sub, std::int64_t ncomp) {
   Work w(comps.size());
   Thermo th(comps, w.r.data(), w.i.data());
   th.feed(sub);
-  if (th.tp(s[DMS_SV_T], s[DMS_SV_P]) == kBadSpec) return;
+  if (th.tp(s[DMS_SV_T], s[DMS_SV_P]) == kBadSpec) {
+    std::ostringstream m;
+    m << "the flash refuses " << s[DMS_SV_T] << " K and " << s[DMS_SV_P] << " Pa: its data cover " << kTlow
+      << " to " << kThigh << " K, at pressures above 0";
+    throw std::invalid_argument(m.str());
+  }
   write_state(th, s, true);
 }
 

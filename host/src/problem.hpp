@@ -58,7 +58,8 @@ U3HOST_HIDDEN std::vector<const ComponentData *> problem_component_data();
 // Completes a material stream vector SUB (substream at word 1) from its
 // NCOMP flows, T and P: total flow, enthalpy, phase fractions, density and
 // molecular weight by a TP flash, the entropy missing.  Without component
-// data the flash's words are 0.
+// data the flash's words are 0.  A state that the flash refuses (T outside
+// kTlow to kThigh, P not above 0, either not finite): std::invalid_argument.
 U3HOST_HIDDEN void complete_material(double *sub, std::int64_t ncomp);
 
 // Makes the second list's component table (word 2 of DMS_PPCTBL), entry l

@@ -207,7 +207,15 @@ std::int64_t lsvec() { return DMS_NCOMP[0] + DMS_SV_LEN + kSpareWords; }
 
 std::int64_t add_material_stream(std::string_view id, const MaterialState &state) {
   const detail::Id8 key = new_stream_id(id);
-  return make_stream(key, StreamClass::material, false, material_vector(state.flows, state.t, state.p));
+  std::vector<double> v;
+  try {
+    v = material_vector(state.flows, state.t, state.p);
+  } catch (const std::invalid_argument &e) {
+    const std::string why = e.what();
+    throw std::invalid_argument("u3host: stream '" + std::string(id) + "': " +
+                                (why.rfind("u3host: ", 0) == 0 ? why.substr(8) : why));
+  }
+  return make_stream(key, StreamClass::material, false, v);
 }
 
 std::int64_t add_info_stream(std::string_view id, StreamClass cls, double value) {

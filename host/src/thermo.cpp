@@ -267,7 +267,8 @@ int Thermo::judge(bool converged, double resid, double scale) const {
 // ---- the flashes ------------------------------------------------------------------
 
 int Thermo::tp(double t, double p) {
-  if (!(usable(t) && t > 0 && usable(p) && p > 0)) return iscal_[1] = kBadSpec;
+  // A state outside the temperatures that the solvers search has no data.
+  if (!(usable(t) && t >= kTlow && t <= kThigh && usable(p) && p > 0)) return iscal_[1] = kBadSpec;
   kvalues(t, p);
   double v = 0;
   if (phases_ == Phases::vapour) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -573,6 +575,108 @@ TEST_F(U3run, CheckNamesTheUnderAndOverDeterminedBlocks) {
   EXPECT_TRUE(lines_with(text, {"BLKEQN_", "OUT.STR.", "numerical only"}).empty()) << text;
 }
 
+std::string replaced(std::string s, const std::string &from, const std::string &to) {
+  for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  return s;
+}
+
+// ---- the solve: a trust region from the step bounds -------------------------------
+
+// The step bounds of U3SPTX are small (a pressure's 0.1 % of the highest
+// inlet pressure): the region starts at them and widens after steps that
+// reduce the residual norm as predicted.  Cases from ordinary estimates, as
+// a model's developer writes them: a pump whose outlet pressure is left at
+// its default estimate (1 atm, 5 bar below the answer), a flash drum whose
+// outlets' estimates are 0.5 bar off, a pipe whose outlet's is 59 kPa off,
+// the default case (22 iterations with every step within the step bounds);
+// and a pipe without a solution.
+std::string pump_case() {
+  return "[[components]]\nid = \"WATER\"\n"
+         "[[inlets]]\nid = \"IN\"\nt = 300.0\np = 101325.0\nflows = { WATER = 1.0 }\n"
+         "[[outlets]]\nid = \"OUT\"\nt = 300.0\nflows = { WATER = 1.0 }\n"
+         "[block]\nid = \"PUMP-1\"\nmodel = \"" + std::string(U3RUN_FIXTURES) + "/pump.so\"\n";
+}
+std::string drum_case() {
+  return "[[components]]\nid = \"WATER\"\n[[components]]\nid = \"METHANOL\"\n"
+         "[[inlets]]\nid = \"FEED\"\nt = 340.0\np = 200000.0\nflows = { WATER = 0.5, METHANOL = 0.5 }\n"
+         "[[info]]\nid = \"Q\"\nkind = \"heat\"\nvalue = 1.5e7\n"
+         "[[outlets]]\nid = \"VAP\"\nt = 360.0\np = 200000.0\nflows = { WATER = 0.15, METHANOL = 0.25 }\n"
+         "[[outlets]]\nid = \"LIQ\"\nt = 360.0\np = 200000.0\nflows = { WATER = 0.35, METHANOL = 0.25 }\n"
+         "[block]\nid = \"DRUM-1\"\nmodel = \"" + std::string(U3RUN_FIXTURES) + "/drum.so\"\n"
+         "params = { a = [5.0768, 5.20409], b = [1659.793, 1581.341], c = [-45.854, -33.5], dp = 50000.0 }\n";
+}
+std::string pipe_off_case(const char *fixture) {
+  std::string c = pipe_case(fixture);
+  c.replace(c.find("p = 200000.0", c.find("[[outlets]]")), 12, "p = 141000.0");
+  return c;
+}
+
+struct Solve {
+  const char *name;
+  std::string text;
+  int status;
+  std::int64_t at_most;       // iterations, when it converges
+  const char *shown;          // in the progress lines or the fault
+  const char *outlet;         // an outlet and its pressure at the solution
+  double p_out;
+};
+
+TEST_F(U3run, SolveConvergesFromOrdinaryEstimatesAndNotWithoutASolution) {
+  const std::string strict = "[options]\nstep_bounds = \"strict\"\n";
+  const Solve solves[] = {
+      {"default case", bundled_case("default.toml"), 0, 10, "MIX-1.PROD.STR.ENTH (region)", "PROD", 101325.0},
+      {"pump at its default estimate", pump_case(), 0, 50, "PUMP-1.OUT.STR.PRES (region)", "OUT", 601325.0},
+      {"flash drum 0.5 bar off", drum_case(), 0, 50, "(region)", "LIQ", 150000.0},
+      {"pipe 59 kPa off", pipe_off_case("pipe_failing"), 0, 50, "PIPE-1.OUT.STR.PRES (region)", "OUT", 200000.0},
+      // A trial point where the model cannot evaluate its residuals is a
+      // step too long: the pump's curve ends just above its answer, and the
+      // Newton step of its squared pressure equation overshoots from below.
+      {"pump whose curve ends just above the answer",
+       replaced(pump_case(), "t = 300.0\nflows", "t = 300.0\np = 111325.0\nflows") +
+           "params = { square = 1, pmax = 6.05e5 }\n",
+       0, 50,
+       "rejected (the model's residuals failed with IERR 6: the outlet pressure is beyond the pump's curve, which ends "
+       "at 605000 Pa)",
+       "OUT", 601325.0},
+      // Every step within the step bounds, as before the region: the pump
+      // in 5e5 Pa / 101.325 Pa steps, the pipe not in 50.
+      {"pump, strictly", pump_case() + strict + "max_iterations = 5000\n", 0, 4935,
+       "Converged in 4935 iterations", "OUT", 601325.0},
+      {"pipe, strictly", pipe_off_case("pipe_failing") + strict, 1, 0,
+       "; the last step was held to the step bounds (options.step_bounds = \"strict\")\n", "", 0},
+      // Without a solution: no step reduces the norm, or (given fewer
+      // iterations) the norm stalls.
+      {"pipe without a solution", pipe_off_case("pipe_unsolvable"), 1, 0,
+       "u3run: the solve failed: no step reduces the residual norm (", "", 0},
+      {"default case with a duty that takes the product beyond its enthalpy's bound",
+       replaced(bundled_case("default.toml"), "value = 2.5e7", "value = 2.5e12"), 1, 0,
+       "MIX-1.PROD.STR.ENTH held at its bound): the equations may have no solution near this point within the bounds",
+       "", 0},
+      {"pipe without a solution in 30 iterations", pipe_off_case("pipe_unsolvable") + "[options]\nmax_iterations = 30\n",
+       1, 0, "); it has stalled (", "", 0},
+  };
+  for (const auto &s : solves) {
+    SCOPED_TRACE(s.name);
+    const Result r = run(write("case.toml", s.text).string());
+    EXPECT_EQ(r.status, s.status) << r.out << r.err;
+    if (s.status != 0) {
+      EXPECT_NE(r.err.find(s.shown), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      EXPECT_EQ(r.out.find("Streams"), std::string::npos) << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(s.shown), std::string::npos) << r.out;
+    const auto at = r.out.find("Converged in ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_LE(std::stoll(r.out.substr(at + 13)), s.at_most) << r.out;
+    const StreamTable t = stream_table(r.out);
+    const auto column = std::find(t.ids.begin(), t.ids.end(), s.outlet) - t.ids.begin();
+    ASSERT_LT(static_cast<std::size_t>(column), t.ids.size());
+    EXPECT_LT(rel(t.rows.at("pressure")[static_cast<std::size_t>(column)], s.p_out), 1e-9) << r.out;
+  }
+}
+
 // ---- a model's failures and their reasons ----------------------------------------
 
 // The pipe fixture failing on request (params: see pipe_fixture.cpp), with
@@ -623,7 +727,7 @@ const Failure kFailures[] = {
      "FILE:18: block.params.refuse: the model refuses this value: must be > 0 m\n"},
     {"unknown parameter", "pipe_failing", R"(colour = "red")", 2,
      "FILE:18: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul, refuse, "
-     "overrun, past, before and nz (one each)\n"},
+     "overrun, past, before, nz, throw, kind, neq, nyown and nzmax (one each)\n"},
     // A model without u3run_model_message runs as before it: no reasons, and
     // U3RUN_CASE_REFUSED is a fault like any other code.
     {"silent set-up refusal", "pipe_silent", R"(fail = "setup", ierr = -1, message = "unheard")", 1,
@@ -634,10 +738,6 @@ const Failure kFailures[] = {
      "FILE:18: block.params.refuse: the model refuses this value\n"},
 };
 
-std::string replaced(std::string s, const std::string &from, const std::string &to) {
-  for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
 
 TEST_F(U3run, ModelFailuresAreReportedWithTheModelsReason) {
   for (const auto &f : kFailures) {
@@ -667,6 +767,60 @@ TEST_F(U3run, ModelsReasonIsCutAtItsRoom) {
                            .string());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "u3run: the model's initial values failed with IERR 7: " + std::string(512, 'x') + "\n");
+}
+
+// ---- a model that throws, or asks for sizes that cannot be had ------------------------
+
+// The pipe fixture throwing from a call, or giving sizes from set-up (params:
+// see pipe_fixture.cpp), in a full run with a report (whose checks call the
+// residuals first within U3NPAT), a full run without one (first in the
+// solve) or a check: exit 1, one line naming the fault (MESSAGE whole, or
+// its start when it ends with "..."), the model's end called whenever its
+// set-up was, and the plex as it was (no second line).
+struct Thrown {
+  const char *params, *command, *message;
+};
+const Thrown kThrown[] = {
+    {R"(throw = "setup")", "", "the model's u3run_model_setup threw an exception that is not a std::exception"},
+    {R"(throw = "names")", "check ", "the model's u3run_model_names threw an exception that is not a std::exception"},
+    {R"(throw = "init", kind = "std")", "", "the model's u3run_model_init threw an exception: the pipe's init gave up"},
+    {R"(throw = "residuals")", "--report REPORT ",
+     "the model's u3run_model_residuals threw an exception that is not a std::exception"},
+    {R"(throw = "residuals")", "check ", "the model's u3run_model_residuals threw an exception that is not a std::exception"},
+    {R"(throw = "residuals", kind = "std")", "",
+     "the model's u3run_model_residuals threw an exception: the pipe's residuals gave up"},
+    {R"(throw = "pattern")", "", "the model's u3run_model_pattern threw an exception that is not a std::exception"},
+    {R"(throw = "jacobian")", "check ", "the model's u3run_model_jacobian threw an exception that is not a std::exception"},
+    {R"(throw = "end")", "", "the model's u3run_model_end threw an exception that is not a std::exception"},
+    // Sizes that no machine has room for, refused before anything is allocated.
+    {R"(throw = "none", nzmax = "9223372036854775807")", "",
+     "the model's set-up gave NZMAX 9223372036854775807: u3run's arrays for it would take about ..."},
+    {R"(throw = "none", neq = "1099511627776")", "check ",
+     "the model's set-up gave NEQ 1099511627776: u3run's arrays for it would take about ..."},
+    {R"(throw = "none", nyown = "1099511627776")", "",
+     "the model's set-up gave NYOWN 1099511627776: u3run's arrays for it would take about ..."},
+    {R"(throw = "none", nyown = "9223372036854775807", neq = "9223372036854775807")", "",
+     "the model's set-up gave NYOWN 9223372036854775807, NEQ 9223372036854775807: u3run's arrays for them ..."},
+};
+
+TEST_F(U3run, ModelThatThrowsOrAsksForTooMuchIsNamed) {
+  for (const auto &t : kThrown) {
+    SCOPED_TRACE(std::string(t.command) + t.params);
+    const fs::path file = write("pipe.toml", pipe_case("pipe_failing") + "params = { " + t.params + " }\n");
+    const Result r = run(replaced(t.command, "REPORT", (dir_ / "r.txt").string()) + file.string());
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    std::string message = std::string("u3run: ") + t.message + "\n";
+    if (message.size() > 4 && message.compare(message.size() - 4, 4, "...\n") == 0) {
+      message.resize(message.size() - 4);
+      EXPECT_EQ(r.err.compare(0, message.size(), message), 0) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    } else {
+      EXPECT_EQ(r.err, message);
+    }
+    EXPECT_NE(r.out.find("pipe: end\n"), std::string::npos) << r.out;
+    // A model that throws from its end has been solved before.
+    EXPECT_EQ(r.out.find("Streams") == std::string::npos, std::string(t.params) != R"(throw = "end")") << r.out;
+  }
 }
 
 // ---- a model that writes outside the arrays it is handed ----------------------------
@@ -766,6 +920,9 @@ TEST(GuardedArray, FindsTheFirstWordWrittenOutsideAndLaysTheZonesAgain) {
   b.fill(0, 0);
   b.data()[63] = 1;
   EXPECT_EQ(b.breach(), std::optional<std::int64_t>(64));
+  // A size whose zones cannot be added to it is refused, not wrapped round.
+  EXPECT_THROW(b.fill(std::numeric_limits<std::size_t>::max() / 2, 0), std::length_error);
+  EXPECT_THROW(b.fill(std::numeric_limits<std::size_t>::max(), 0), std::length_error);
 }
 
 }  // namespace

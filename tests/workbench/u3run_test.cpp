@@ -261,7 +261,17 @@ const BadCase kBadCases[] = {
      ": inlets[2].flows.BENZENE: component 'BENZENE' is not one of the block's components"},
     {"bad option name", "cmpflg = \"ALL\"", "cmpflg = \"EVERYTHING\"",
      ": options.cmpflg: expected \"NO\", \"SPAT\", \"DERIV\" or \"ALL\""},
+    {"mistyped step bounds", "print = 9", "print = 9\nstep_bounds = \"strickt\"",
+     ":46:15: options.step_bounds: unknown value 'strickt' (did you mean 'strict'? the values: region, strict)"},
     {"unknown model", "model = \"mixer\"", "model = \"blender\"", "'blender' is neither a built-in model"},
+    // The hint names the file that a path would load.
+    {"model named without its path", "model = \"mixer\"", "model = \"flash\"",
+     "nor a library path: a path has a '/'; for the library flash.so in the working directory ("},
+    {"model named with its file but without a path", "model = \"mixer\"", "model = \"flash.so\"",
+     "), write \"./flash.so\"\n"},
+    {"mistyped built-in model", "model = \"mixer\"", "model = \"mixr\"",
+     "nor a library path (did you mean 'mixer'?): a path has a '/'; for the library mixr.so in the working "
+     "directory ("},
     {"unknown model parameter", "[options]", "params = { colour = 1.0 }\n[options]",
      ": block.params.colour: the model has no such parameter"},
     {"unknown variable to fix", "print = 9", "print = 9\nfixed = [\"MIX-1.NOSUCH\"]",
@@ -311,6 +321,59 @@ const BadCase kBadData[] = {
      ":20:19: components[1].data.cp.constant: a heat capacity must be a number > 0"},
 };
 
+// Pressures and temperatures of inlets and estimates that are allowed but
+// hardly meant: a warning naming the field, its value and the unit (after
+// "u3run: warning: FILE"), and the run goes on; a state that the stand-in's
+// flash has no data for is then refused (exit 2), never shown as some other
+// state.
+struct Implausible {
+  const char *name, *find, *replace, *warning;
+  int status;
+  const char *then;  // the error after the warning, for a refused state
+};
+const Implausible kImplausible[] = {
+    {"pressure typed in bar", "p = 101325.0       # Pa", "p = 1.5",
+     ":18:5: inlets[1].p: 1.5 Pa is below 1 kPa: pressures are in Pa (1 bar = 100000 Pa, 1 kPa = 1000 Pa)", 0, ""},
+    {"pressure of an estimate too high", "p = 101325.0\nflows = { WATER = 0.6", "p = 2e9\nflows = { WATER = 0.6",
+     ":35:5: outlets[1].p: 2e+09 Pa is above 1 GPa: pressures are in Pa (1 bar = 100000 Pa, 1 kPa = 1000 Pa)", 0, ""},
+    {"temperature typed in degrees Celsius", "t = 300.0", "t = 27",
+     ":17:5: inlets[1].t: 27 K is below the data of every component of the stream (which start at 255.9 K at the "
+     "lowest): temperatures are in K (27 \u00b0C would be 300.15 K)",
+     0, ""},
+    {"estimate typed in degrees Celsius", "t = 340.0", "t = 67",
+     ":34:5: outlets[1].t: 67 K is below the data of every component of the stream (which start at 255.9 K at the "
+     "lowest): temperatures are in K (67 \u00b0C would be 340.15 K)",
+     0, ""},
+    {"temperature far too high", "t = 300.0", "t = 1e308", ":17:5: inlets[1].t: 1e+308 K is above 5000 K: temperatures are in K", 2,
+     ": u3host: stream 'FEED1': the flash refuses 1e+308 K and 101325 Pa: its data cover 10 to 5000 K, at pressures "
+     "above 0"},
+    {"temperature below 20 K", "t = 340.0", "t = 5",
+     ":34:5: outlets[1].t: 5 K is below 20 K: temperatures are in K (5 \u00b0C would be 278.15 K)", 2,
+     ": u3host: stream 'PROD': the flash refuses 5 K and 101325 Pa: its data cover 10 to 5000 K, at pressures above 0"},
+};
+
+TEST_F(U3run, ImplausibleStatesAreWarnedOfWithTheirUnit) {
+  for (const auto &w : kImplausible) {
+    SCOPED_TRACE(w.name);
+    std::string c = default_case();
+    const auto at = c.find(w.find);
+    ASSERT_NE(at, std::string::npos);
+    c.replace(at, std::string(w.find).size(), w.replace);
+    const fs::path file = write("case.toml", c);
+    const Result r = run(file.string());
+    EXPECT_EQ(r.status, w.status) << r.err;
+    std::string err = "u3run: warning: " + file.string() + w.warning + "\n";
+    if (w.status != 0) err += "u3run: " + file.string() + w.then + "\n";
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(r.out.find("Streams") != std::string::npos, w.status == 0) << r.out;
+  }
+  // The bundled cases are all plausible.
+  for (const char *name : {"default.toml", "heater.toml", "equilibrium.toml", "fmixer.toml", "splitter.toml"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(run(write(name, bundled_case(name)).string()).err, "");
+  }
+}
+
 // Both tables, each on its case.
 TEST_F(U3run, BadCaseFilesAreRefusedWithTheirMessage) {
   const std::pair<std::string, std::span<const BadCase>> tables[] = {{default_case(), kBadCases},
@@ -334,6 +397,29 @@ TEST_F(U3run, BadCaseFilesAreRefusedWithTheirMessage) {
   }
 }
 
+// Options stand before or after the command and the case file; each run
+// checks the default case and writes the report it was asked for.
+TEST_F(U3run, OptionsBeforeAndAfterTheCommand) {
+  const std::string file = write("case.toml", default_case()).string(), report = (dir_ / "r.txt").string();
+  const std::string commands[] = {"--profile check " + file,
+                                  "--report " + report + " check " + file,
+                                  "check " + file + " --report " + report + " --profile",
+                                  "check --profile " + file + " --report " + report};
+  for (const auto &command : commands) {
+    SCOPED_TRACE(command);
+    fs::remove(report);
+    const Result r = run(command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Derivatives sound"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Newton"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("Profile:") != std::string::npos, command.find("--profile") != std::string::npos) << r.err;
+    EXPECT_EQ(fs::exists(report), command.find("--report") != std::string::npos);
+  }
+  // A second case file, or the command after the case file, is refused.
+  EXPECT_EQ(run("--profile " + file + " " + file).status, 2);
+  EXPECT_EQ(run(file + " check").status, 2);
+}
+
 TEST_F(U3run, UsageErrors) {
   EXPECT_EQ(run("--frobnicate").status, 2);
   EXPECT_EQ(run("check").status, 2);
@@ -348,7 +434,8 @@ TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
   EXPECT_EQ(r.status, 0);
   for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "--profile", "Exit status", "  2  a bad case", "does not fit it (with the model's reason)",
                         "inlets[].flows.*", "components[].data.antoine[].tmin", "components[].data.cp.shomate", "options.cmpflg", "block.params.*", "output.report", "mixer", "splitter.c in C",
-                        "a relative path is taken from the working directory"})
+                        "a relative path is taken from the working directory", "options.step_bounds",
+                        "Nocedal and", "before or after the command"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   const Result v = run("--version");
   EXPECT_EQ(v.status, 0);

@@ -164,8 +164,11 @@ void u3run_model_names(const int64_t *nword, int64_t vnames[], int64_t enames[],
  *   X      in/out: values (the units of the stream variables: kmol/s, J/kmol,
  *          Pa, W; of the model's own: the model's).
  *   LB, UB in/out: lower and upper bounds; the solve keeps x within them.
- *   SBND   in/out: step bounds: the largest change of a variable in one
- *          Newton step (its step is shortened to fit).
+ *   SBND   in/out: step bounds: the largest change of a variable in the
+ *          first Newton step (the step is shortened as a whole to fit); the
+ *          solve's trust region starts at them and widens or shrinks them
+ *          all in proportion, or with options.step_bounds = "strict" keeps
+ *          every step within them.
  *   SCL    in/out: scale factors of the variables (> 0).
  *   FIXED  in/out: LOGICAL, true for a variable that the solve does not move.
  *   IERR   out: 0, or a code of the model's. */

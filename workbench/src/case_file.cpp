@@ -96,6 +96,9 @@ constexpr Field kFields[] = {
     {"options.free", Kind::texts, false, "variables to free, by name"},
     {"options.max_iterations", Kind::integer, false, "Newton iterations at most (default 50)"},
     {"options.tolerance", Kind::number, false, "convergence tolerance of the weighted residual norm (default 1e-10)"},
+    {"options.step_bounds", Kind::text, false,
+     "\"region\" (default): a trust region that starts at the step bounds and widens or shrinks; \"strict\": "
+     "every step within them"},
     {"output", Kind::table, false, "where the results go"},
     {"output.report", Kind::text, false, "report file (default: none)"},
     {"output.svg", Kind::text, false, "SVG spy plot of the patterns (default: none)"},
@@ -141,12 +144,16 @@ class Checker {
   explicit Checker(std::string path) : path_(std::move(path)) {}
 
   [[noreturn]] void fail(const toml::node *at, const std::string &where, const std::string &what) const {
+    throw CaseError(said(at, where, what));
+  }
+  // "FILE:LINE:COLUMN: WHERE: WHAT".
+  std::string said(const toml::node *at, const std::string &where, const std::string &what) const {
     std::ostringstream m;
     m << path_;
     if (at && at->source().begin.line > 0)
       m << ":" << at->source().begin.line << ":" << at->source().begin.column;
     m << ": " << where << ": " << what;
-    throw CaseError(m.str());
+    return m.str();
   }
 
   bool fits(const toml::node &n, Kind k) const {
@@ -237,6 +244,66 @@ void check_id(const Checker &c, const toml::node *n, const std::string &where, s
   if (id.empty() || id.size() > 8 || id.find(' ') != std::string::npos)
     c.fail(n, where, "an ID is 1 to 8 characters without blanks");
   if (!seen.insert(id).second) c.fail(n, where, "the ID '" + id + "' is given twice");
+}
+
+// Pressures and temperatures that are allowed but hardly meant: beyond 1 kPa
+// to 1 GPa, or 20 to 5000 K, or below the lowest temperature of every one of
+// the stream's components' vapour-pressure data (FLOOR, 0 for none), as a
+// pressure typed in bar or a temperature in degrees Celsius would be.
+constexpr double kPlow = 1.0e3, kPhigh = 1.0e9, kTlow = 20.0, kThigh = 5000.0;
+
+std::string shown(double v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
+
+void warn_implausible(const Checker &c, const toml::table &s, const std::string &where, const MaterialStream &m,
+                      double floor, std::vector<std::string> &warnings) {
+  const std::string celsius = m.t + 273.15 >= kTlow && m.t + 273.15 <= kThigh
+                                  ? " (" + shown(m.t) + " \u00b0C would be " + shown(m.t + 273.15) + " K)"
+                                  : "";
+  if (s.get("t") && m.t < kTlow)
+    warnings.push_back(c.said(s.get("t"), where + ".t", shown(m.t) + " K is below 20 K: temperatures are in K" + celsius));
+  else if (s.get("t") && m.t > kThigh)
+    warnings.push_back(c.said(s.get("t"), where + ".t", shown(m.t) + " K is above 5000 K: temperatures are in K"));
+  else if (s.get("t") && m.t < floor)
+    warnings.push_back(c.said(s.get("t"), where + ".t",
+                              shown(m.t) + " K is below the data of every component of the stream (which start at " +
+                                  shown(floor) + " K at the lowest): temperatures are in K" + celsius));
+  if (s.get("p") && (m.p < kPlow || m.p > kPhigh))
+    warnings.push_back(c.said(s.get("p"), where + ".p",
+                              shown(m.p) + " Pa is " + (m.p < kPlow ? "below 1 kPa" : "above 1 GPa") +
+                                  ": pressures are in Pa (1 bar = 100000 Pa, 1 kPa = 1000 Pa)"));
+}
+
+// The lowest temperature of the vapour-pressure data of the components of
+// FLOWS (of all the case's components when none flows): below it, the
+// stream lies below every one of its components' data.
+double data_floor(const std::vector<std::pair<std::string, double>> &flows, const std::vector<Component> &comps) {
+  auto lowest = [](const Component &k) {
+    const u3host::ComponentData &d = k.given ? *k.given : u3host::component_data(k.data);
+    double t = 0;
+    for (const auto &a : d.antoine) t = t == 0 ? a.tmin : std::min(t, a.tmin);
+    return t;
+  };
+  double floor = 0;
+  bool any = false;
+  for (const auto &[id, v] : flows)
+    if (v > 0)
+      for (const Component &k : comps)
+        if (k.id == id) {
+          const double t = lowest(k);
+          floor = any ? std::min(floor, t) : t;
+          any = true;
+        }
+  if (!any)
+    for (const Component &k : comps) {
+      const double t = lowest(k);
+      floor = any ? std::min(floor, t) : t;
+      any = true;
+    }
+  return floor;
 }
 
 void check_state(const Checker &c, const toml::table &s, const std::string &where, MaterialStream &m) {
@@ -361,6 +428,7 @@ Case parse_case(const std::string &body, const std::string &path) {
       m.id = text(t.get("id"));
       check_state(c, t, where, m);
       check_flows(c, t, where, comp_order, m.flows);
+      warn_implausible(c, t, where, m, data_floor(m.flows, k.components), k.warnings);
       (group[0] == 'i' ? k.inlets : k.outlets).push_back(m);
     }
   }
@@ -474,6 +542,13 @@ Case parse_case(const std::string &body, const std::string &path) {
     std::optional<double> tol;
     positive("tolerance", tol);
     if (tol) op.tolerance = *tol;
+    if (const toml::node *n = o->get("step_bounds")) {
+      const std::string v = text(n);
+      if (v != "region" && v != "strict")
+        c.fail(n, "options.step_bounds",
+               "unknown value '" + v + "'" + suggestion(v, {"region", "strict"}, "the values") );
+      op.strict_steps = v == "strict";
+    }
     for (auto [key, out] : {std::pair{"fixed", &op.fixed}, std::pair{"free", &op.free}})
       if (const toml::array *a = (*o)[key].as_array())
         for (const auto &e : *a) out->push_back(text(&e));

@@ -57,6 +57,7 @@ struct Options {
   std::vector<std::string> fixed, free;   // variable names
   std::int64_t max_iterations = 50;
   double tolerance = 1e-10;        // on the weighted residual norm
+  bool strict_steps = false;       // step_bounds = "strict": every step within the step bounds
 };
 
 struct Case {
@@ -71,6 +72,9 @@ struct Case {
   std::map<std::string, Param> params;
   Options options;
   std::string report, svg, json;   // output paths ("" : none)
+  // Values that are allowed but unlikely meant (a pressure typed in bar, a
+  // temperature in degrees Celsius), each "FILE:LINE:COLUMN: FIELD: why".
+  std::vector<std::string> warnings;
 };
 
 // Reads and checks a case; CaseError for a bad one.

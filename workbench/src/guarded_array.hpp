@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace u3run {
@@ -76,6 +78,10 @@ class GuardedArray {
 
   void shape(std::size_t n) {
     if (n == n_ && !store_.empty()) return;
+    // The zones and the array in one allocation: a size whose sum cannot be
+    // had is refused, never wrapped round to a short allocation.
+    if (n > (store_.max_size() - kMinGuard) / 2 - kMinGuard)
+      throw std::length_error("an array of " + std::to_string(n) + " words cannot be allocated");
     n_ = n;
     store_.assign(kMinGuard + n_ + after(), T{});
     lay_guards();

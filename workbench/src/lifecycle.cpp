@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
+#include <new>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -29,6 +33,8 @@
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
+#include <unistd.h>
+
 namespace u3run {
 namespace {
 
@@ -47,8 +53,38 @@ std::string because(const Model &m) {
   return why.empty() ? "" : ": " + why;
 }
 
+// A text of the model's on one line: control characters shown as blanks.
+std::string one_line(std::string text) {
+  for (char &c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return text;
+}
+
+// Whatever a model throws out of FUNCTION: a fault of the model's that says
+// so, and the run is ended as after a failed call (the library's runs
+// finished, the model's end called, the census compared).
+struct ModelThrew : Fault {
+  using Fault::Fault;
+};
+
+template <class Call>
+void guarded(const char *function, Call call) {
+  try {
+    call();
+  } catch (const std::exception &e) {
+    throw ModelThrew(std::string("the model's ") + function + " threw an exception: " + one_line(e.what()));
+  } catch (...) {
+    throw ModelThrew(std::string("the model's ") + function + " threw an exception that is not a std::exception");
+  }
+}
+
+// A model call that failed with IERR: the model said it could not do it.
+struct Refused : Fault {
+  using Fault::Fault;
+};
+
 void model_call(const Model &m, const char *what, std::int64_t ierr) {
-  if (ierr != 0) throw Fault(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr) + because(m));
+  if (ierr != 0) throw Refused(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr) + because(m));
 }
 
 // A model that wrote outside an array it was handed: u3run's memory is
@@ -83,6 +119,62 @@ void check_guards(const char *function, GuardedArray<T> &a, const Announced &wha
                 what.from + ", word " + std::to_string(*word) + " was written (" + hint + ")");
 }
 
+// What u3run allocates for each variable, equation and entry of the
+// Jacobian that a model's set-up announces, in words, about: the values,
+// bounds, attributes and names with their copies between guard zones, the
+// residuals, the patterns and the values of the Jacobian, the compressed
+// problem.
+constexpr double kWordsPerVariable = 64, kWordsPerEquation = 64, kWordsPerEntry = 24;
+
+// The machine's memory in bytes (0 when it cannot be had).
+double machine_memory() {
+  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && size > 0 ? static_cast<double>(pages) * static_cast<double>(size) : 0.0;
+}
+
+std::string bytes_text(double b) {
+  static const char *const units[] = {"bytes", "kB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+  std::size_t u = 0;
+  while (b >= 1000 && u + 1 < std::size(units)) {
+    b /= 1000;
+    ++u;
+  }
+  char t[48];
+  std::snprintf(t, sizeof t, "%.3g %s", b, units[u]);
+  return t;
+}
+
+// A size of set-up's: its name, its value, the words that u3run keeps for
+// each, and the count of them that u3run adds (the stream variables).
+struct Size {
+  const char *name;
+  std::int64_t value;
+  double words, more = 0;
+};
+
+// Sizes for which u3run cannot allocate its arrays (more than the machine's
+// memory, or beyond what an array can hold) are refused before anything is
+// allocated, naming them.
+void refuse_unallocatable(std::initializer_list<Size> sizes) {
+  const double memory = machine_memory();
+  const double most = std::min(static_cast<double>(std::numeric_limits<std::ptrdiff_t>::max()) / 16.0,
+                               memory > 0 ? memory : std::numeric_limits<double>::max());
+  std::string named;
+  double total = 0;
+  for (const Size &z : sizes) {
+    const double bytes = 8.0 * z.words * (static_cast<double>(z.value) + z.more);
+    total += bytes;
+    if (bytes > most) named += (named.empty() ? "" : ", ") + std::string(z.name) + " " + std::to_string(z.value);
+  }
+  if (named.empty() && total <= most) return;
+  if (named.empty())
+    for (const Size &z : sizes) named += (named.empty() ? "" : ", ") + std::string(z.name) + " " + std::to_string(z.value);
+  throw Fault("the model's set-up gave " + named + ": u3run's arrays for " + (named.find(',') == std::string::npos ? "it" : "them") +
+              " would take about " + bytes_text(total) + ", more than " +
+              (memory > 0 ? "this machine's memory (" + bytes_text(memory) + ")" : std::string("can be allocated")) +
+              "; is the size right?");
+}
+
 // The room for U3NPAT's next call, HAVE so far: the NNZ entries found and
 // one variable's NAE more, grown at least twofold, never beyond NAE x NY.
 std::size_t npat_room(std::size_t have, std::int64_t nnz, std::int64_t nae, std::int64_t ny) {
@@ -111,12 +203,22 @@ class Run final : public System {
   Findings verify();
   NewtonResult solve(std::ostream &out);
   void streams_back();
-  void clean_up();
+  // The model's fault at its end ("" for none).
+  std::string clean_up();
 
   void residuals(std::vector<double> &x, std::vector<double> &f) override {
     f_.hold(f.data(), f.size());
     residuals(x, f_);
     std::copy(f_.begin(), f_.end(), f.begin());
+  }
+  bool residuals_at(std::vector<double> &x, std::vector<double> &f, std::string &why) override {
+    try {
+      residuals(x, f);
+    } catch (const Refused &e) {
+      why = e.what();
+      return false;
+    }
+    return true;
   }
   void jacobian(std::vector<double> &x, std::vector<double> &vjac) override {
     if (numeric_values_) numeric_jacobian(x, pattern_, false, vjac);
@@ -126,6 +228,10 @@ class Run final : public System {
   bool pattern_sound = true;
   bool compared = false;  // the library's comparisons were made (into the report)
   std::string table() const { return stream_table(case_, plant_); }
+  // The model's sizes from set-up, for a message.
+  std::string sizes() const {
+    return "NYOWN " + std::to_string(nyown_) + ", NEQ " + std::to_string(neq_) + ", NZMAX " + std::to_string(nzmax_);
+  }
 
  private:
   void residuals(std::vector<double> &x, GuardedArray<double> &f);
@@ -222,13 +328,19 @@ void Run::set_up() {
   U3SNY(&blk_.nmin, &blk_.nqin, &blk_.nmout, &blk_.nqout, dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(), &blk_.nys);
   blk_.eoform = U3_GET_EOFORM();
   model_set_up_ = true;
-  model_.setup(&blk_, izsub_.data(), dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(), &nyown_, &neq_, &nzmax_, &ierr);
+  guarded("u3run_model_setup", [&] {
+    model_.setup(&blk_, izsub_.data(), dmin_.data(), dqin_.data(), dmout_.data(), dqout_.data(), &nyown_, &neq_,
+                 &nzmax_, &ierr);
+  });
   if (ierr == U3RUN_CASE_REFUSED && model_.explains()) {
     const std::string why = because(model_);
     throw CaseError(case_.path + ": the case does not fit the model " + case_.model + (why.empty() ? " (it gives no reason)" : why));
   }
   model_call(model_, "set-up", ierr);
   if (nyown_ < 0 || neq_ < 0 || nzmax_ < 0) throw Fault("the model's set-up gave a negative size");
+  refuse_unallocatable({{"NYOWN", nyown_, kWordsPerVariable, static_cast<double>(blk_.nys)},
+                        {"NEQ", neq_, kWordsPerEquation},
+                        {"NZMAX", nzmax_, kWordsPerEntry}});
   ny_ = blk_.nys + nyown_;
 }
 
@@ -259,8 +371,10 @@ void Run::streams_into_x() {
   for (Values &v : values) v.a.hold(v.v.data(), n);
   GuardedArray<std::int64_t> gfixed;
   gfixed.hold(fixed.data(), n);
-  model_.init(values[0].a.data(), values[1].a.data(), values[2].a.data(), values[3].a.data(), values[4].a.data(),
-              gfixed.data(), &ierr);
+  guarded("u3run_model_init", [&] {
+    model_.init(values[0].a.data(), values[1].a.data(), values[2].a.data(), values[3].a.data(), values[4].a.data(),
+                gfixed.data(), &ierr);
+  });
   const std::string from = "(NYS " + std::to_string(blk_.nys) + " + NYOWN " + std::to_string(nyown_) + " at set-up)";
   for (Values &v : values) {
     check_guards("u3run_model_init", v.a, {v.name, "NY", ny_, from, "is NYOWN too small?"});
@@ -287,7 +401,7 @@ void Run::name() {
   GuardedArray<std::int64_t> own, equations;
   own.fill(static_cast<std::size_t>(kNword * nyown_), kBlankWord);
   equations.fill(static_cast<std::size_t>(kNword * neq_), kBlankWord);
-  model_.names(&kNword, own.data(), equations.data(), &ierr);
+  guarded("u3run_model_names", [&] { model_.names(&kNword, own.data(), equations.data(), &ierr); });
   const std::string from = "at set-up (" + std::to_string(kNword) + " words a name)";
   check_guards("u3run_model_names", own, {"VNAMES", "NYOWN", nyown_, from});
   check_guards("u3run_model_names", equations, {"ENAMES", "NEQ", neq_, from});
@@ -322,7 +436,7 @@ void Run::residuals(std::vector<double> &x, GuardedArray<double> &f) {
   std::int64_t ierr = 0;
   {
     const Charge c(Share::model);
-    model_.residuals(x.data(), f.data(), &ierr);
+    guarded("u3run_model_residuals", [&] { model_.residuals(x.data(), f.data(), &ierr); });
   }
   check_guards("u3run_model_residuals", f, {"F", "NEQ", neq_});
   model_call(model_, "residuals", ierr);
@@ -346,7 +460,7 @@ void Run::reverse(std::vector<double> &x, GuardedArray<double> &f, const std::in
     if (failed) continue;
     try {
       residuals(x, f);
-    } catch (const Fault &) {
+    } catch (...) {
       failed = std::current_exception();
     }
   }
@@ -421,7 +535,7 @@ void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
   vjac_.hold(vjac.data(), vjac.size());
   {
     const Charge c(Share::model);
-    model_.jacobian(x.data(), &nz, vjac_.data(), &ierr);
+    guarded("u3run_model_jacobian", [&] { model_.jacobian(x.data(), &nz, vjac_.data(), &ierr); });
   }
   check_guards("u3run_model_jacobian", vjac_,
                {"VJAC", "NZ", nz, "from u3run_model_pattern", "does the Jacobian give more entries than the pattern?"});
@@ -483,7 +597,7 @@ void Run::derivatives() {
     std::int64_t nz = 0;
     {
       const Charge c(Share::model);
-      model_.pattern(&nz, irow.data(), icol.data(), &ierr);
+      guarded("u3run_model_pattern", [&] { model_.pattern(&nz, irow.data(), icol.data(), &ierr); });
     }
     check_guards("u3run_model_pattern", irow, {"IROW", "NZMAX", nzmax_});
     check_guards("u3run_model_pattern", icol, {"ICOL", "NZMAX", nzmax_});
@@ -589,9 +703,9 @@ Findings Run::verify() {
 
 NewtonResult Run::solve(std::ostream &out) {
   // Step 7: Newton's method on the compressed problem.
-  const Bounds b{lb_, ub_, sbnd_, scl_};
+  const Bounds b{lb_, ub_, sbnd_, scl_, names().variables};
   return newton(*this, compressed_, pattern_.irow, pattern_.icol, x_, b,
-                NewtonSettings{case_.options.max_iterations, case_.options.tolerance}, out);
+                NewtonSettings{case_.options.max_iterations, case_.options.tolerance, case_.options.strict_steps}, out);
 }
 
 void Run::streams_back() {
@@ -603,15 +717,23 @@ void Run::streams_back() {
   write_streams(plant_);
 }
 
-void Run::clean_up() {
+std::string Run::clean_up() {
   // Step 9: the model, the numeric layer and the MSIDX bead released.
-  if (model_set_up_ && model_.end) model_.end();
+  std::string fault;
+  if (model_set_up_ && model_.end) {
+    try {
+      guarded("u3run_model_end", [&] { model_.end(); });
+    } catch (const ModelThrew &e) {
+      fault = e.what();
+    }
+  }
   model_set_up_ = false;
   std::int64_t ierr = 0;
   if (nubead_ != 0) U3NU_DESTROY(&nubead_, &ierr);
   if (mb_made_) U3_MSIDX_MB_DESTROY();
   mb_made_ = false;
   set_service_components({});
+  return fault;
 }
 
 void pass_params(const Case &c, Model &m) {
@@ -631,7 +753,9 @@ void pass_params(const Case &c, Model &m) {
     values.push_back(0.0);  // never an empty array
     text.push_back(' ');
     std::int64_t ierr = 0;
-    m.param(name.data(), &len, &kind, &n, values.data(), text.data(), &width, &ierr);
+    const char *key = name.data();
+    guarded("u3run_model_param",
+            [&] { m.param(key, &len, &kind, &n, values.data(), text.data(), &width, &ierr); });
     if (ierr != U3RUN_PARAM_OK)
       throw CaseError(c.path + ":" + std::to_string(p.line) + ": block.params." + name + ": " +
                       (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter" : "the model refuses this value") +
@@ -719,11 +843,20 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
       err << "u3run: " << e.what() << "\n";
       status = kExitFault;
       untrusted = true;
+    } catch (const std::bad_alloc &) {
+      err << "u3run: out of memory with the model's sizes from set-up (" << run.sizes() << ")\n";
+      status = kExitFault;
     } catch (const std::exception &e) {
       err << "u3run: " << e.what() << "\n";
       status = kExitFault;
+    } catch (...) {
+      err << "u3run: the run ended by an exception that is not a std::exception\n";
+      status = kExitFault;
     }
-    run.clean_up();
+    if (const std::string fault = run.clean_up(); !fault.empty()) {
+      err << "u3run: " << fault << "\n";
+      status = kExitFault;
+    }
     const u3host::Census after = u3host::census();
     if (!(after == before)) {
       err << "u3run: the plex is not as it was before the run: before " << u3host::to_string(before) << ", after "

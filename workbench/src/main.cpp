@@ -1,6 +1,5 @@
 // main.cpp: u3run, the workbench: runs a USER3 model end to end on the
 // engine stand-in and checks its derivatives.
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -36,7 +35,7 @@ void help(std::ostream &o) {
        "  u3run --help          this text\n"
        "  u3run --version       the version of u3run and of its model interface\n"
        "\n"
-       "Options (before CASE; each overrides the case's [output] field):\n"
+       "Options (before or after the command and CASE; each overrides the case's [output] field):\n"
        "  --report PATH         the report file: the library's pattern check, pattern and Jacobian\n"
        "                        comparisons and numeric-layer dump, then the derivative summary and\n"
        "                        the structure (a full run checks too when a file is asked for)\n"
@@ -47,10 +46,28 @@ void help(std::ostream &o) {
        "                        code, on standard error at the end\n"
        "Output files are written whole or not at all.\n"
        "\n"
+       "The solve: Newton's method on the free variables and the retained equations (KLU).  Each\n"
+       "step is the Newton step shortened as a whole to a trust region, the box of the variables'\n"
+       "step bounds times a radius, then each variable kept within its bounds.  The radius is 1 at\n"
+       "the first iteration and follows the ratio of the actual to the predicted (linear) reduction\n"
+       "of the weighted residual norm, as the radius update of the trust-region method (Nocedal and\n"
+       "Wright, Numerical Optimization, 2nd ed., Algorithm 4.1): below 1/4 the radius shrinks to a\n"
+       "quarter of the step, above 3/4 it doubles when the region limited the step; a step that does\n"
+       "not reduce the norm (ratio below 1e-4), or at whose end the model's residuals fail, is\n"
+       "rejected and tried again shorter.  Each progress line names the variable that limited the\n"
+       "step.  options.step_bounds = \"strict\" keeps every step within the step bounds themselves.\n"
+       "The solve fails (exit 1) after max_iterations, or when no step however short reduces the\n"
+       "norm.\n"
+       "\n"
+       "A pressure below 1 kPa or above 1 GPa, a temperature below 20 K, above 5000 K or below the\n"
+       "data of every component of its stream, in an inlet or an estimate, is warned of (the run\n"
+       "goes on): the units are Pa and K.\n"
+       "\n"
        "Exit status:\n"
        "  0  the run succeeded (check: no fault found)\n"
        "  1  a fault: no convergence, a failed model call (with the model's reason when it\n"
-       "     gives one), a model that wrote past an array it was given (nothing is written),\n"
+       "     gives one), a model that threw an exception or whose set-up gave sizes that\n"
+       "     cannot be allocated, a model that wrote past an array it was given (nothing is written),\n"
        "     a wrong derivative or pattern, a structurally unsound or singular system\n"
        "     (check), a leak of engine storage\n"
        "  2  a bad case file or bad usage, a parameter value the model refuses, or a case\n"
@@ -82,12 +99,10 @@ int main(int argc, char **argv) {
   u3run::Mode mode = u3run::Mode::solve;
   bool profiled = false;
   std::string path, report, svg, json;
-  int i = 1;
-  if (i < argc && std::strcmp(argv[i], "check") == 0) {
-    mode = u3run::Mode::check;
-    ++i;
-  }
-  for (; i < argc; ++i) {
+  bool commanded = false;
+  // Options stand before or after the command and the case file alike; the
+  // first word that is not an option is the command when it is "check".
+  for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       help(std::cout);
@@ -107,6 +122,12 @@ int main(int argc, char **argv) {
       continue;
     }
     if (!a.empty() && a[0] == '-') return usage("unknown option " + a);
+    if (a == "check" && !commanded && path.empty()) {
+      mode = u3run::Mode::check;
+      commanded = true;
+      continue;
+    }
+    commanded = true;
     if (!path.empty()) return usage("one case file at most");
     path = a;
   }
@@ -121,6 +142,7 @@ int main(int argc, char **argv) {
     std::cerr << "u3run: " << e.what() << "\n";
     return u3run::kExitBadCase;
   }
+  for (const std::string &w : c.warnings) std::cerr << "u3run: warning: " << w << "\n";
   if (!report.empty()) c.report = report;
   if (!svg.empty()) c.svg = svg;
   if (!json.empty()) c.json = json;

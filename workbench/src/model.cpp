@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bundled.hpp"
+#include "nearest.hpp"
 
 namespace u3run {
 namespace {
@@ -24,6 +25,19 @@ F find(void *h, const char *name, const std::string &path, bool required) {
   return reinterpret_cast<F>(p);
 }
 
+// The built-in models' names, in order.
+std::vector<std::string> builtin_names() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto &e : fs::directory_iterator(models_dir(), ec)) {
+    const std::string f = e.path().filename().string();
+    if (f.size() > 7 && f.compare(0, 4, "u3m_") == 0 && f.compare(f.size() - 3, 3, ".so") == 0)
+      names.push_back(f.substr(4, f.size() - 7));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace
 
 std::string builtin_model_path(const std::string &name) {
@@ -33,14 +47,7 @@ std::string builtin_model_path(const std::string &name) {
 }
 
 std::string builtin_model_names() {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto &e : fs::directory_iterator(models_dir(), ec)) {
-    const std::string f = e.path().filename().string();
-    if (f.size() > 7 && f.compare(0, 4, "u3m_") == 0 && f.compare(f.size() - 3, 3, ".so") == 0)
-      names.push_back(f.substr(4, f.size() - 7));
-  }
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = builtin_names();
   std::string s;
   for (const auto &n : names) s += (s.empty() ? "" : ", ") + n;
   return s.empty() ? "(none found)" : s;
@@ -49,9 +56,17 @@ std::string builtin_model_names() {
 Model::Model(const std::string &name) {
   path_ = builtin_model_path(name);
   if (path_.empty()) {
-    if (name.find('/') == std::string::npos)
+    if (name.find('/') == std::string::npos) {
+      // The file that a path would load: NAME's library in the working directory.
+      const std::string file = name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0 ? name : name + ".so";
+      std::error_code ec;
+      const bool there = fs::exists(file, ec);
+      const std::string hint = suggestion(name, builtin_names());
       throw ModelError("'" + name + "' is neither a built-in model (" + builtin_model_names() +
-                       ") nor a library path (write ./" + name + " for a file here)");
+                       ") nor a library path" + hint + ": a path has a '/'; for the library " + file +
+                       " in the working directory (" + fs::current_path(ec).string() + "), write \"./" + file + "\"" +
+                       (there ? " (it is there)" : ""));
+    }
     path_ = name;
   }
   handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -65,7 +80,12 @@ Model::Model(const std::string &name) {
   }
   try {
     auto version = find<decltype(&u3run_model_version)>(handle_, "u3run_model_version", path_, true);
-    const std::int64_t v = version();
+    std::int64_t v = 0;
+    try {
+      v = version();
+    } catch (...) {
+      throw ModelError(path_ + ": the model's u3run_model_version threw an exception");
+    }
     if (v != U3RUN_MODEL_VERSION)
       throw ModelError(path_ + ": built for version " + std::to_string(v) + " of the model interface; u3run has " +
                        std::to_string(U3RUN_MODEL_VERSION));
@@ -96,7 +116,11 @@ std::string Model::reason() const {
   if (!message_) return "";
   constexpr std::int64_t kRoom = 512;
   std::string text(static_cast<std::size_t>(kRoom), ' ');
-  message_(text.data(), &kRoom);
+  try {
+    message_(text.data(), &kRoom);
+  } catch (...) {
+    return "(the model threw an exception when asked why)";
+  }
   text.resize(std::min(text.find('\0'), text.size()));
   for (char &c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';

@@ -2,13 +2,16 @@
 // free variables and retained equations goes to KLU in compressed columns:
 // analysed once, factorised at the first iteration and refactorised (same
 // pattern, new values) at the next ones.  Each step is shortened as a whole
-// so that no variable moves by more than its step bound, then each variable
-// is kept within its bounds.
+// to a trust region, the step bounds times a radius that the ratio of the
+// actual to the predicted reduction of the residual norm widens or shrinks
+// (or, strictly, to the step bounds themselves), then each variable is kept
+// within its bounds.
 #include "newton.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -117,9 +120,10 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   const std::vector<double> w = equation_weights(c.neqn, irow, icol, vjac, x, b.scl);
   res.norm = residual_norm(c, f, w);
   char line[128];
-  out << "Newton's method on " << n << " free variables (tolerance " << norm_text(s.tolerance) << ")\n";
-  out << "  iteration  residual  step      clipped\n";
-  std::snprintf(line, sizeof line, "  %9d  %-8s  %-8s  %7s\n", 0, norm_text(res.norm).c_str(), "", "");
+  out << "Newton's method on " << n << " free variables (tolerance " << norm_text(s.tolerance)
+      << (s.strict ? "; every step within the step bounds)\n" : "; a trust region from the step bounds)\n");
+  out << "  iteration  residual  step      " << (s.strict ? "          " : "region    ") << "limited by\n";
+  std::snprintf(line, sizeof line, "  %9d  %s\n", 0, norm_text(res.norm).c_str());
   out << line;
   if (n == 0) {
     res.converged = res.norm <= s.tolerance;
@@ -135,66 +139,154 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     res.failure = "KLU could not analyse the Jacobian's pattern";
     return res;
   }
+  // The region's radius, in units of the step bounds; the norm and the
+  // residuals at the trial point; the limiting variable's name.
+  double radius = 1.0;
+  bool fresh = true;  // x is new: its Jacobian is to be factorised and the Newton step found
+  std::vector<double> xt(x), ft(f), fl(f), p(static_cast<std::size_t>(n));
+  auto name = [&](std::int64_t k) {
+    const std::size_t j = static_cast<std::size_t>(c.var[static_cast<std::size_t>(k)] - 1);
+    return j < b.names.size() ? b.names[j] : "variable " + std::to_string(j + 1);
+  };
+  std::vector<double> norms{res.norm};  // after each iteration, for a solve that stalls
+  bool held_to_bounds = false;          // the last step was shortened to the step bounds
   for (std::int64_t it = 1; res.norm > s.tolerance; ++it) {
     if (it > s.max_iterations) {
       res.failure = "no convergence in " + std::to_string(s.max_iterations) + " iterations (residual norm " +
                     norm_text(res.norm) + ")";
+      // Ten iterations that did not halve the norm: say what that suggests.
+      if (s.strict && held_to_bounds)
+        res.failure += "; the last step was held to the step bounds (options.step_bounds = \"strict\")";
+      else if (norms.size() > 10 && res.norm > 0.5 * norms[norms.size() - 11])
+        res.failure += "; it has stalled (" + norm_text(norms[norms.size() - 11]) +
+                       " ten iterations before): the equations may have no solution near this point, or their "
+                       "derivatives are wrong" + kCheckHint;
       return res;
     }
-    if (it > 1) sys.jacobian(x, vjac);
-    for (std::size_t k = 0; k < c.entry.size(); ++k) {
-      ax[m.place[k]] = vjac[static_cast<std::size_t>(c.entry[k] - 1)];
-      if (!std::isfinite(ax[m.place[k]])) {
-        res.failure = "the Jacobian is not finite at iteration " + std::to_string(it);
+    if (fresh) {
+      if (it > 1) sys.jacobian(x, vjac);
+      for (std::size_t k = 0; k < c.entry.size(); ++k) {
+        ax[m.place[k]] = vjac[static_cast<std::size_t>(c.entry[k] - 1)];
+        if (!std::isfinite(ax[m.place[k]])) {
+          res.failure = "the Jacobian is not finite at iteration " + std::to_string(it);
+          return res;
+        }
+      }
+      bool ok = false;
+      if (klu.numeric) ok = klu_refactor(const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()), ax.data(),
+                                         klu.symbolic, klu.numeric, &klu.common) == 1;
+      if (!ok) {
+        if (klu.numeric) klu_free_numeric(&klu.numeric, &klu.common);
+        klu.numeric = klu_factor(const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()), ax.data(),
+                                 klu.symbolic, &klu.common);
+        ok = klu.numeric != nullptr && klu.common.status == KLU_OK;
+      }
+      if (!ok) {
+        res.failure = "the Jacobian is singular at iteration " + std::to_string(it) + kCheckHint;
         return res;
       }
+      for (std::int64_t k = 0; k < n; ++k) dx[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(k)] - 1)];
+      klu_solve(klu.symbolic, klu.numeric, static_cast<int>(n), 1, dx.data(), &klu.common);
     }
-    bool ok = false;
-    if (klu.numeric) ok = klu_refactor(const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()), ax.data(),
-                                       klu.symbolic, klu.numeric, &klu.common) == 1;
-    if (!ok) {
-      if (klu.numeric) klu_free_numeric(&klu.numeric, &klu.common);
-      klu.numeric = klu_factor(const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()), ax.data(),
-                               klu.symbolic, &klu.common);
-      ok = klu.numeric != nullptr && klu.common.status == KLU_OK;
-    }
-    if (!ok) {
-      res.failure = "the Jacobian is singular at iteration " + std::to_string(it) + kCheckHint;
-      return res;
-    }
-    for (std::int64_t k = 0; k < n; ++k) dx[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(k)] - 1)];
-    klu_solve(klu.symbolic, klu.numeric, static_cast<int>(n), 1, dx.data(), &klu.common);
-    // The step as a whole within the step bounds, then each variable within
-    // its bounds; a variable is clipped when its own bound did either.
+    // The step as a whole within the region (the step bounds times the
+    // radius), then each variable within its bounds.  The variable named is
+    // the one whose bound in the region shortened the step, else the first
+    // one held at a bound.
     double alpha = 1.0;
-    std::vector<char> limited(static_cast<std::size_t>(n), 0);
+    std::int64_t limiter = -1, held = -1, nheld = 0;
     for (std::int64_t k = 0; k < n; ++k) {
       const std::size_t j = static_cast<std::size_t>(c.var[static_cast<std::size_t>(k)] - 1);
-      const double d = std::fabs(dx[static_cast<std::size_t>(k)]);
-      if (d > b.sbnd[j]) {
-        alpha = std::min(alpha, b.sbnd[j] / d);
-        limited[static_cast<std::size_t>(k)] = 1;
+      const double d = std::fabs(dx[static_cast<std::size_t>(k)]), room = radius * b.sbnd[j];
+      if (d > room && room / d < alpha) {
+        alpha = room / d;
+        limiter = k;
       }
     }
-    double step = 0;
+    double step = 0, reach = 0;  // the scaled step's norm; the step's size in the region's units
     for (std::int64_t k = 0; k < n; ++k) {
       const std::size_t j = static_cast<std::size_t>(c.var[static_cast<std::size_t>(k)] - 1);
       double v = x[j] + alpha * dx[static_cast<std::size_t>(k)];
       if (v < b.lb[j] || v > b.ub[j]) {
         v = std::clamp(v, b.lb[j], b.ub[j]);
-        limited[static_cast<std::size_t>(k)] = 1;
+        if (held < 0) held = k;
+        ++nheld;
       }
+      xt[j] = v;
+      p[static_cast<std::size_t>(k)] = v - x[j];
       const double d = (v - x[j]) / b.scl[j];
       step += d * d;
-      x[j] = v;
+      reach = std::max(reach, std::fabs(v - x[j]) / b.sbnd[j]);
     }
-    const auto clipped = std::count(limited.begin(), limited.end(), 1);
-    sys.residuals(x, f);
-    res.norm = residual_norm(c, f, w);
+    // Where the model cannot evaluate its residuals, the step was too long.
+    std::string refused;
+    bool evaluated = true;
+    if (s.strict) sys.residuals(xt, ft);
+    else evaluated = sys.residuals_at(xt, ft, refused);
+    const double trial = evaluated ? residual_norm(c, ft, w) : std::numeric_limits<double>::quiet_NaN();
+    // The reduction that the linear model predicts: the residuals F + J p
+    // of the retained equations.
+    fl = f;
+    for (std::int64_t k = 0; k < n; ++k)
+      for (int q = m.ap[static_cast<std::size_t>(k)]; q < m.ap[static_cast<std::size_t>(k + 1)]; ++q)
+        fl[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(m.ai[static_cast<std::size_t>(q)])] - 1)] +=
+            ax[static_cast<std::size_t>(q)] * p[static_cast<std::size_t>(k)];
+    const double predicted = res.norm - residual_norm(c, fl, w), actual = res.norm - trial;
+    const double ratio = predicted > 0 ? actual / predicted : (actual > 0 ? 1.0 : -1.0);
+    const bool accepted = s.strict || trial <= s.tolerance || (std::isfinite(trial) && ratio > 1e-4);
+    const double used = radius;
+    if (!s.strict) {
+      if (!(ratio >= 0.25) && !(trial <= s.tolerance)) radius = 0.25 * std::min(radius, reach);
+      else if (ratio > 0.75 && limiter >= 0) radius = std::min(2.0 * radius, 1e30);
+    }
+    std::string limited = limiter >= 0 ? name(limiter) + (s.strict ? " (step bound)" : " (region)") : "";
+    if (held >= 0 && held == limiter)
+      limited.insert(limited.size() - 1, ", then its bound");
+    else if (held >= 0)
+      limited += (limited.empty() ? "" : ", ") + name(held) + " (bound)" +
+                 (nheld > 1 ? " and " + std::to_string(nheld - 1) + " more at a bound" : "");
+    if (limited.empty()) limited = "-";
     res.iterations = it;
-    std::snprintf(line, sizeof line, "  %9lld  %-8s  %-8s  %7lld\n", static_cast<long long>(it),
-                  norm_text(res.norm).c_str(), norm_text(std::sqrt(step)).c_str(), static_cast<long long>(clipped));
-    out << line;
+    if (accepted) {
+      x.swap(xt);
+      xt = x;
+      f.swap(ft);
+      res.norm = trial;
+      fresh = true;
+    } else {
+      fresh = false;
+      limited = (evaluated ? "rejected (norm " + norm_text(trial) + ")" : "rejected (" + refused + ")") +
+                (limited == "-" ? "" : ": " + limited);
+    }
+    norms.push_back(res.norm);
+    held_to_bounds = limiter >= 0;
+    std::snprintf(line, sizeof line, "  %9lld  %-8s  %-8s  %-8s  ", static_cast<long long>(it),
+                  norm_text(res.norm).c_str(), norm_text(std::sqrt(step)).c_str(),
+                  s.strict ? "" : norm_text(used).c_str());
+    out << line << limited << "\n";
+    // The region is spent when it can no longer move any variable by more
+    // than 1e-10 of max(|x|, scale): the norm cannot fall along the step.
+    bool spent = false;
+    if (!accepted) {
+      spent = true;
+      for (std::int64_t k = 0; k < n && spent; ++k) {
+        const std::size_t j = static_cast<std::size_t>(c.var[static_cast<std::size_t>(k)] - 1);
+        spent = radius * b.sbnd[j] <= 1e-10 * std::max(std::fabs(x[j]), b.scl[j]);
+      }
+    }
+    if (spent && !evaluated) {
+      res.failure = refused + ", at every point tried along the step, however near (the region shrank to " +
+                    norm_text(radius) + " of the step bounds by iteration " + std::to_string(it) + ")";
+      return res;
+    }
+    if (spent) {
+      res.failure = "no step reduces the residual norm (" + norm_text(res.norm) +
+                    "), however short (the region shrank to " + norm_text(radius) +
+                    " of the step bounds by iteration " + std::to_string(it) +
+                    (held >= 0 ? ", " + name(held) + " held at its bound" : std::string()) +
+                    "): the equations may have no solution near this point" +
+                    (held >= 0 ? " within the bounds" : "") + ", or their derivatives are wrong" + kCheckHint;
+      return res;
+    }
   }
   res.converged = true;
   return res;

@@ -17,16 +17,27 @@ class System {
  public:
   virtual ~System() = default;
   virtual void residuals(std::vector<double> &x, std::vector<double> &f) = 0;
+  // The same at a trial point of the solve: false, with the reason in WHY,
+  // when the model could not evaluate its residuals there (it said so), so
+  // that the step is taken for too long; any other fault throws.
+  virtual bool residuals_at(std::vector<double> &x, std::vector<double> &f, std::string &) {
+    residuals(x, f);
+    return true;
+  }
   virtual void jacobian(std::vector<double> &x, std::vector<double> &vjac) = 0;
 };
 
 struct Bounds {
   std::vector<double> lb, ub, sbnd, scl;  // full, one per variable
+  std::vector<std::string> names;         // the variables' names, for the progress lines
 };
 
 struct NewtonSettings {
   std::int64_t max_iterations = 50;
   double tolerance = 1e-10;
+  // Every step within the step bounds (the model interface's promise taken
+  // literally), in place of the trust region that starts at them.
+  bool strict = false;
 };
 
 struct NewtonResult {
@@ -48,7 +59,16 @@ std::vector<double> equation_weights(std::int64_t neq, const std::vector<std::in
 // each weighted by W (one per full equation).
 double residual_norm(const Compression &c, const std::vector<double> &f, const std::vector<double> &w);
 
-// Solves from X (changed in place); one progress line per iteration to OUT.
+// Solves from X (changed in place); one progress line per iteration to OUT,
+// naming the variable that limited the step.  Each step is the Newton step
+// shortened as a whole to a region: the box of the step bounds times a
+// radius, 1 at the first iteration, then updated on the ratio of the actual
+// to the predicted (linear) reduction of the weighted residual norm as in
+// Nocedal and Wright's trust-region Algorithm 4.1: shrunk to a quarter of
+// the step below 1/4, doubled above 3/4 when the region limited the step, a
+// step that does not reduce the norm (ratio below 1e-4), or at whose end the
+// model cannot evaluate its residuals, rejected; then each variable kept
+// within its bounds.  With S.strict the radius stays 1.
 NewtonResult newton(System &sys, const Compression &c, const std::vector<std::int64_t> &irow,
                     const std::vector<std::int64_t> &icol, std::vector<double> &x, const Bounds &b,
                     const NewtonSettings &s, std::ostream &out);

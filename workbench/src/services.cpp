@@ -57,8 +57,9 @@ void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double 
     std::vector<double> all(f);
     all.resize(static_cast<std::size_t>(u3host::lsvec() - 12), 0.0);
     const auto r = u3host::flash_tp(all, *t, *p);
-    *h = u3run::molar_h(r);
-    *ierr = r.status == 0 ? 0 : 2;
+    // Status 3: the flash refuses the state, which lies beyond its data.
+    *h = r.status == 3 ? 0.0 : u3run::molar_h(r);
+    *ierr = r.status == 0 ? 0 : r.status == 3 ? 1 : 2;
   } catch (const std::exception &) {
     *ierr = 1;
   }

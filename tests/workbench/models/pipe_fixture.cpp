@@ -18,11 +18,19 @@
 // outside ("VNAMES", "ENAMES", "X", "FIXED", "F", "IROW", "ICOL", "VJAC"),
 // past = k, the k words after its announced end (default 1), or before = 1,
 // the word before its start: a model whose set-up announces too few; nz = k,
-// the count of entries that the pattern gives, whatever it wrote.
+// the count of entries that the pattern gives, whatever it wrote; throw,
+// a call ("setup", ..., "jacobian", "end") that throws 42, or with kind =
+// "std" a std::runtime_error (a model that throws says "pipe: end" on
+// standard output when its end is called); neq, nyown, nzmax, texts of the
+// sizes that set-up gives in place of its own.
 // PIPE_FAULT 4: the same without u3run_model_message, as a model written
 // before it: it fails alike and gives no reason.
+// PIPE_FAULT 5, no solution: PRESSURE is (P(in) - P(out))^2 + (1 kPa)^2 = 0,
+// which no pressure meets; its derivatives are right.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "model_block.hpp"
@@ -30,7 +38,7 @@
 #include "u3util.h"
 
 #ifndef PIPE_FAULT
-#error "PIPE_FAULT must be 1 (derivatives), 2 (structure), 3 (failing on request) or 4 (the same, silent)"
+#error "PIPE_FAULT must be 1 (derivatives), 2 (structure), 3 (failing on request), 4 (the same, silent) or 5 (no solution)"
 #endif
 
 namespace {
@@ -56,6 +64,8 @@ struct Request {
   std::int64_t ierr = 7, past = 1, nz = -1;
   bool nz_given = false;
   bool nul = false, before = false;
+  std::string thrown, kind = "int";
+  std::string neq, nyown, nzmax;
 };
 Request want;
 
@@ -70,6 +80,10 @@ void overrun(const char *array, T *a, std::int64_t n) {
 
 // Whether CALL is the one to fail: IERR and the reason set.
 bool failing(const char *call, int64_t *ierr) {
+  if (want.thrown == call) {
+    if (want.kind == "std") throw std::runtime_error(std::string("the pipe's ") + call + " gave up");
+    throw 42;
+  }
   if (want.call != call) return false;
   *ierr = m.fail(want.ierr, want.message);
   return true;
@@ -96,11 +110,17 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
   else if (key == "overrun" && is_text) want.overrun = value;
   else if (key == "past" && number) want.past = static_cast<std::int64_t>(values[0]);
   else if (key == "before" && number) want.before = values[0] != 0;
+  else if (key == "throw" && is_text) want.thrown = value;
+  else if (key == "kind" && is_text) want.kind = value;
+  else if (key == "neq" && is_text) want.neq = value;
+  else if (key == "nyown" && is_text) want.nyown = value;
+  else if (key == "nzmax" && is_text) want.nzmax = value;
   else if (key == "nz" && number) {
     want.nz = static_cast<std::int64_t>(values[0]);
     want.nz_given = true;
   } else
-    *ierr = m.unknown_param("fail, message, ierr, nul, refuse, overrun, past, before and nz (one each)");
+    *ierr = m.unknown_param(
+        "fail, message, ierr, nul, refuse, overrun, past, before, nz, throw, kind, neq, nyown and nzmax (one each)");
 }
 #endif
 
@@ -126,6 +146,9 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
   *nyown = 0;
   *neq = nmbal + 3;
   *nzmax = 2 * nmbal + 8;
+  if (!want.neq.empty()) *neq = std::stoll(want.neq);
+  if (!want.nyown.empty()) *nyown = std::stoll(want.nyown);
+  if (!want.nzmax.empty()) *nzmax = std::stoll(want.nzmax);
   *ierr = 0;
 }
 
@@ -159,6 +182,7 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   f[neq++] = v(c.ft_in) - v(c.ft_out);
   f[neq++] = v(c.ft_in) * v(c.h_in) - v(c.ft_out) * v(c.h_out);
   f[neq] = PIPE_FAULT == 2 ? v(c.ft_in) - v(c.ft_out) : v(c.p_in) - v(c.p_out);
+  if (PIPE_FAULT == 5) f[neq] = f[neq] * f[neq] + 1.0e6;
   overrun("F", f, neq + 1);
   *ierr = 0;
 }
@@ -195,15 +219,19 @@ void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], in
   for (double d : {1.0, -1.0, v(c.h_in), v(c.ft_in)}) vjac[njac++] = d;
   if (PIPE_FAULT != 1) vjac[njac++] = -v(c.h_out);
   vjac[njac++] = -v(c.ft_out);
-  vjac[njac++] = 1.0;
-  vjac[njac++] = PIPE_FAULT == 1 ? 1.0 : -1.0;
+  const double dp = PIPE_FAULT == 5 ? 2.0 * (v(c.p_in) - v(c.p_out)) : 1.0;
+  vjac[njac++] = dp;
+  vjac[njac++] = PIPE_FAULT == 1 ? dp : -dp;
   overrun("VJAC", vjac, *nz);
   *ierr = 0;
 }
 
 void u3run_model_end(void) {
+  const bool threw = !want.thrown.empty(), again = want.thrown == "end";
   m = u3model::ModelBlock();
   want = Request();
+  if (threw) std::fputs("pipe: end\n", stdout);
+  if (again) throw 42;
 }
 
 }  // extern "C"
