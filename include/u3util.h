@@ -158,7 +158,12 @@ U3_API void U3_ISTRM_P2X(const int64_t *istrm, double *value);
 
 /* A stream vector into the stream's variables of X. */
 U3_API void U3_MSTRM_PLX2X(const int64_t desc[16], const double svec[], const int64_t *nsubst, const int64_t subpos[], const int64_t subtype[], double x[]);
-/* The stream's variables of X into a stream vector, with a flash as KODE says. */
+/* The stream's variables of X into a stream vector, with a flash as KODE says.
+ * SVEC lies outside the plex, or is the data of the descriptor's own stream
+ * in the engine's storage, found again from the stream after the flash's work
+ * areas are taken; a vector in any other record of the plex (another stream's
+ * data, a bead) cannot be followed there and must not be passed.  The same
+ * holds for each vector of SVMIN and SVMOUT in U3SXTP. */
 U3_API void U3_MSTRM_X2PLX(const int64_t desc[16], double svec[], const int64_t *nsubst, const int64_t subpos[], const int64_t subtype[], const double x[], const int64_t *flopt);
 /* A block's streams into X with bounds, step bounds, scales, types and fixed flags. */
 U3_API void U3SPTX(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const double svmin[], const double qvin[], const double svmout[], const double qvout[], const int64_t *nsubst, const int64_t subpos[], const int64_t subtype[], const int64_t *lsvec, const double *fscl, const double *hscl, const double *pscl, const double *notused, const int64_t *nofix, double x[], double lb[], double ub[], double sbnd[], int64_t vattr[], double scl[]);
