@@ -98,27 +98,33 @@ TEST(CompareDerivatives, OneRuleJudgesAnEntryAsTheLibrarysComparisonDoes) {
 
 TEST(CompareDerivatives, ZeroValuedAnalyticEntriesAndWhatIsNotFinite) {
   // Row 1: an analytic entry the numerical pattern lacks, valued 0 (sound) and valued 2 (a
-  // fault); row 2: its residual is NaN, so its entries are not judged, but an analytic value
-  // that is not finite is still named; row 3: a numerical value that is infinite.
-  const std::vector<PointJacobians> points = {
-      {"start", matrix(3, 3, {{1, 1, 1}, {1, 2, 0}, {1, 3, 2}, {2, 1, kNaN}, {2, 2, 1}, {3, 3, 1}}),
-       matrix(3, 3, {{1, 1, 1}, {2, 3, 5}, {3, 3, kInf}}), {0.0, kNaN, 1.0}}};
+  // fault); row 2: an analytic value NaN, and an entry found numerically only; row 3: a
+  // numerical value that is infinite.  At the second point E2's residual is NaN: then only
+  // what is not finite is said, the rest of that point is not judged.
+  const u3run::Entries ana = matrix(3, 3, {{1, 1, 1}, {1, 2, 0}, {1, 3, 2}, {2, 1, kNaN}, {2, 2, 1}, {3, 3, 1}});
+  const u3run::Entries num = matrix(3, 3, {{1, 1, 1}, {2, 2, 1}, {2, 3, 5}, {3, 3, kInf}});
+  const std::vector<PointJacobians> points = {{"start", ana, num, {0.0, 0.0, 1.0}}, {"moved", ana, num, {0.0, kNaN, 1.0}}};
   const u3run::Names names = {{"E1", "E2", "E3"}, {"X1", "X2", "X3"}};
   const u3run::DerivativeCheck d = u3run::compare_derivatives(points, u3run::EntryRule{0.01, 1e-6}, names);
   const u3run::PointCheck &p = d.points[0];
   EXPECT_EQ(p.analytic_zero, (Pairs{{1, 2}}));
   EXPECT_EQ(p.only_analytic, (Pairs{{1, 3}}));
-  EXPECT_EQ(p.only_numeric, Pairs{});  // (2, 3) lies in the NaN row
-  ASSERT_EQ(p.nonfinite_residuals.size(), 1u);
-  EXPECT_EQ(p.nonfinite_residuals[0].first, 2);
+  EXPECT_EQ(p.only_numeric, (Pairs{{2, 3}}));
+  EXPECT_TRUE(p.nonfinite_residuals.empty());
   ASSERT_EQ(p.nonfinite.size(), 2u);
   EXPECT_EQ(p.nonfinite[0].row * 10 + p.nonfinite[0].col, 21);
   EXPECT_EQ(p.nonfinite[1].row * 10 + p.nonfinite[1].col, 33);
+  const u3run::PointCheck &q = d.points[1];
+  ASSERT_EQ(q.nonfinite_residuals.size(), 1u);
+  EXPECT_EQ(q.nonfinite_residuals[0].first, 2);
+  ASSERT_EQ(q.nonfinite.size(), 1u);
+  EXPECT_EQ(q.nonfinite[0].row * 10 + q.nonfinite[0].col, 21);
+  EXPECT_TRUE(q.only_analytic.empty() && q.only_numeric.empty() && q.differing.empty());
   EXPECT_FALSE(d.sound);
   // What is not finite comes first, by name.
-  EXPECT_EQ(d.verdict.rfind("Derivative fault at 1 of 1 point: 1 residual is not finite (E2 nan), 2 entries are not "
+  EXPECT_EQ(d.verdict.rfind("Derivative fault at 2 of 2 points: 1 residual is not finite (E2 nan), 2 entries are not "
                             "finite (E2 / X1: analytic nan, numerical 0.000e+00, E3 / X3: analytic 1.000e+00, "
-                            "numerical inf) and 1 entry is in one pattern only; ",
+                            "numerical inf) and 2 entries are in one pattern only; ",
                             0),
             0u)
       << d.verdict;

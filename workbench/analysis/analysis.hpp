@@ -40,8 +40,8 @@ struct Names { std::vector<std::string> equations, variables; };
 //
 // An entry with a value that is not finite (NaN, infinity) on either side is not judged but
 // listed as not finite; a residual that is not finite at the point (PointJacobians::residuals)
-// is listed as such, and its row's entries are not judged (the numerical pattern cannot see
-// them). An analytic entry that the numerical pattern does not have is judged against 0: it is
+// is listed as such, and then no entry of the point is judged (the numerical side cannot be
+// trusted there): only analytic values that are not finite are listed besides. An analytic entry that the numerical pattern does not have is judged against 0: it is
 // sound when its value agrees with 0 by the rule (a structural entry whose value is 0 at the
 // point, listed in analytic_zero), a fault otherwise (only_analytic). An entry only in the
 // numerical pattern is always a fault. Without values only the patterns are compared, and

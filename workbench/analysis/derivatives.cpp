@@ -35,12 +35,11 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
                                 " for " + std::to_string(p.analytic.nrows) + " equations");
   PointCheck c;
   c.label = p.label;
-  std::vector<char> bad_row(static_cast<std::size_t>(p.analytic.nrows), 0);
   for (std::size_t i = 0; i < p.residuals.size(); ++i)
-    if (!std::isfinite(p.residuals[i])) {
-      c.nonfinite_residuals.emplace_back(static_cast<std::int64_t>(i + 1), p.residuals[i]);
-      bad_row[i] = 1;
-    }
+    if (!std::isfinite(p.residuals[i])) c.nonfinite_residuals.emplace_back(static_cast<std::int64_t>(i + 1), p.residuals[i]);
+  // A point whose residuals are not finite tells nothing of the numerical side (a residual of
+  // 1e308 swallows the perturbations of its neighbours too): only what is not finite is said.
+  const bool point_bad = !c.nonfinite_residuals.empty();
   const bool values = a.has_values() && n.has_values();
   // Long double: squares of large derivatives stay finite.
   long double diff2 = 0, norm2 = 0;
@@ -66,7 +65,7 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
       c.nonfinite.push_back({i + 1, j + 1, ana, num, kNaN});
       return;
     }
-    if (bad_row[static_cast<std::size_t>(i)]) return;
+    if (point_bad) return;
     if (values && !std::isfinite(num)) {
       c.nonfinite.push_back({i + 1, j + 1, ana, num, kNaN});
       return;

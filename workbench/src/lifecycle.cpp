@@ -561,6 +561,7 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
   if (rows.empty() && entries.empty()) return "";
   const Names n = names();
   const auto value = [](double v) {
+    if (std::isnan(v)) return std::string("nan");
     char b[32];
     std::snprintf(b, sizeof b, "%.6g", v);
     return std::string(b);
@@ -600,6 +601,11 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
          " Jacobian is not finite " + where + ": " + std::to_string(entries.size()) +
          (entries.size() == 1 ? " entry, " : " entries, ") + listed(items);
   }
+  // No pattern entry of those rows (a numerical pattern found at values
+  // that were not finite has none): the free variables.
+  if (vars.empty())
+    for (std::size_t j = 0; j < x.size(); ++j)
+      if (!(U3VFXD(&vattr_[j]) & 1)) vars.push_back(j);
   std::vector<std::string> at;
   for (std::size_t j : vars) at.push_back(n.variables[j] + " = " + value(x[j]));
   if (!at.empty()) s += "; the point: " + listed(at);
@@ -715,6 +721,19 @@ Findings Run::verify() {
       r.derivatives.zero_tolerance = rule.ztol;
       r.derivatives.sound = true;
       r.derivatives.verdict = "The model has no analytic derivatives: the numerical ones serve it, nothing to compare.";
+      // Still, residuals or numerical derivatives that are not finite at
+      // the start are named.
+      PointJacobians start;
+      start.label = "the start";
+      start.numeric = to_entries(neq_, ny_, pattern_.irow, pattern_.icol, {});
+      start.numeric.val.assign(pattern_.irow.size(), 0.0);
+      std::vector<double> xn(x_), xr(x_);
+      numeric_jacobian(xn, pattern_, true, start.numeric.val);
+      start.analytic = start.numeric;
+      start.residuals.assign(static_cast<std::size_t>(neq_), 0.0);
+      residuals(xr, start.residuals);
+      const DerivativeCheck own = compare_derivatives(std::span<const PointJacobians>(&start, 1), rule, r.full);
+      if (!own.sound) r.derivatives = own;
       r.numeric = to_entries(neq_, ny_, pattern_.irow, pattern_.icol, {});
       r.analytic = r.numeric;
       r.analytic.row.clear();
