@@ -135,6 +135,22 @@ TEST(CompareDerivatives, ZeroValuedAnalyticEntriesAndWhatIsNotFinite) {
   const u3run::DerivativeCheck z = u3run::compare_derivatives(zeros, u3run::EntryRule{0.01, 1e-6});
   EXPECT_TRUE(z.sound) << z.verdict;
   EXPECT_EQ(z.points[0].analytic_zero, (Pairs{{1, 2}, {2, 2}}));
+
+  // A small derivative that the numerical pattern drops (a change of at most zertol) is
+  // judged against the numerical value at the analytic pattern, when given.
+  struct Case {
+    double ana, at;
+    bool sound;
+  } small[] = {{0.005, 0.005, true}, {0.005, -0.005, false}, {0.0, 1e-9, true}, {0.0, 0.005, false}};
+  for (const Case &c : small) {
+    SCOPED_TRACE(std::to_string(c.ana) + " against " + std::to_string(c.at));
+    PointJacobians p{"", matrix(1, 2, {{1, 1, 1}, {1, 2, c.ana}}), matrix(1, 2, {{1, 1, 1}}), {}};
+    p.numeric_at_analytic = matrix(1, 2, {{1, 1, 1}, {1, 2, c.at}});
+    const u3run::DerivativeCheck k =
+        u3run::compare_derivatives(std::vector<PointJacobians>{p}, u3run::EntryRule{0.01, 1e-6});
+    EXPECT_EQ(k.sound, c.sound) << k.verdict;
+    EXPECT_EQ(k.points[0].only_analytic.size(), c.sound ? 0u : 1u);
+  }
 }
 
 TEST(CompareDerivatives, FrobeniusRatio) {

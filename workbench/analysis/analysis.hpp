@@ -58,10 +58,16 @@ double entry_error(double ana, double num, const EntryRule &);
 
 // The Jacobians at one point: the model's analytic one and the numerical one, and the
 // residuals there (may be empty: not checked).
+// numeric_at_analytic, when given, holds the numerical Jacobian's values at the analytic
+// pattern's entries (U3NJAC on that pattern, as the library's comparison has them): an
+// analytic entry that the numerical pattern lacks is judged against its value there, else
+// against 0 (U3NPAT drops a change of at most zertol, which a small step makes a derivative of
+// some size).
 struct PointJacobians {
   std::string label;
   Entries analytic, numeric;
   std::vector<double> residuals{};
+  Entries numeric_at_analytic{};
 };
 struct EntryDifference { std::int64_t row, col; double analytic, numeric, relative; };
 struct PointCheck {

@@ -1,5 +1,6 @@
 // derivatives.cpp: compare_derivatives, the analytic Jacobian against the numerical one at
 // each point, entry by entry; write_derivative_summary, the report's text section on it.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -35,6 +36,18 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
                                 " for " + std::to_string(p.analytic.nrows) + " equations");
   PointCheck c;
   c.label = p.label;
+  const bool at_analytic = !p.numeric_at_analytic.val.empty();
+  const detail::Compressed na =
+      at_analytic ? detail::compress(p.numeric_at_analytic, true, "the numerical Jacobian at the analytic pattern" + where)
+                  : detail::Compressed{};
+  // The numerical value at analytic entry (i, j): found in row i of na, else 0.
+  const auto reference = [&](std::int64_t i, std::int64_t j) {
+    if (!at_analytic || i >= na.nmajor) return 0.0;
+    const auto first = na.idx.begin() + na.ptr[static_cast<std::size_t>(i)];
+    const auto last = na.idx.begin() + na.ptr[static_cast<std::size_t>(i + 1)];
+    const auto at = std::lower_bound(first, last, j);
+    return at != last && *at == j ? na.val[static_cast<std::size_t>(at - na.idx.begin())] : 0.0;
+  };
   for (std::size_t i = 0; i < p.residuals.size(); ++i)
     if (!std::isfinite(p.residuals[i])) c.nonfinite_residuals.emplace_back(static_cast<std::int64_t>(i + 1), p.residuals[i]);
   // A point whose residuals are not finite tells nothing of the numerical side (a residual of
@@ -72,8 +85,9 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
     }
     if (kn < 0) {
       // Analytic only: sound when its value is 0 by the rule.
+      const double at = reference(i, j);
       if (!values) c.only_analytic.emplace_back(i + 1, j + 1);
-      else if (judged(i, j, ana, 0.0)) c.only_analytic.emplace_back(i + 1, j + 1);
+      else if (!std::isfinite(at) || judged(i, j, ana, at)) c.only_analytic.emplace_back(i + 1, j + 1);
       else c.analytic_zero.emplace_back(i + 1, j + 1);
       return;
     }

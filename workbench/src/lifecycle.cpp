@@ -638,6 +638,14 @@ PointJacobians Run::point(const std::string &label, std::vector<double> x) {
   p.residuals.assign(static_cast<std::size_t>(neq_), 0.0);
   std::vector<double> xr(x);
   residuals(xr, p.residuals);
+  // The numerical values at the analytic pattern, as the library's
+  // comparison has them, for the analytic entries the numerical pattern lacks.
+  if (!analytic_.irow.empty()) {
+    p.numeric_at_analytic = to_entries(neq_, ny_, analytic_.irow, analytic_.icol, {});
+    p.numeric_at_analytic.val.assign(analytic_.irow.size(), 0.0);
+    std::vector<double> xn(x);
+    numeric_jacobian(xn, analytic_, true, p.numeric_at_analytic.val);
+  }
   return p;
 }
 
