@@ -148,10 +148,10 @@ TEST_F(U3run, CheckVerdictsAgreeWithTheLibrarysComparison) {
     const json &start = j["derivatives"]["points"][0];
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, shows)) << text;
-    if (std::stoi(m[1]) > 0) {
-      EXPECT_FALSE(j["derivatives"]["sound"].get<bool>());
-      EXPECT_FALSE(start["differing"].empty());
-    }
+    // The start's analytic entries that differ are those the library lists, no fewer.
+    EXPECT_EQ(static_cast<std::size_t>(std::stoi(m[1])), start["differing"].size() + start["only_analytic"].size())
+        << text;
+    if (std::stoi(m[1]) > 0) EXPECT_FALSE(j["derivatives"]["sound"].get<bool>());
     if (v.json_list) {
       bool named = false;
       for (const json &e : start[v.json_list]) named = named || (e["equation"] == v.first && e["variable"] == v.second);

@@ -59,10 +59,12 @@ double entry_error(double ana, double num, const EntryRule &);
 // The Jacobians at one point: the model's analytic one and the numerical one, and the
 // residuals there (may be empty: not checked).
 // numeric_at_analytic, when given, holds the numerical Jacobian's values at the analytic
-// pattern's entries (U3NJAC on that pattern, as the library's comparison has them): an
-// analytic entry that the numerical pattern lacks is judged against its value there, else
-// against 0 (U3NPAT drops a change of at most zertol, which a small step makes a derivative of
-// some size).
+// pattern's entries (U3NJAC on that pattern, the very values the library's comparison takes):
+// every analytic entry is then judged against its value there, so that at the start the
+// summary finds every difference that the library's comparison lists; without it, against
+// the numerical pattern's value, 0 for an entry that pattern lacks (U3NPAT drops a change of
+// at most zertol, which a small step makes a derivative of some size). The numerical pattern
+// decides the entries found numerically only.
 struct PointJacobians {
   std::string label;
   Entries analytic, numeric;

@@ -69,34 +69,35 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
   detail::merge_rows(a, n, [&](std::int64_t i, std::int64_t j, std::int64_t ka, std::int64_t kn) {
     const double ana = values && ka >= 0 ? a.val[static_cast<std::size_t>(ka)] : 0.0;
     const double num = values && kn >= 0 ? n.val[static_cast<std::size_t>(kn)] : 0.0;
-    const long double d = static_cast<long double>(num) - ana;
+    // An analytic entry is judged against the numerical value at the analytic pattern when
+    // there is one (the very value the library's comparison takes), else at the numerical.
+    const double ref = ka >= 0 && at_analytic ? reference(i, j) : num;
+    const long double d = static_cast<long double>(ref) - ana;
     diff2 += d * d;
     norm2 += static_cast<long double>(ana) * ana;
-    // A value that is not finite is said as such; in a row whose residual is not finite the
-    // numerical side tells nothing, and the residual is the finding.
+    // A value that is not finite is said as such; at a point whose residuals are not finite
+    // the numerical side tells nothing, and the residuals are the finding.
     if (values && !std::isfinite(ana)) {
-      c.nonfinite.push_back({i + 1, j + 1, ana, num, kNaN});
+      c.nonfinite.push_back({i + 1, j + 1, ana, ref, kNaN});
       return;
     }
     if (point_bad) return;
-    if (values && !std::isfinite(num)) {
-      c.nonfinite.push_back({i + 1, j + 1, ana, num, kNaN});
-      return;
-    }
-    if (kn < 0) {
-      // Analytic only: sound when its value is 0 by the rule.
-      const double at = reference(i, j);
-      if (!values) c.only_analytic.emplace_back(i + 1, j + 1);
-      else if (!std::isfinite(at) || judged(i, j, ana, at)) c.only_analytic.emplace_back(i + 1, j + 1);
-      else c.analytic_zero.emplace_back(i + 1, j + 1);
-      return;
-    }
     if (ka < 0) {
-      c.only_numeric.emplace_back(i + 1, j + 1);
+      if (values && !std::isfinite(num)) c.nonfinite.push_back({i + 1, j + 1, ana, num, kNaN});
+      else c.only_numeric.emplace_back(i + 1, j + 1);
       return;
     }
-    if (!values) return;
-    if (judged(i, j, ana, num)) c.differing.push_back({i + 1, j + 1, ana, num, entry_error(ana, num, rule)});
+    if (values && !std::isfinite(ref)) {
+      c.nonfinite.push_back({i + 1, j + 1, ana, ref, kNaN});
+      return;
+    }
+    if (!values) {
+      if (kn < 0) c.only_analytic.emplace_back(i + 1, j + 1);
+      return;
+    }
+    const bool differs = judged(i, j, ana, ref);
+    if (kn < 0) (differs ? c.only_analytic : c.analytic_zero).emplace_back(i + 1, j + 1);
+    else if (differs) c.differing.push_back({i + 1, j + 1, ana, ref, entry_error(ana, ref, rule)});
   });
   for (EntryDifference &e : c.differing)
     if (!std::isfinite(e.relative)) e.relative = kInf;
