@@ -151,7 +151,9 @@ TEST_F(U3run, CheckVerdictsAgreeWithTheLibrarysComparison) {
     // The start's analytic entries that differ are those the library lists, no fewer.
     EXPECT_EQ(static_cast<std::size_t>(std::stoi(m[1])), start["differing"].size() + start["only_analytic"].size())
         << text;
-    if (std::stoi(m[1]) > 0) EXPECT_FALSE(j["derivatives"]["sound"].get<bool>());
+    if (std::stoi(m[1]) > 0) {
+      EXPECT_FALSE(j["derivatives"]["sound"].get<bool>());
+    }
     if (v.json_list) {
       bool named = false;
       for (const json &e : start[v.json_list]) named = named || (e["equation"] == v.first && e["variable"] == v.second);
