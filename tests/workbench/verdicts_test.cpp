@@ -194,6 +194,17 @@ TEST_F(U3run, CheckTakesANearerPointWhereTheModelFailsAndSaysSo) {
       << r.out;
   EXPECT_NE(r.out.find("Derivatives sound at 3 points"), std::string::npos) << r.out;
   EXPECT_NE(run("--help").out.find("by about 10 % (7.5 to\n"), std::string::npos);
+
+  // A model that fails at every point about the start: said, and a fault.
+  const Result away = run("check " + write("drum.toml", drum_case("nan_away")).string());
+  EXPECT_EQ(away.status, 1);
+  EXPECT_NE(away.out.find("Check: no point above the start could be used, the nearest 0.1 % away: at 10 % its "
+                          "residuals are not finite there; at 3 % "),
+            std::string::npos)
+      << away.out;
+  EXPECT_NE(away.out.find("\nDerivative fault: the model fails at every point tried about the start; "),
+            std::string::npos)
+      << away.out;
 }
 
 // With cmpflg a full run prints the verdicts without a report; a failed

@@ -149,10 +149,13 @@ void write_structure(std::ostream &, const StructuralReport &, const Names &);
 // is not finite (NaN, infinity) is written as null. "sound" at the top is true when both
 // verdicts are and the Jacobian is not numerically singular. Layout:
 //   { "sound": bool,
-//     "derivatives": { "sound", "tolerance", "verdict", "points": [ { "label",
-//         "largest_relative", "frobenius_ratio", "differing": [ { "equation", "variable",
-//         "row", "col", "analytic", "numeric", "relative" } ], "only_analytic": [ { "equation",
-//         "variable", "row", "col" } ], "only_numeric": [ ... ] } ] },
+//     "derivatives": { "sound", "tolerance", "zero_tolerance", "verdict", "points": [ { "label",
+//         "nonfinite_residuals": [ { "equation", "row", "value" } ], "nonfinite_entries": [ {
+//         "equation", "variable", "row", "col", "analytic", "numeric" } ] (a value not finite
+//         as the text "nan", "inf" or "-inf"), "analytic_zero": [ { "equation", "variable",
+//         "row", "col" } ], "largest_relative", "frobenius_ratio", "differing": [ { "equation",
+//         "variable", "row", "col", "analytic", "numeric", "relative" } ], "only_analytic": [ {
+//         "equation", "variable", "row", "col" } ], "only_numeric": [ ... ] } ] },
 //     "structure": { "sound", "equations", "variables", "structural_rank",
 //         "condition_estimate", "numerically_singular", "singular_variable" (name or null),
 //         "numerical_rank" (or null), "dependent_equations": [ { "index", "name" } ],

@@ -11,6 +11,8 @@
 //   nan_after   PRESSURE is NaN where P(out) < P(in) - 300 Pa: the solve
 //               reaches it at its second iteration (200 Pa a step);
 //   nan_init    the initial values put NaN in FT(out);
+//   nan_away    EQUIL is NaN wherever P(out) is not P(in): at every point
+//               about the start;
 //   nan_entry   the Jacobian's dEQUIL/dP(out) is NaN;
 //   flipped     dEQUIL/dP(out) has its sign flipped (-1.5e-5);
 //   frozen      dPRESSURE/dFT(out) = -2 K FT(out) kept at its first value;
@@ -119,7 +121,7 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   f[neq++] = fault == "nan_after" && v(c.p_out) < v(c.p_in) - 300.0
                  ? kNaN
                  : v(c.p_in) - v(c.p_out) - kK * v(c.ft_out) * v(c.ft_out);
-  f[neq] = fault == "nan_start" ? kNaN : fault == "dependent" ? 2.0 * (flow + equil) : equil;
+  f[neq] = fault == "nan_start" || (fault == "nan_away" && v(c.p_out) != v(c.p_in)) ? kNaN : fault == "dependent" ? 2.0 * (flow + equil) : equil;
   *ierr = 0;
 }
 
