@@ -22,8 +22,9 @@ case " $* " in *" -DU3_FUZZ=ON "*) fuzz="libclang-rt-14-dev" ;; esac
 bench=""
 case " $* " in *" -DU3_BENCH=ON "*) bench="libcolpack-dev" ;; esac
 # The workbench reads its cases with toml++, writes its summary with nlohmann-json, and
-# solves and analyses with SuiteSparse (KLU, CXSparse).
-workbench="libtomlplusplus-dev nlohmann-json3-dev libsuitesparse-dev"
+# solves and analyses with SuiteSparse (KLU, CXSparse), and names the dependent equations of a
+# singular system by Eigen's singular value decomposition.
+workbench="libtomlplusplus-dev nlohmann-json3-dev libsuitesparse-dev libeigen3-dev"
 for pkg in cmake make g++ gfortran clang python3 binutils pkgconf libgtest-dev libgmock-dev libbenchmark-dev $workbench $fuzz $bench; do
   installed "$pkg" || need="$need $pkg"
 done

@@ -44,10 +44,10 @@ TEST(CompareDerivatives, FindsTheWrongDerivativeAndTheMissingPatternEntry) {
   EXPECT_EQ(p.differing[0].col, 2);
   EXPECT_EQ(p.differing[0].analytic, 3.0);
   EXPECT_EQ(p.differing[0].numeric, 4.5);
-  EXPECT_DOUBLE_EQ(p.differing[0].relative, 1.0 / 3.0);
+  EXPECT_DOUBLE_EQ(p.differing[0].relative, 0.5);
   EXPECT_EQ(p.only_analytic, Pairs{});
   EXPECT_EQ(p.only_numeric, (Pairs{{2, 3}}));
-  EXPECT_DOUBLE_EQ(p.largest_relative, 1.0 / 3.0);
+  EXPECT_DOUBLE_EQ(p.largest_relative, 0.5);
   EXPECT_EQ(p.largest_row, 2);
   EXPECT_EQ(p.largest_col, 2);
   // Difference: 1e-9 at (1,1), 1.5 at (2,2), 0.5 at (2,3); analytic norm^2 = 4+1+9+1+16.
@@ -55,30 +55,101 @@ TEST(CompareDerivatives, FindsTheWrongDerivativeAndTheMissingPatternEntry) {
   EXPECT_FALSE(d.sound);
   EXPECT_EQ(d.verdict,
             "Derivative fault at 1 of 1 point: 1 entry differs and 1 entry is in one pattern only; "
-            "largest relative error 3.333e-01, tolerance 1.000e-06");
+            "largest relative error 5.000e-01, tolerance 1.000e-06");
 }
 
-TEST(CompareDerivatives, RelativeErrorOfOneEntry) {
-  // |num - ana| / max(|num|, 1): absolute below 1, relative above; the tolerance is exclusive;
-  // a value that is not finite always differs.
+TEST(CompareDerivatives, OneRuleJudgesAnEntryAsTheLibrarysComparisonDoes) {
+  // The library's rule: differs when |num - ana| >= rtol x |ana| above ztol, rtol x ztol
+  // below it; the figure |num - ana| / max(|ana|, ztol). A small entry of the wrong sign (SI
+  // units: kmol/s against Pa) differs; a value that is not finite is not judged but named.
   struct Case {
-    double ana, num, tolerance, relative;
-    bool differs;
+    double ana, num, rtol, ztol, relative;
+    bool differs, nonfinite;
   } cases[] = {
-      {2.0, 2.0, 0.0, 0.0, false},     {0.0, 1e-7, 1e-6, 1e-7, false},   {0.0, 1e-5, 1e-6, 1e-5, true},
-      {100.0, 101.0, 1e-3, 1.0 / 101.0, true}, {-0.5, 0.5, 1e-6, 1.0, true}, {1.0, 1.25, 0.2, 0.2, false},
-      {kNaN, 1.0, 1e-6, kInf, true},   {1.0, kNaN, 1e-6, kInf, true},    {kInf, kInf, 1e-6, kInf, true},
+      {2.0, 2.0, 0.01, 1e-6, 0.0, false, false},
+      {1.5e-5, -1.5e-5, 0.01, 1e-6, 2.0, true, false},        // the sign flipped below 1
+      {100.0, 101.0, 0.01, 1e-6, 0.01, true, false},          // the threshold itself differs
+      {100.0, 100.5, 0.01, 1e-6, 0.005, false, false},
+      {0.0, 1e-8, 0.01, 1e-6, 0.01, true, false},             // absolute below cjztol
+      {0.0, 0.9e-8, 0.01, 1e-6, 0.009, false, false},
+      {-0.5, 0.5, 1e-6, 1.0, 1.0, true, false},
+      {1.0, 1.25, 0.3, 1.0, 0.25, false, false},
+      {2.0, 2.0, 0.0, 1e-6, 0.0, true, false},                // rtol 0: every entry, as the library
+      {kNaN, 1.0, 1e-6, 1e-6, 0.0, true, true},
+      {1.0, kNaN, 1e-6, 1e-6, 0.0, true, true},
+      {kInf, kInf, 1e-6, 1e-6, 0.0, true, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE("ana " + std::to_string(c.ana) + " num " + std::to_string(c.num));
     const std::vector<PointJacobians> points = {{"", matrix(1, 1, {{1, 1, c.ana}}), matrix(1, 1, {{1, 1, c.num}})}};
-    const u3run::DerivativeCheck d = u3run::compare_derivatives(points, c.tolerance);
-    EXPECT_DOUBLE_EQ(d.points[0].largest_relative, c.relative);
-    ASSERT_EQ(d.points[0].differing.size(), c.differs ? 1u : 0u);
-    if (c.differs) {
-      EXPECT_DOUBLE_EQ(d.points[0].differing[0].relative, c.relative);
+    const u3run::DerivativeCheck d = u3run::compare_derivatives(points, u3run::EntryRule{c.rtol, c.ztol});
+    EXPECT_EQ(u3run::entry_differs(c.ana, c.num, {c.rtol, c.ztol}), c.differs);
+    ASSERT_EQ(d.points[0].differing.size(), c.differs && !c.nonfinite ? 1u : 0u);
+    ASSERT_EQ(d.points[0].nonfinite.size(), c.nonfinite ? 1u : 0u);
+    if (!c.nonfinite) {
+      EXPECT_NEAR(d.points[0].largest_relative, c.relative, 1e-12);
     }
-    EXPECT_EQ(d.sound, !c.differs);
+    if (c.differs && !c.nonfinite) {
+      EXPECT_NEAR(d.points[0].differing[0].relative, c.relative, 1e-12);
+    }
+    EXPECT_EQ(d.sound, !c.differs && !c.nonfinite);
+  }
+}
+
+TEST(CompareDerivatives, ZeroValuedAnalyticEntriesAndWhatIsNotFinite) {
+  // Row 1: an analytic entry the numerical pattern lacks, valued 0 (sound) and valued 2 (a
+  // fault); row 2: an analytic value NaN, and an entry found numerically only; row 3: a
+  // numerical value that is infinite.  At the second point E2's residual is NaN: then only
+  // what is not finite is said, the rest of that point is not judged.
+  const u3run::Entries ana = matrix(3, 3, {{1, 1, 1}, {1, 2, 0}, {1, 3, 2}, {2, 1, kNaN}, {2, 2, 1}, {3, 3, 1}});
+  const u3run::Entries num = matrix(3, 3, {{1, 1, 1}, {2, 2, 1}, {2, 3, 5}, {3, 3, kInf}});
+  const std::vector<PointJacobians> points = {{"start", ana, num, {0.0, 0.0, 1.0}}, {"moved", ana, num, {0.0, kNaN, 1.0}}};
+  const u3run::Names names = {{"E1", "E2", "E3"}, {"X1", "X2", "X3"}};
+  const u3run::DerivativeCheck d = u3run::compare_derivatives(points, u3run::EntryRule{0.01, 1e-6}, names);
+  const u3run::PointCheck &p = d.points[0];
+  EXPECT_EQ(p.analytic_zero, (Pairs{{1, 2}}));
+  EXPECT_EQ(p.only_analytic, (Pairs{{1, 3}}));
+  EXPECT_EQ(p.only_numeric, (Pairs{{2, 3}}));
+  EXPECT_TRUE(p.nonfinite_residuals.empty());
+  ASSERT_EQ(p.nonfinite.size(), 2u);
+  EXPECT_EQ(p.nonfinite[0].row * 10 + p.nonfinite[0].col, 21);
+  EXPECT_EQ(p.nonfinite[1].row * 10 + p.nonfinite[1].col, 33);
+  const u3run::PointCheck &q = d.points[1];
+  ASSERT_EQ(q.nonfinite_residuals.size(), 1u);
+  EXPECT_EQ(q.nonfinite_residuals[0].first, 2);
+  ASSERT_EQ(q.nonfinite.size(), 1u);
+  EXPECT_EQ(q.nonfinite[0].row * 10 + q.nonfinite[0].col, 21);
+  EXPECT_TRUE(q.only_analytic.empty() && q.only_numeric.empty() && q.differing.empty());
+  EXPECT_FALSE(d.sound);
+  // What is not finite comes first, by name.
+  EXPECT_EQ(d.verdict.rfind("Derivative fault at 2 of 2 points: 1 residual is not finite (E2 nan), 2 entries are not "
+                            "finite (E2 / X1: analytic nan, numerical 0.000e+00, E3 / X3: analytic 1.000e+00, "
+                            "numerical inf) and 2 entries are in one pattern only; ",
+                            0),
+            0u)
+      << d.verdict;
+
+  // Zero-valued analytic entries alone are sound.
+  const std::vector<PointJacobians> zeros = {{"", matrix(2, 2, {{1, 1, 1}, {1, 2, 0}, {2, 2, 1e-9}}),
+                                              matrix(2, 2, {{1, 1, 1}})}};
+  const u3run::DerivativeCheck z = u3run::compare_derivatives(zeros, u3run::EntryRule{0.01, 1e-6});
+  EXPECT_TRUE(z.sound) << z.verdict;
+  EXPECT_EQ(z.points[0].analytic_zero, (Pairs{{1, 2}, {2, 2}}));
+
+  // A small derivative that the numerical pattern drops (a change of at most zertol) is
+  // judged against the numerical value at the analytic pattern, when given.
+  struct Case {
+    double ana, at;
+    bool sound;
+  } small[] = {{0.005, 0.005, true}, {0.005, -0.005, false}, {0.0, 1e-9, true}, {0.0, 0.005, false}};
+  for (const Case &c : small) {
+    SCOPED_TRACE(std::to_string(c.ana) + " against " + std::to_string(c.at));
+    PointJacobians p{"", matrix(1, 2, {{1, 1, 1}, {1, 2, c.ana}}), matrix(1, 2, {{1, 1, 1}}), {}};
+    p.numeric_at_analytic = matrix(1, 2, {{1, 1, 1}, {1, 2, c.at}});
+    const u3run::DerivativeCheck k =
+        u3run::compare_derivatives(std::vector<PointJacobians>{p}, u3run::EntryRule{0.01, 1e-6});
+    EXPECT_EQ(k.sound, c.sound) << k.verdict;
+    EXPECT_EQ(k.points[0].only_analytic.size(), c.sound ? 0u : 1u);
   }
 }
 
@@ -143,7 +214,7 @@ TEST(CompareDerivatives, OnePointOfThreeCanHideNothing) {
   const std::vector<PointJacobians> same_fault = {faulty_point("a"), faulty_point("b"), faulty_point("c")};
   EXPECT_EQ(u3run::compare_derivatives(same_fault, 1e-6).verdict,
             "Derivative fault at 3 of 3 points: 1 entry differs and 1 entry is in one pattern only; "
-            "largest relative error 3.333e-01, tolerance 1.000e-06");
+            "largest relative error 5.000e-01, tolerance 1.000e-06");
 
   const std::vector<PointJacobians> all_good = {good, good, good};
   const u3run::DerivativeCheck ok = u3run::compare_derivatives(all_good, 1e-6);
@@ -204,28 +275,32 @@ TEST(DerivativeSummary, NamesEveryEntryByEquationAndVariable) {
   EXPECT_EQ(os.str(), R"(
  Derivative summary ------------------------------------------------------------
 
- Relative error of an entry: |num - ana| / max(|num|, 1); tolerance 1.000e-06
+ An entry differs when |num - ana| >= cjrtol x max(|ana|, cjztol) (the library's comparison's rule);
+ its relative error |num - ana| / max(|ana|, cjztol); cjrtol 1.000e-06, cjztol 1.000e+00
 
  Point: base
-   Figure                                     Value  Where
-   -------------------------------------  ---------  ----------------
-   Largest relative error                 3.333e-01  MIX.EB / S1.TEMP
-   ||J - Jnum||_F / ||J||_F               2.840e-01
-   Entries that differ                            1
-   Entries only in the analytic pattern           0
-   Entries only in the numerical pattern          1
+   Figure                                           Value  Where
+   -------------------------------------------  ---------  ----------------
+   Largest relative error                       5.000e-01  MIX.EB / S1.TEMP
+   ||J - Jnum||_F / ||J||_F                     2.840e-01
+   Entries that differ                                  1
+   Entries only in the analytic pattern                 0
+   Entries only in the numerical pattern                1
+   Analytic entries valued 0, none numerically          0
+   Residuals not finite                                 0
+   Entries not finite                                   0
 
    Entries that differ beyond the tolerance:
    Equation  Variable   Analytic  Numerical   Relative
    --------  --------  ---------  ---------  ---------
-   MIX.EB    S1.TEMP   3.000e+00  4.500e+00  3.333e-01
+   MIX.EB    S1.TEMP   3.000e+00  4.500e+00  5.000e-01
 
    Entries in one pattern only:
    Equation  Variable  Found in
    --------  --------  --------------
    MIX.EB    Q.DUTY    numerical only
 
- Derivative fault at 1 of 1 point: 1 entry differs and 1 entry is in one pattern only; largest relative error 3.333e-01, tolerance 1.000e-06
+ Derivative fault at 1 of 1 point: 1 entry differs and 1 entry is in one pattern only; largest relative error 5.000e-01, tolerance 1.000e-06
 )");
 }
 
@@ -236,7 +311,7 @@ TEST(DerivativeSummary, UnnamedEntriesAndUnlabelledPoints) {
   // One name given, the others made up from their numbers.
   u3run::write_derivative_summary(os, u3run::compare_derivatives(points, 1e-6), {{"ONLY.E1"}, {}});
   EXPECT_NE(os.str().find("\n Point: point 1\n"), std::string::npos) << os.str();
-  EXPECT_NE(os.str().find("\n   E2        X12       1.000e+00  2.000e+00  5.000e-01\n"), std::string::npos) << os.str();
+  EXPECT_NE(os.str().find("\n   E2        X12       1.000e+00  2.000e+00  1.000e+00\n"), std::string::npos) << os.str();
 }
 
 }  // namespace

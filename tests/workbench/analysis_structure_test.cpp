@@ -107,14 +107,59 @@ TEST(AnalyseStructure, NumericallySingularIsReportedNotThrown) {
   EXPECT_TRUE(r.numerically_singular);
   EXPECT_EQ(r.singular_variable, 2);
   EXPECT_TRUE(std::isnan(r.condition_estimate));
+  // The dependency named by the decomposition: E2 is twice E1, and X1 and X2 move together.
+  EXPECT_EQ(r.numerical_rank, 2);
+  EXPECT_EQ(r.dependent_equations, (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(r.undetermined_variables, (std::vector<std::int64_t>{1, 2}));
   EXPECT_EQ(r.verdict,
             "Structure sound (3 equations in 3 free variables, structural rank 3), but the Jacobian is numerically "
-            "singular at these values: a zero pivot in the column of variable 2");
+            "singular at these values (numerical rank 2): the equations E1 and E2 are dependent, and leave X1 and X2 "
+            "undetermined");
   // An explicit zero is an entry of the pattern, and a zero pivot of the values.
   const u3run::StructuralReport z = u3run::analyse_structure(matrix(1, 1, {{1, 1, 0}}));
   EXPECT_TRUE(z.sound);
   EXPECT_TRUE(z.numerically_singular);
   EXPECT_EQ(z.singular_variable, 1);
+}
+
+TEST(AnalyseStructure, DependentEquationsAreNamedFromTheDecomposition) {
+  struct Case {
+    const char *what;
+    u3run::Entries jacobian;
+    std::vector<std::int64_t> equations, variables;
+  } cases[] = {
+      // Rows 2 and 4 proportional but for rounding: KLU finds no zero pivot, its estimate is huge.
+      {"dependent but for rounding", matrix(4, 4, {{1, 1, 1}, {2, 2, 0.1}, {2, 3, 0.2}, {3, 4, 1}, {4, 2, 0.3},
+                                                   {4, 3, 0.6000000000000001}}),
+       {2, 4}, {2, 3}},
+      // Different patterns: E3 = E1 + E2 over X1..X3, each with two entries of its own.
+      {"a sum of two others", matrix(3, 3, {{1, 1, 1}, {1, 2, 1}, {2, 2, 1}, {2, 3, 1}, {3, 1, 1}, {3, 2, 2}, {3, 3, 1}}),
+       {1, 2, 3}, {1, 2, 3}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const u3run::StructuralReport r = u3run::analyse_structure(c.jacobian);
+    EXPECT_TRUE(r.sound);
+    EXPECT_TRUE(r.numerically_singular) << r.verdict;
+    EXPECT_EQ(r.numerical_rank, c.jacobian.nrows - 1);
+    EXPECT_EQ(r.dependent_equations, c.equations);
+    EXPECT_EQ(r.undetermined_variables, c.variables);
+  }
+  // Well conditioned: no decomposition.
+  EXPECT_EQ(u3run::analyse_structure(matrix(2, 2, {{1, 1, 1}, {2, 2, 4}})).numerical_rank, -1);
+  // Above the dense limit, only KLU's column.
+  u3run::Entries big;
+  big.nrows = big.ncols = u3run::kDenseLimit + 1;
+  for (std::int64_t k = 1; k <= big.nrows; ++k) {
+    big.row.push_back(k);
+    big.col.push_back(k);
+    big.val.push_back(k == 7 ? 0.0 : 1.0);
+  }
+  const u3run::StructuralReport r = u3run::analyse_structure(big);
+  EXPECT_TRUE(r.numerically_singular);
+  EXPECT_EQ(r.singular_variable, 7);
+  EXPECT_TRUE(r.dependent_equations.empty());
+  EXPECT_NE(r.verdict.find("a zero pivot in the column of X7 (too large"), std::string::npos) << r.verdict;
 }
 
 TEST(AnalyseStructure, ValuesThatAreNotFiniteGetNoEstimate) {
@@ -192,7 +237,12 @@ TEST(WriteStructure, SoundAndSingularSystems) {
   u3run::write_structure(singular, u3run::analyse_structure(matrix(2, 2, {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {2, 2, 1}})),
                          names);
   EXPECT_NE(singular.str().find("none: numerically singular"), std::string::npos) << singular.str();
-  EXPECT_NE(singular.str().find("KLU met a zero pivot in the column of S1.F.B"), std::string::npos) << singular.str();
+  EXPECT_NE(singular.str().find("Numerically dependent equations (numerical rank 1 of 2"), std::string::npos)
+      << singular.str();
+  EXPECT_NE(singular.str().find("   equation       1  E1\n   equation       2  E2\n   variable       1  S1.F.A\n"
+                                "   variable       2  S1.F.B\n"),
+            std::string::npos)
+      << singular.str();
 }
 
 }  // namespace

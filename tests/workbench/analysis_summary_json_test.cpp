@@ -31,12 +31,16 @@ TEST(SummaryJson, FaultsWithTheirNames) {
   ASSERT_EQ(der["points"].size(), 1u);
   const json &p = der["points"][0];
   EXPECT_EQ(p["label"], "base");
-  EXPECT_TRUE(p["largest_relative"].is_null());  // infinite: the NaN entry
-  EXPECT_TRUE(p["frobenius_ratio"].is_null());
+  EXPECT_EQ(p["largest_relative"], 1.0);
+  EXPECT_TRUE(p["frobenius_ratio"].is_null());  // infinite: the NaN entry
   EXPECT_EQ(p["differing"], json::parse(R"([
-    {"equation": "B.E1", "variable": "B.X1", "row": 1, "col": 1, "analytic": 2.0, "numeric": 4.0, "relative": 0.5},
-    {"equation": "B.E1", "variable": "B.X2", "row": 1, "col": 2, "analytic": null, "numeric": 1.0, "relative": null}
+    {"equation": "B.E1", "variable": "B.X1", "row": 1, "col": 1, "analytic": 2.0, "numeric": 4.0, "relative": 1.0}
   ])"));
+  // A value that is not finite is named as such, not as a difference.
+  EXPECT_EQ(p["nonfinite_entries"], json::parse(R"([
+    {"equation": "B.E1", "variable": "B.X2", "row": 1, "col": 2, "analytic": "nan", "numeric": 1.0}
+  ])"));
+  EXPECT_EQ(p["nonfinite_residuals"], json::array());
   EXPECT_EQ(p["only_analytic"], json::parse(R"([{"equation": "B.E2", "variable": "B.X1", "row": 2, "col": 1}])"));
   EXPECT_EQ(p["only_numeric"], json::parse(R"([{"equation": "B.E2", "variable": "B.X2", "row": 2, "col": 2}])"));
 
@@ -74,6 +78,9 @@ TEST(SummaryJson, NumericallySingularIsNotSound) {
   EXPECT_EQ(j["structure"]["sound"], true);
   EXPECT_EQ(j["structure"]["numerically_singular"], true);
   EXPECT_EQ(j["structure"]["singular_variable"], "S1.TEMP");
+  EXPECT_EQ(j["structure"]["numerical_rank"], 0);
+  EXPECT_EQ(j["structure"]["dependent_equations"], json::parse(R"([{"index": 1, "name": "E1"}])"));
+  EXPECT_EQ(j["structure"]["undetermined_variables"], json::parse(R"([{"index": 1, "name": "S1.TEMP"}])"));
   EXPECT_EQ(j["sound"], false);
 }
 

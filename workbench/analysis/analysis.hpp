@@ -31,34 +31,73 @@ struct Entries {
 struct Names { std::vector<std::string> equations, variables; };
 
 // ---- derivatives ---------------------------------------------------------------------------
-// Entries are matched by (row, col). An entry found in both patterns whose relative error
-// |num - ana| / max(|num|, 1) is above the tolerance, or is not finite (a NaN or infinite value
-// on either side), differs; its relative error is then +infinity. An entry in one pattern only
-// is listed as such and is not compared, but its value (against zero) counts in the Frobenius
-// norm of the difference. The values are compared only when both sides have them; otherwise
-// only the patterns are, and largest_relative and frobenius_ratio are NaN.
+// Entries are matched by (row, col) and judged by one rule, the library's own Jacobian
+// comparison's (U3NU_CMP_JAC with cjrtol and cjztol): the analytic value ana against the
+// numerical num differs when |num - ana| >= rtol x |ana| where |ana| > ztol, and when
+// |num - ana| >= rtol x ztol below that (relative above ztol, absolute beneath). The figure
+// reported for an entry is its error |num - ana| / max(|ana|, ztol), to be read against rtol.
+// So the summary never calls sound an entry that the library's comparison lists.
+//
+// An entry with a value that is not finite (NaN, infinity) on either side is not judged but
+// listed as not finite; a residual that is not finite at the point (PointJacobians::residuals)
+// is listed as such, and then no entry of the point is judged (the numerical side cannot be
+// trusted there): only analytic values that are not finite are listed besides. An analytic entry that the numerical pattern does not have is judged against 0: it is
+// sound when its value agrees with 0 by the rule (a structural entry whose value is 0 at the
+// point, listed in analytic_zero), a fault otherwise (only_analytic). An entry only in the
+// numerical pattern is always a fault. Without values only the patterns are compared, and
+// largest_relative and frobenius_ratio are NaN.
 //
 // frobenius_ratio is ||J - Jnum||_F / ||J||_F with J the analytic Jacobian; where ||J||_F is
 // zero it is 0 when the difference is zero too and +infinity otherwise.
+struct EntryRule {
+  double rtol = 0.01, ztol = 1e-6;   // options.cjrtol, options.cjztol
+};
+// The rule, written once: whether ana against num differs, and its error figure.
+bool entry_differs(double ana, double num, const EntryRule &);
+double entry_error(double ana, double num, const EntryRule &);
 
-// The Jacobians at one point: the model's analytic one and the numerical one.
-struct PointJacobians { std::string label; Entries analytic, numeric; };
+// The Jacobians at one point: the model's analytic one and the numerical one, and the
+// residuals there (may be empty: not checked).
+// numeric_at_analytic, when given, holds the numerical Jacobian's values at the analytic
+// pattern's entries (U3NJAC on that pattern, the very values the library's comparison takes):
+// every analytic entry is then judged against its value there, so that at the start the
+// summary finds every difference that the library's comparison lists; without it, against
+// the numerical pattern's value, 0 for an entry that pattern lacks (U3NPAT drops a change of
+// at most zertol, which a small step makes a derivative of some size). The numerical pattern
+// decides the entries found numerically only.
+struct PointJacobians {
+  std::string label;
+  Entries analytic, numeric;
+  std::vector<double> residuals{};
+  Entries numeric_at_analytic{};
+};
 struct EntryDifference { std::int64_t row, col; double analytic, numeric, relative; };
 struct PointCheck {
   std::string label;
-  std::vector<EntryDifference> differing;   // |num-ana|/max(|num|,1) above the tolerance
-  std::vector<std::pair<std::int64_t,std::int64_t>> only_analytic, only_numeric;  // pattern
+  std::vector<EntryDifference> differing;   // the rule says they differ
+  // Pattern faults: analytic entries the numerical pattern lacks whose value is not 0 by the
+  // rule (all of them without values), and entries found numerically only.
+  std::vector<std::pair<std::int64_t,std::int64_t>> only_analytic, only_numeric;
+  // Analytic entries the numerical pattern lacks, valued 0 by the rule: sound.
+  std::vector<std::pair<std::int64_t,std::int64_t>> analytic_zero;
+  std::vector<std::pair<std::int64_t,double>> nonfinite_residuals;   // (row, value)
+  std::vector<EntryDifference> nonfinite;   // an entry with a value not finite (relative NaN)
   double largest_relative = 0, frobenius_ratio = 0;   // ||J-Jnum||_F / ||J||_F
   // Where the largest relative error is (0, 0 when no entry is common to both patterns).
   std::int64_t largest_row = 0, largest_col = 0;
 };
 struct DerivativeCheck {
   std::vector<PointCheck> points;
-  double tolerance = 0;
-  bool sound = false;               // no differing entry and no one-sided pattern entry anywhere
-  std::string verdict;              // one line
+  double tolerance = 0;             // the rule's rtol
+  double zero_tolerance = 0;        // its ztol
+  bool sound = false;               // no fault of any kind at any point
+  std::string verdict;              // one line; what is not finite named first
 };
-// Lists ordered by row, then column. Both patterns of a point must have the same sizes.
+// Lists ordered by row, then column. Both patterns of a point must have the same sizes. NAMES
+// name what is not finite in the verdict.
+DerivativeCheck compare_derivatives(std::span<const PointJacobians> points, const EntryRule &rule,
+                                    const Names &names = {});
+// The rule with ztol 1: absolute below 1, relative above.
 DerivativeCheck compare_derivatives(std::span<const PointJacobians> points, double tolerance);
 void write_derivative_summary(std::ostream &, const DerivativeCheck &, const Names &);
 
@@ -67,7 +106,8 @@ void write_derivative_summary(std::ostream &, const DerivativeCheck &, const Nam
 // entry one mark with a <title> naming its equation and variable (hover); a legend.
 // Each mark is a <rect> in one of three groups, <g id="both">, <g id="only-analytic">,
 // <g id="only-numeric">, drawn in that order; the plot takes the larger of the two sizes.
-std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names &);
+// CAPTION, when given, is a line below the legend (a full run's failed solve says so there).
+std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names &, const std::string &caption = "");
 
 // ---- structure ----------------------------------------------------------------------------
 // Structure of the square system equations x free variables (the compressed problem), with its
@@ -78,8 +118,15 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
 // the equations that reach them, the over-determined block the equations that some maximum
 // matching leaves unmatched and the variables they reach. Both are empty for a sound system.
 // A structurally sound system with values is factorised by KLU (klu_analyze, klu_factor) and
-// its 1-norm condition number estimated with klu_condest; a zero pivot is reported as
-// numerically singular, with the variable whose column held it.
+// its 1-norm condition number estimated with klu_condest. When KLU meets a zero pivot, or the
+// estimate is above 1e12, a system of at most kDenseLimit variables is taken apart by a dense
+// singular value decomposition of its values: its numerical rank counts the singular values
+// above max(m, n) x machine epsilon x the largest. Below full rank it is numerically singular,
+// and named by the null spaces of the zero singular values: the dependent equations (those a
+// combination of them that vanishes reaches: every one of two duplicated equations) and the
+// variables left undetermined (those the direction that the equations do not fix moves); in
+// each, the rows or columns whose weight is above 1e-3 of the largest. A larger system with a
+// zero pivot is numerically singular with only the variable whose column held it.
 struct StructuralReport {
   std::int64_t equations = 0, variables = 0, structural_rank = 0;
   bool sound = false;               // square and full structural rank
@@ -87,10 +134,14 @@ struct StructuralReport {
   std::vector<std::int64_t> over_equations, over_variables;    // over-determined block
   double condition_estimate = 0;    // KLU's (klu_condest) when sound and factorable, else NaN
   bool numerically_singular = false;  // sound, but KLU met a zero pivot at these values
-  std::int64_t singular_variable = 0;  // then the variable (1-based) whose column held it
+  std::int64_t singular_variable = 0;  // KLU's zero pivot: the variable (1-based) whose column held it
+  std::int64_t numerical_rank = -1;    // from the decomposition; -1 when it was not made
+  std::vector<std::int64_t> dependent_equations, undetermined_variables;  // 1-based, ascending
   std::string verdict;
 };
-StructuralReport analyse_structure(const Entries &jacobian);
+inline constexpr std::int64_t kDenseLimit = 1000;
+// NAMES name the dependent equations and undetermined variables in the verdict.
+StructuralReport analyse_structure(const Entries &jacobian, const Names &names = {});
 void write_structure(std::ostream &, const StructuralReport &, const Names &);
 
 // ---- summary ------------------------------------------------------------------------------
@@ -98,12 +149,17 @@ void write_structure(std::ostream &, const StructuralReport &, const Names &);
 // is not finite (NaN, infinity) is written as null. "sound" at the top is true when both
 // verdicts are and the Jacobian is not numerically singular. Layout:
 //   { "sound": bool,
-//     "derivatives": { "sound", "tolerance", "verdict", "points": [ { "label",
-//         "largest_relative", "frobenius_ratio", "differing": [ { "equation", "variable",
-//         "row", "col", "analytic", "numeric", "relative" } ], "only_analytic": [ { "equation",
-//         "variable", "row", "col" } ], "only_numeric": [ ... ] } ] },
+//     "derivatives": { "sound", "tolerance", "zero_tolerance", "verdict", "points": [ { "label",
+//         "nonfinite_residuals": [ { "equation", "row", "value" } ], "nonfinite_entries": [ {
+//         "equation", "variable", "row", "col", "analytic", "numeric" } ] (a value not finite
+//         as the text "nan", "inf" or "-inf"), "analytic_zero": [ { "equation", "variable",
+//         "row", "col" } ], "largest_relative", "frobenius_ratio", "differing": [ { "equation",
+//         "variable", "row", "col", "analytic", "numeric", "relative" } ], "only_analytic": [ {
+//         "equation", "variable", "row", "col" } ], "only_numeric": [ ... ] } ] },
 //     "structure": { "sound", "equations", "variables", "structural_rank",
 //         "condition_estimate", "numerically_singular", "singular_variable" (name or null),
+//         "numerical_rank" (or null), "dependent_equations": [ { "index", "name" } ],
+//         "undetermined_variables": [ ... ],
 //         "verdict", "under_determined": { "equations": [ { "index", "name" } ],
 //         "variables": [ ... ] }, "over_determined": { ... } } }
 nlohmann::json summary_json(const DerivativeCheck &, const StructuralReport &, const Names &);

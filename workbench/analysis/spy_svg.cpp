@@ -75,7 +75,7 @@ constexpr Kind kKinds[3] = {{"both", "#0072b2", "in both patterns"},
 
 }  // namespace
 
-std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names &names) {
+std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names &names, const std::string &caption) {
   const std::int64_t nrows = std::max(analytic.nrows, numeric.nrows);
   const std::int64_t ncols = std::max(analytic.ncols, numeric.ncols);
   const detail::Compressed a = detail::compress(analytic, true, "the analytic pattern", nrows, ncols);
@@ -87,7 +87,7 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
   const double w = static_cast<double>(std::max<std::int64_t>(ncols, 1)) * scale;
   const double h = static_cast<double>(std::max<std::int64_t>(nrows, 1)) * scale;
   const std::string mark = std::to_string(std::max<std::int64_t>(1, (extent + 399) / 400));
-  const double tw = kLeft + std::max(w, 380.0) + kRight, th = kTop + h + kBottom;
+  const double tw = kLeft + std::max(w, 380.0) + kRight, th = kTop + h + kBottom + (caption.empty() ? 0 : 24);
 
   // The three groups' marks, written in one merge.
   std::string groups[3];
@@ -139,7 +139,13 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
     svg += "<text x=\"" + px(kLeft + 20) + "\" y=\"" + px(y) + "\">" + kKinds[g].label + " (" +
            std::to_string(counts[g]) + ")</text>\n";
   }
-  svg += "</g>\n</svg>\n";
+  svg += "</g>\n";
+  if (!caption.empty()) {
+    svg += "<text id=\"caption\" x=\"" + px(kLeft) + "\" y=\"" + px(y + 8) + "\" fill=\"#cc3311\">";
+    append_escaped(svg, caption);
+    svg += "</text>\n";
+  }
+  svg += "</svg>\n";
   return svg;
 }
 

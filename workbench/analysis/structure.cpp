@@ -1,9 +1,14 @@
 // structure.cpp: analyse_structure, the structural rank of the square system and, when it is
 // not sound, its under- and over-determined blocks (CSparse's Dulmage-Mendelsohn
-// decomposition, cs_dl_dmperm); when it is, KLU's condition estimate at the given values.
+// decomposition, cs_dl_dmperm); when it is, KLU's condition estimate at the given values, and
+// when that finds it singular or nearly so, a dense singular value decomposition (Eigen) that
+// names the dependent equations and the variables they leave undetermined.
 // write_structure: the report's text section, naming the blocks' equations and variables.
 #include <suitesparse/cs.h>
 #include <suitesparse/klu.h>
+
+#include <Eigen/Dense>
+#include <Eigen/SVD>
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +78,52 @@ void estimate_condition(cs_dl &a, StructuralReport &r) {
   if (status == KLU_OUT_OF_MEMORY) throw std::bad_alloc();
 }
 
-std::string verdict_of(const StructuralReport &r, bool values, bool finite) {
+// Indices (1-based) of the rows of B, a basis of a null space by columns, whose weight (the
+// row's 2-norm) is above 1e-3 of the largest.
+std::vector<std::int64_t> involved(const Eigen::MatrixXd &b) {
+  std::vector<std::int64_t> v;
+  if (b.cols() == 0) return v;
+  const Eigen::VectorXd w = b.rowwise().norm();
+  const double top = w.maxCoeff();
+  for (Eigen::Index i = 0; i < w.size(); ++i)
+    if (w[i] > 1e-3 * top) v.push_back(static_cast<std::int64_t>(i) + 1);
+  return v;
+}
+
+// The numerical rank of the square matrix a by a dense singular value decomposition, and the
+// equations and variables of its null spaces.
+void dependencies(const cs_dl &a, StructuralReport &r) {
+  const Eigen::Index n = static_cast<Eigen::Index>(a.n);
+  Eigen::MatrixXd m = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(a.m), n);
+  for (std::int64_t j = 0; j < a.n; ++j)
+    for (std::int64_t p = a.p[j]; p < a.p[j + 1]; ++p) m(static_cast<Eigen::Index>(a.i[p]), static_cast<Eigen::Index>(j)) += a.x[p];
+  const Eigen::BDCSVD<Eigen::MatrixXd> svd(m, Eigen::ComputeFullU | Eigen::ComputeFullV);
+  const Eigen::VectorXd &sigma = svd.singularValues();  // descending
+  const double tol = static_cast<double>(std::max(a.m, a.n)) * std::numeric_limits<double>::epsilon() *
+                     (sigma.size() ? sigma[0] : 0.0);
+  Eigen::Index rank = 0;
+  while (rank < sigma.size() && sigma[rank] > tol) ++rank;
+  r.numerical_rank = rank;
+  if (rank == n) {
+    if (!r.numerically_singular) return;
+    rank = n - 1;  // a zero pivot all the same: the smallest singular value's vectors
+  }
+  r.numerically_singular = true;
+  r.dependent_equations = involved(svd.matrixU().rightCols(static_cast<Eigen::Index>(a.m) - rank));
+  r.undetermined_variables = involved(svd.matrixV().rightCols(n - rank));
+}
+
+// Up to six names of LIST, then how many more.
+std::string names_of(const std::vector<std::int64_t> &list, const Names &names, bool equations) {
+  std::string s;
+  for (std::size_t k = 0; k < list.size() && k < 6; ++k)
+    s += (k == 0 ? "" : k + 1 == list.size() ? " and " : ", ") +
+         (equations ? detail::equation_name(names, list[k]) : detail::variable_name(names, list[k]));
+  if (list.size() > 6) s += " and " + std::to_string(list.size() - 6) + " more";
+  return s;
+}
+
+std::string verdict_of(const StructuralReport &r, bool values, bool finite, const Names &names) {
   const std::string system = detail::count_of(r.equations, "equation", "equations") + " in " +
                              detail::count_of(r.variables, "free variable", "free variables") +
                              ", structural rank " + std::to_string(r.structural_rank);
@@ -89,9 +139,14 @@ std::string verdict_of(const StructuralReport &r, bool values, bool finite) {
            detail::count_of(static_cast<std::int64_t>(r.over_variables.size()), "variable", "variables");
     return s;
   }
+  if (r.numerically_singular && !r.dependent_equations.empty())
+    return "Structure sound (" + system + "), but the Jacobian is numerically singular at these values (numerical rank " +
+           std::to_string(r.numerical_rank) + "): the equations " + names_of(r.dependent_equations, names, true) +
+           " are dependent, and leave " + names_of(r.undetermined_variables, names, false) + " undetermined";
   if (r.numerically_singular)
-    return "Structure sound (" + system + "), but the Jacobian is numerically singular at these values: a zero pivot in the column of variable " +
-           std::to_string(r.singular_variable);
+    return "Structure sound (" + system + "), but the Jacobian is numerically singular at these values: a zero pivot in the column of " +
+           detail::variable_name(names, r.singular_variable) + " (too large, above " + std::to_string(kDenseLimit) +
+           " variables, to name the dependent equations)";
   if (r.equations == 0) return "Structure sound: no equation and no free variable";
   if (!values) return "Structure sound: " + system + "; no values, no condition estimate";
   if (!finite) return "Structure sound: " + system + "; a value of the Jacobian is not finite, no condition estimate";
@@ -101,7 +156,7 @@ std::string verdict_of(const StructuralReport &r, bool values, bool finite) {
 
 }  // namespace
 
-StructuralReport analyse_structure(const Entries &jacobian) {
+StructuralReport analyse_structure(const Entries &jacobian, const Names &names) {
   detail::Compressed c = detail::compress(jacobian, false, "the Jacobian");
   StructuralReport r;
   r.equations = jacobian.nrows;
@@ -126,8 +181,12 @@ StructuralReport analyse_structure(const Entries &jacobian) {
     for (std::int64_t i = 1; i <= r.equations; ++i) r.over_equations.push_back(i);
   }
   r.sound = r.equations == r.variables && r.structural_rank == r.variables;
-  if (r.sound && r.variables > 0 && values && finite) estimate_condition(a, r);
-  r.verdict = verdict_of(r, values, finite);
+  if (r.sound && r.variables > 0 && values && finite) {
+    estimate_condition(a, r);
+    const bool doubtful = r.numerically_singular || !(r.condition_estimate <= 1e12);
+    if (doubtful && r.variables <= kDenseLimit) dependencies(a, r);
+  }
+  r.verdict = verdict_of(r, values, finite, names);
   return r;
 }
 
@@ -136,12 +195,13 @@ void write_structure(std::ostream &os, const StructuralReport &r, const Names &n
   const std::string condition = !std::isnan(r.condition_estimate)
                                     ? detail::figure(r.condition_estimate) + " (KLU, 1-norm)"
                                     : (r.numerically_singular ? "none: numerically singular" : "not computed");
+  // (a nearly singular system keeps its estimate and is said singular below)
   detail::write_table(os, {{"Figure"}, {"Value", true}},
                       {{"Equations", std::to_string(r.equations)},
                        {"Free variables", std::to_string(r.variables)},
                        {"Structural rank", std::to_string(r.structural_rank)},
                        {"Condition estimate", condition}});
-  if (r.numerically_singular)
+  if (r.numerically_singular && r.dependent_equations.empty())
     os << "\n   KLU met a zero pivot in the column of " << detail::variable_name(names, r.singular_variable)
        << ": at these values the equations do not determine it independently of the others.\n";
 
@@ -155,6 +215,18 @@ void write_structure(std::ostream &os, const StructuralReport &r, const Names &n
     for (const std::int64_t j : vars) rows.push_back({"variable", std::to_string(j), detail::variable_name(names, j)});
     detail::write_table(os, {{"Kind"}, {"Number", true}, {"Name"}}, rows);
   };
+  if (r.numerically_singular && !r.dependent_equations.empty()) {
+    os << "\n Numerically dependent equations (numerical rank " << r.numerical_rank << " of " << r.variables
+       << ", by a singular value decomposition of the scaled Jacobian):\n";
+    os << "   A combination of these equations vanishes at these values: one of them is redundant or conflicts\n"
+          "   with the others here; the variables are those they leave undetermined.\n";
+    std::vector<std::vector<std::string>> rows;
+    for (const std::int64_t i : r.dependent_equations)
+      rows.push_back({"equation", std::to_string(i), detail::equation_name(names, i)});
+    for (const std::int64_t j : r.undetermined_variables)
+      rows.push_back({"variable", std::to_string(j), detail::variable_name(names, j)});
+    detail::write_table(os, {{"Kind"}, {"Number", true}, {"Name"}}, rows);
+  }
   if (!r.under_variables.empty()) {
     const auto extra = static_cast<std::int64_t>(r.under_variables.size() - r.under_equations.size());
     block("Under-determined block", r.under_equations, r.under_variables,

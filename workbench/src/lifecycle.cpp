@@ -224,6 +224,10 @@ class Run final : public System {
     if (numeric_values_) numeric_jacobian(x, pattern_, false, vjac);
     else analytic_jacobian(x, vjac);
   }
+  std::string not_finite(const std::vector<double> &x, const std::vector<double> *f, const std::vector<double> *vjac,
+                         const std::string &where) const override;
+  // The checks at the start, after a solve that moved x.
+  Findings verify_start();
 
   bool pattern_sound = true;
   bool compared = false;  // the library's comparisons were made (into the report)
@@ -244,6 +248,8 @@ class Run final : public System {
   void group(const Pattern &pat, bool with_fixed = false);
   void compare(const Pattern &analytic);
   PointJacobians point(const std::string &label, std::vector<double> x);
+  std::optional<PointJacobians> moved_point(int k, std::vector<std::string> &notes);
+  void refuse_repeated_entries() const;
   Names names() const;
 
   const Case &case_;
@@ -255,6 +261,7 @@ class Run final : public System {
   std::vector<std::int64_t> izsub_, dmin_, dqin_, dmout_, dqout_;
   std::int64_t nyown_ = 0, neq_ = 0, nzmax_ = 0, ny_ = 0;
   std::vector<double> x_, lb_, ub_, sbnd_, scl_;
+  std::vector<double> start_;       // x at the start of the solve
   std::vector<std::int64_t> vattr_, eattr_, vnames_, enames_;
   Pattern analytic_;                // the model's own, when it has one
   Pattern pattern_;                 // the one the solve uses
@@ -615,6 +622,7 @@ void Run::derivatives() {
     });
     pattern_sound = chk == 0;
     if (!pattern_sound) throw Fault("the model's analytic pattern is not sound (see the report)");
+    refuse_repeated_entries();
     if (cmpflg_ != 0) compare(analytic_);
     numeric_values_ = numflg_ != 0;
     if (numflg_ == 2) numeric_pattern(x_, pattern_);
@@ -626,6 +634,95 @@ void Run::derivatives() {
   group(pattern_);
   library([&] { U3NU_DUMP(&nubead_, &kReportUnit, &ierr); });
   compressed_ = compress(vattr_, eattr_, pattern_.irow, pattern_.icol);
+}
+
+// The model's pattern may give each entry once only (the interface says
+// so): an entry given again is a fault of the pattern check, named.
+void Run::refuse_repeated_entries() const {
+  std::vector<std::size_t> order(analytic_.irow.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto key = [&](std::size_t k) { return std::make_pair(analytic_.irow[k], analytic_.icol[k]); };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  std::vector<std::string> twice;
+  std::size_t count = 0;
+  const Names n = names();
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    if (key(order[k]) != key(order[k - 1]) || (k > 1 && key(order[k - 1]) == key(order[k - 2]))) continue;
+    ++count;
+    if (twice.size() < 5)
+      twice.push_back(n.equations[static_cast<std::size_t>(analytic_.irow[order[k]] - 1)] + " / " +
+                      n.variables[static_cast<std::size_t>(analytic_.icol[order[k]] - 1)] + " (entries " +
+                      std::to_string(order[k - 1] + 1) + " and " + std::to_string(order[k] + 1) + ")");
+  }
+  if (count == 0) return;
+  std::string list;
+  for (std::size_t k = 0; k < twice.size(); ++k) list += (k ? ", " : "") + twice[k];
+  if (count > twice.size()) list += " and " + std::to_string(count - twice.size()) + " more";
+  throw Fault("the model's pattern is not sound: " + std::to_string(count) + (count == 1 ? " entry is" : " entries are") +
+              " given more than once, which the interface forbids: " + list);
+}
+
+std::string Run::not_finite(const std::vector<double> &x, const std::vector<double> *f,
+                            const std::vector<double> *vjac, const std::string &where) const {
+  std::vector<std::size_t> rows, entries;
+  if (f)
+    for (std::size_t i = 0; i < f->size(); ++i)
+      if (!std::isfinite((*f)[i])) rows.push_back(i);
+  if (vjac)
+    for (std::size_t k = 0; k < vjac->size(); ++k)
+      if (!std::isfinite((*vjac)[k])) entries.push_back(k);
+  if (rows.empty() && entries.empty()) return "";
+  const Names n = names();
+  const auto value = [](double v) {
+    if (std::isnan(v)) return std::string("nan");
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return std::string(b);
+  };
+  const auto listed = [](const std::vector<std::string> &items) {
+    std::string s;
+    for (std::size_t k = 0; k < items.size() && k < 5; ++k) s += (k ? ", " : "") + items[k];
+    if (items.size() > 5) s += " and " + std::to_string(items.size() - 5) + " more";
+    return s;
+  };
+  // The variables involved: those of the rows at fault, in the pattern of
+  // the solve; any variable that is itself not finite first.
+  std::vector<std::size_t> vars;
+  for (std::size_t j = 0; j < x.size(); ++j)
+    if (!std::isfinite(x[j])) vars.push_back(j);
+  std::vector<char> row_bad(static_cast<std::size_t>(neq_), 0);
+  for (std::size_t i : rows) row_bad[i] = 1;
+  for (std::size_t k : entries) row_bad[static_cast<std::size_t>(pattern_.irow[k] - 1)] = 1;
+  for (std::size_t k = 0; k < pattern_.irow.size(); ++k) {
+    const std::size_t j = static_cast<std::size_t>(pattern_.icol[k] - 1);
+    if (row_bad[static_cast<std::size_t>(pattern_.irow[k] - 1)] && std::find(vars.begin(), vars.end(), j) == vars.end())
+      vars.push_back(j);
+  }
+  std::string s;
+  if (!rows.empty()) {
+    std::vector<std::string> items;
+    for (std::size_t i : rows) items.push_back(n.equations[i] + " = " + value((*f)[i]));
+    s = "the model's residuals are not finite " + where + ": " + std::to_string(rows.size()) +
+        (rows.size() == 1 ? " equation, " : " equations, ") + listed(items);
+  }
+  if (!entries.empty()) {
+    std::vector<std::string> items;
+    for (std::size_t k : entries)
+      items.push_back(n.equations[static_cast<std::size_t>(pattern_.irow[k] - 1)] + " / " +
+                      n.variables[static_cast<std::size_t>(pattern_.icol[k] - 1)] + " = " + value((*vjac)[k]));
+    s += (s.empty() ? "the " : "; and the ") + std::string(numeric_values_ ? "numerical" : "model's") +
+         " Jacobian is not finite " + where + ": " + std::to_string(entries.size()) +
+         (entries.size() == 1 ? " entry, " : " entries, ") + listed(items);
+  }
+  // No pattern entry of those rows (a numerical pattern found at values
+  // that were not finite has none): the free variables.
+  if (vars.empty())
+    for (std::size_t j = 0; j < x.size(); ++j)
+      if (!(U3VFXD(&vattr_[j]) & 1)) vars.push_back(j);
+  std::vector<std::string> at;
+  for (std::size_t j : vars) at.push_back(n.variables[j] + " = " + value(x[j]));
+  if (!at.empty()) s += "; the point: " + listed(at);
+  return s;
 }
 
 Names Run::names() const {
@@ -651,7 +748,54 @@ PointJacobians Run::point(const std::string &label, std::vector<double> x) {
   std::vector<double> xa(x);
   analytic_jacobian(xa, p.analytic.val);
   numeric_jacobian(x, num, true, p.numeric.val);
+  p.residuals.assign(static_cast<std::size_t>(neq_), 0.0);
+  std::vector<double> xr(x);
+  residuals(xr, p.residuals);
+  // The numerical values at the analytic pattern, as the library's
+  // comparison has them, for the analytic entries the numerical pattern lacks.
+  if (!analytic_.irow.empty()) {
+    p.numeric_at_analytic = to_entries(neq_, ny_, analytic_.irow, analytic_.icol, {});
+    p.numeric_at_analytic.val.assign(analytic_.irow.size(), 0.0);
+    std::vector<double> xn(x);
+    numeric_jacobian(xn, analytic_, true, p.numeric_at_analytic.val);
+  }
   return p;
+}
+
+// Point K about the start, as far as kMoves allows: the first move at which
+// the model's residuals can be had and are finite, the Jacobians too; the
+// moves given up said in NOTES.  None when every move fails.
+std::optional<PointJacobians> Run::moved_point(int k, std::vector<std::string> &notes) {
+  std::string failed;
+  for (const double size : kMoves) {
+    std::vector<double> x = perturbed(x_, lb_, ub_, scl_, k, size);
+    std::string why;
+    try {
+      std::vector<double> f(static_cast<std::size_t>(neq_));
+      std::vector<double> xr(x);
+      residuals(xr, f);
+      if (std::any_of(f.begin(), f.end(), [](double v) { return !std::isfinite(v); }))
+        why = "its residuals are not finite there";
+      else {
+        PointJacobians p = point(perturbed_label(k, size), x);
+        if (!failed.empty()) {
+          p.label += ", nearer: " + failed;
+          notes.push_back("Check: " + p.label);
+        }
+        return p;
+      }
+    } catch (const Overrun &) {
+      throw;
+    } catch (const Fault &e) {
+      why = e.what();
+    }
+    char pct[32];
+    std::snprintf(pct, sizeof pct, "%g", 100 * size);
+    failed += std::string(failed.empty() ? "" : "; ") + "at " + pct + " % " + why;
+  }
+  notes.push_back(std::string("Check: no point ") + (k == 1 ? "above" : "below") +
+                  " the start could be used, the nearest 0.1 % away: " + failed);
+  return std::nullopt;
 }
 
 Findings Run::verify() {
@@ -661,7 +805,7 @@ Findings Run::verify() {
   r.full = names();
   for (std::int64_t k : compressed_.eqn) r.compressed.equations.push_back(r.full.equations[static_cast<std::size_t>(k - 1)]);
   for (std::int64_t k : compressed_.var) r.compressed.variables.push_back(r.full.variables[static_cast<std::size_t>(k - 1)]);
-  const double tolerance = cjrtol_;
+  const EntryRule rule{cjrtol_, cjztol_};
   std::vector<double> vjac(pattern_.irow.size());
   std::vector<double> x(x_);
   jacobian(x, vjac);
@@ -669,14 +813,48 @@ Findings Run::verify() {
     if (model_.analytic()) {
       std::vector<PointJacobians> points;
       points.push_back(point("the start", x_));
-      for (int k = 1; k <= 2; ++k) points.push_back(point(perturbed_label(k), perturbed(x_, lb_, ub_, scl_, k)));
+      const bool finite_start = std::all_of(points[0].residuals.begin(), points[0].residuals.end(),
+                                            [](double v) { return std::isfinite(v); });
+      bool all_points = finite_start;
+      if (finite_start) {
+        for (int k = 1; k <= 2; ++k) {
+          std::optional<PointJacobians> p = moved_point(k, r.notes);
+          if (p) points.push_back(std::move(*p));
+          else all_points = false;
+        }
+      } else {
+        std::string at;
+        for (std::size_t j = 0; j < x_.size(); ++j)
+          if (!std::isfinite(x_[j])) at += (at.empty() ? ": " : ", ") + r.full.variables[j] + " is " + (std::isnan(x_[j]) ? "nan" : "inf");
+        r.notes.push_back("Check: the residuals are not finite at the start" + (at.empty() ? std::string() : " (its values" + at + ")") +
+                          "; no point about it is tried");
+      }
       r.analytic = points.front().analytic;
       r.numeric = points.front().numeric;
-      r.derivatives = compare_derivatives(points, tolerance);
+      r.derivatives = compare_derivatives(points, rule, r.full);
+      if (!all_points && finite_start) {
+        r.derivatives.sound = false;
+        r.derivatives.verdict = "Derivative fault: the model fails at every point tried about the start; " +
+                                r.derivatives.verdict;
+      }
     } else {
-      r.derivatives.tolerance = tolerance;
+      r.derivatives.tolerance = rule.rtol;
+      r.derivatives.zero_tolerance = rule.ztol;
       r.derivatives.sound = true;
       r.derivatives.verdict = "The model has no analytic derivatives: the numerical ones serve it, nothing to compare.";
+      // Still, residuals or numerical derivatives that are not finite at
+      // the start are named.
+      PointJacobians start;
+      start.label = "the start";
+      start.numeric = to_entries(neq_, ny_, pattern_.irow, pattern_.icol, {});
+      start.numeric.val.assign(pattern_.irow.size(), 0.0);
+      std::vector<double> xn(x_), xr(x_);
+      numeric_jacobian(xn, pattern_, true, start.numeric.val);
+      start.analytic = start.numeric;
+      start.residuals.assign(static_cast<std::size_t>(neq_), 0.0);
+      residuals(xr, start.residuals);
+      const DerivativeCheck own = compare_derivatives(std::span<const PointJacobians>(&start, 1), rule, r.full);
+      if (!own.sound) r.derivatives = own;
       r.numeric = to_entries(neq_, ny_, pattern_.irow, pattern_.icol, {});
       r.analytic = r.numeric;
       r.analytic.row.clear();
@@ -694,15 +872,29 @@ Findings Run::verify() {
     }
     r.structure = analyse_structure(to_entries(static_cast<std::int64_t>(compressed_.eqn.size()),
                                                static_cast<std::int64_t>(compressed_.var.size()), compressed_.row,
-                                               compressed_.col, kept));
+                                               compressed_.col, kept),
+                                   r.compressed);
   } catch (const std::invalid_argument &e) {
     throw Fault(std::string("the workbench's analysis refused its own input: ") + e.what());
   }
   return r;
 }
 
+Findings Run::verify_start() {
+  std::swap(x_, start_);
+  try {
+    Findings f = verify();
+    std::swap(x_, start_);
+    return f;
+  } catch (...) {
+    std::swap(x_, start_);
+    throw;
+  }
+}
+
 NewtonResult Run::solve(std::ostream &out) {
   // Step 7: Newton's method on the compressed problem.
+  start_ = x_;
   const Bounds b{lb_, ub_, sbnd_, scl_, names().variables};
   return newton(*this, compressed_, pattern_.irow, pattern_.icol, x_, b,
                 NewtonSettings{case_.options.max_iterations, case_.options.tolerance, case_.options.strict_steps}, out);
@@ -767,7 +959,7 @@ void pass_params(const Case &c, Model &m) {
 // reports, then the findings), the JSON summary (in a check, beside the
 // report when no other path is given), the spy plot.
 bool write_outputs(const Case &c, Mode mode, const std::string &library_reports, const Findings *f,
-                   std::ostream &err) {
+                   const SolveOutcome *solve, std::ostream &err) {
   const bool checked = f != nullptr;
   std::string json = c.json;
   if (json.empty() && mode == Mode::check && !c.report.empty()) json = c.report + ".json";
@@ -775,9 +967,13 @@ bool write_outputs(const Case &c, Mode mode, const std::string &library_reports,
     std::string path, text;
   };
   std::vector<File> files;
-  if (!c.report.empty()) files.push_back({c.report, library_reports + (checked ? findings_text(*f) : "")});
-  if (checked && !json.empty()) files.push_back({json, findings_json(*f)});
-  if (checked && !c.svg.empty()) files.push_back({c.svg, spy_svg(f->analytic, f->numeric, f->full)});
+  // A failed solve marks each file failed: the report and the JSON say how
+  // the solve ended, the spy plot (the start's patterns) in its caption.
+  const std::string caption = solve && !solve->converged ? "The solve failed: " + solve->failure : "";
+  if (!c.report.empty())
+    files.push_back({c.report, library_reports + (checked ? findings_text(*f, solve) : solve ? solve_text(*solve) : "")});
+  if (checked && !json.empty()) files.push_back({json, findings_json(*f, solve)});
+  if (checked && !c.svg.empty()) files.push_back({c.svg, spy_svg(f->analytic, f->numeric, f->full, caption)});
   for (const File &file : files)
     if (!write_file_whole(file.path, file.text)) {
       err << "u3run: " << file.path << " could not be written\n";
@@ -792,9 +988,11 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
   std::string report;
   int status = kExitOk;
   std::optional<Findings> findings;
+  std::optional<SolveOutcome> solved;
   bool untrusted = false;  // the model wrote outside its arrays: no files
-  // A check always checks; a full run when a file is to show the findings.
-  const bool verify = mode == Mode::check || !c.report.empty() || !c.json.empty() || !c.svg.empty();
+  // A check always checks; a full run when a file is to show the findings,
+  // or the options ask for the comparisons.
+  const bool files = !c.report.empty() || !c.json.empty() || !c.svg.empty();
   try {
     Model model(c.model);
     pass_params(c, model);
@@ -818,7 +1016,7 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
       if (mode == Mode::solve && run.compared && c.report.empty())
         out << "The comparisons that options.cmpflg = \"" << c.options.cmpflg
             << "\" asks for are made, and go to a report: --report FILE or output.report\n";
-      if (verify) {
+      if (mode == Mode::check || files || run.compared) {
         findings = run.verify();
         if (mode == Mode::check) out << "Check: the model's pattern is sound\n";
         out << findings_verdicts(*findings);
@@ -831,10 +1029,36 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
       }
       if (mode == Mode::solve) {
         const NewtonResult r = run.solve(out);
-        if (!r.converged) throw Fault("the solve failed: " + r.failure);
-        out << "Converged in " << r.iterations << (r.iterations == 1 ? " iteration" : " iterations") << "\n\n";
-        run.streams_back();
-        out << run.table();
+        solved = SolveOutcome{r.converged, r.iterations, r.norm, r.failure};
+        if (!r.converged) {
+          err << "u3run: the solve failed: " << r.failure << "\n";
+          status = kExitFault;
+          // Whether the derivatives or the structure are at fault at the
+          // start: then check names them.
+          std::optional<Findings> at_start = findings;
+          if (!at_start) try {
+              at_start = run.verify_start();
+            } catch (const Overrun &) {
+              throw;
+            } catch (const std::exception &) {
+            }
+          if (at_start) {
+            const bool derivatives = !at_start->derivatives.sound;
+            const bool structure = !at_start->structure.sound || at_start->structure.numerically_singular;
+            if (derivatives || structure)
+              err << "u3run: at the start, "
+                  << (derivatives && structure ? "the derivatives and the structure are"
+                      : derivatives            ? "the derivatives are"
+                                               : "the structure is")
+                  << " at fault ("
+                  << (derivatives ? at_start->derivatives.verdict : at_start->structure.verdict)
+                  << "): u3run check --report FILE " << c.path << " names the entries, equations and variables\n";
+          }
+        } else {
+          out << "Converged in " << r.iterations << (r.iterations == 1 ? " iteration" : " iterations") << "\n\n";
+          run.streams_back();
+          out << run.table();
+        }
       }
     } catch (const CaseError &e) {
       err << "u3run: " << e.what() << "\n";
@@ -875,7 +1099,8 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
     return kExitFault;
   }
   if (status == kExitBadCase || untrusted) return status;
-  if (!write_outputs(c, mode, report, findings ? &*findings : nullptr, err)) return kExitFault;
+  if (!write_outputs(c, mode, report, findings ? &*findings : nullptr, solved ? &*solved : nullptr, err))
+    return kExitFault;
   return status;
 }
 

@@ -87,7 +87,8 @@ std::vector<double> equation_weights(std::int64_t neq, const std::vector<std::in
 }
 
 std::string norm_text(double v) {
-  if (!std::isfinite(v)) return "nan";
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return "inf";
   if (v < 1e-12) return "<1e-12";
   char b[32];
   std::snprintf(b, sizeof b, "%.1e", v);
@@ -99,6 +100,19 @@ double residual_norm(const Compression &c, const std::vector<double> &f, const s
   for (std::size_t i = 0; i < f.size(); ++i) r[i] = f[i] * w[i];
   const std::int64_t n = static_cast<std::int64_t>(r.size());
   return library([&] { return U3RMSERR(&n, r.data(), c.eattr.data()); });
+}
+
+// False, the failure said in RES, when a residual or a Jacobian value at X,
+// the point of iteration IT (0: the start), is not finite, or the residual
+// norm NORM is not: a NaN would end the loop as if it had converged.
+bool finite(const System &sys, const std::vector<double> &x, const std::vector<double> *f,
+            const std::vector<double> *vjac, double norm, std::int64_t it, NewtonResult &res) {
+  const std::string where = it == 0 ? "at the start (iteration 0)" : "at iteration " + std::to_string(it);
+  std::string why = sys.not_finite(x, f, vjac, where);
+  if (why.empty() && std::isfinite(norm)) return true;
+  if (why.empty()) why = "the weighted residual norm is " + norm_text(norm) + " " + where + " (the residuals overflow)";
+  res.failure = why;
+  return false;
 }
 
 // What a failure of the system's shape or rank leads to.
@@ -125,6 +139,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   out << "  iteration  residual  step      " << (s.strict ? "          " : "region    ") << "limited by\n";
   std::snprintf(line, sizeof line, "  %9d  %s\n", 0, norm_text(res.norm).c_str());
   out << line;
+  if (!finite(sys, x, &f, &vjac, res.norm, 0, res)) return res;
   if (n == 0) {
     res.converged = res.norm <= s.tolerance;
     if (!res.converged) res.failure = "nothing is free, and the residuals are not zero";
@@ -165,6 +180,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     }
     if (fresh) {
       if (it > 1) sys.jacobian(x, vjac);
+      if (it > 1 && !finite(sys, x, nullptr, &vjac, 0.0, it - 1, res)) return res;
       for (std::size_t k = 0; k < c.entry.size(); ++k) {
         ax[m.place[k]] = vjac[static_cast<std::size_t>(c.entry[k] - 1)];
         if (!std::isfinite(ax[m.place[k]])) {
@@ -223,6 +239,9 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     if (s.strict) sys.residuals(xt, ft);
     else evaluated = sys.residuals_at(xt, ft, refused);
     const double trial = evaluated ? residual_norm(c, ft, w) : std::numeric_limits<double>::quiet_NaN();
+    // A residual that is not finite at the trial point ends the solve: it is
+    // a fault of the model, not a step too long.
+    if (evaluated && !finite(sys, xt, &ft, nullptr, trial, it, res)) return res;
     // The reduction that the linear model predicts: the residuals F + J p
     // of the retained equations.
     fl = f;

@@ -25,6 +25,13 @@ class System {
     return true;
   }
   virtual void jacobian(std::vector<double> &x, std::vector<double> &vjac) = 0;
+  // "" when the residuals F at X and the Jacobian's values VJAC there (either
+  // null: not looked at) are all finite; else which are not, by name, WHERE
+  // ("at iteration 2"), and the values there of the variables they involve.
+  virtual std::string not_finite(const std::vector<double> &, const std::vector<double> *,
+                                 const std::vector<double> *, const std::string &) const {
+    return "";
+  }
 };
 
 struct Bounds {
