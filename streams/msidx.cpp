@@ -204,8 +204,12 @@ Registration check_subset(fint nz, const fint *list, std::vector<fint> &idx) {
 
   // The whole list is read before anything moves; an index outside the
   // components would land outside the position map, and one repeated or
-  // out of order would part the map from the streams' variables.
+  // out of order would part the map from the streams' variables.  A list
+  // ascending strictly within 1..NCOMP holds at most NCOMP entries: a longer
+  // count is refused before the list is read, as no list of that length can
+  // be valid (nor, perhaps, lie in the caller's array).
   const fint ncomp = cword(DMS_NCOMP, 1);
+  if (nz > ncomp) return r;
   try {
     idx.assign(list, list + nz);
   } catch (const std::exception &) {
