@@ -1895,21 +1895,34 @@ const std::vector<Row> &rows() {
          p.check(!p.inconsistency_since(), "a '!! ' line");
        }},
       {"Containment_HeapAllocationThatThrows",
-       "std::bad_alloc thrown by each allocation from the C++ heap in turn, during "
-       "U3ERROR_SIG_ERROR, U3_MSTRM_PLX2X of FEED over (1, 3) (a flow outside the subset, "
-       "warned of), U3SDESC1 and U3SVL",
-       "every call returns; a throw that the routine does not meet itself gives one '!! ' "
-       "line naming it; U3SDESC1's IERR -1 each time; at least one throw contained", holds,
+       "std::bad_alloc thrown by each of the library's allocations from the C++ heap in turn, "
+       "during U3ERROR_SIG_ERROR, U3_MSTRM_PLX2X of FEED over (1, 3) (a flow outside the "
+       "subset, warned of), U3SDESC1, and U3SPTX and U3SXTP of FEED and PROD",
+       "every call returns and leaves nothing behind in the plex; a throw that the routine "
+       "does not meet itself gives one '!! ' line naming it; U3SDESC1's IERR -1 each time; at "
+       "least one throw contained", holds,
        [](Probe &p) {
          // Everything the calls take is made before any allocation may throw.
-         const Build b = build({1, 3});
+         const Build b = build({1, 3}, 1, 1);
          const Reals feed = u3host::stream_data(problem.feed);
+         Reals svin = feed, svout = u3host::stream_data(problem.prod), q(1, 0.0);
+         const std::int64_t lsvec = u3host::lsvec(), nofix = 0, flopt = 0, nvar = 10;
+         const double fscl = 1.0, hscl = 1.0e6, pscl = 1.0e5, unused = 0.0;
+         Reals xs(static_cast<std::size_t>(nvar), 0.0), lb(xs), ub(xs), sbnd(xs), scl(xs);
+         Words vattr(xs.size(), 0);
+         // The census of a failed build, which leaves the MSIDX bead reset;
+         // then the build again, which B's descriptors name.
+         Words d(kDesc, 0);
+         sdesc1(1, 0, id2("FEED").data(), id2("FEED").data(), d.data());
+         const u3host::Census reset = u3host::census();
+         p.check(sdesc1(1, 2, Words{1, 3}.data(), id2("FEED").data(), d.data()) == 0,
+                 "the build again");
          std::int64_t ierr = 0;
          const std::int64_t kdiag = 4, code = 7, nlines = 1, one = 1, zero = 0, nsubst = 1;
-         const std::int64_t subpos = 1, nz = 2, nword = 8;
+         const std::int64_t subpos = 1, nz = 2;
          const std::string line = u3test::pad("A LINE", 74);
-         const Words sub = {1, 3}, id = id2("FEED"), blk = id2("B1");
-         Words d(kDesc, 0), none(kDesc, 0), names(static_cast<std::size_t>(8 * nword), 0);
+         const Words sub = {1, 3}, id = id2("FEED");
+         Words none(kDesc, 0);
          Reals x(8, 0.0);
          struct Call {
            const char *name;
@@ -1933,10 +1946,19 @@ const std::vector<Row> &rows() {
                          none.data(), none.data(), &ierr);
               },
               true},
-             {"U3SVL",
+             {"U3SPTX",
               [&] {
-                U3SVL(&one, &zero, &zero, &zero, b.min.data(), none.data(), none.data(),
-                      none.data(), blk.data(), &nword, names.data());
+                U3SPTX(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(),
+                       none.data(), feed.data(), q.data(), svout.data(), q.data(), &nsubst,
+                       &subpos, kConven.data(), &lsvec, &fscl, &hscl, &pscl, &unused, &nofix,
+                       xs.data(), lb.data(), ub.data(), sbnd.data(), vattr.data(), scl.data());
+              },
+              false},
+             {"U3SXTP",
+              [&] {
+                U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(),
+                       none.data(), &nsubst, &subpos, kConven.data(), &lsvec, &flopt, xs.data(),
+                       svin.data(), q.data(), svout.data(), q.data());
               },
               false},
          };
@@ -1948,6 +1970,7 @@ const std::vector<Row> &rows() {
            for (long k = 1; k <= 10000; ++k) {
              ierr = 0;
              u3host::clear_logs();
+             const u3host::Census census = u3host::census();
              const std::size_t mark = p.out().size();
              throw_at_allocation(k);
              c.run();
@@ -1964,6 +1987,12 @@ const std::vector<Row> &rows() {
                p.check(out.find("std::bad_alloc") != std::string::npos, who + ": " + out);
              }
              if (c.flagged) p.check(ierr == -1, who + ": IERR " + std::to_string(ierr));
+             // U3SDESC1 that fails after its reset leaves no slot in use.
+             const bool as_reset = c.flagged && u3host::census() == reset;
+             p.check(u3host::census() == census || as_reset, who + ": census " +
+                                                     u3host::to_string(census) + " before, " +
+                                                     u3host::to_string(u3host::census()) +
+                                                     " after");
            }
          }
          p.check(contained > 0, "no throw reached a routine's containment");
