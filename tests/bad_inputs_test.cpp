@@ -1796,7 +1796,7 @@ const std::vector<Row> &rows() {
        "a null text with a positive length given to U3_GET_COMPINDEX, U3VNAM, U3ENAM, U3S2I, "
        "U3TRIM_LOFC, U3TRIM_ROFC, every U3ERROR_ routine (as NAME, as LINES), U3NU_CMP_PAT, "
        "U3NU_CMP_JAC (as H1 and H2) and U3_MSTRM_HAS_ZCFLOW (as CBLKID and CSTRMID)",
-       "what each gives for a blank text of that length", holds,
+       "what each gives for a blank text of that length, and no '!! ' line", holds,
        [](Probe &p) {
          const std::string blank(200, ' ');
          const char *const b = blank.data();
@@ -1880,6 +1880,7 @@ const std::vector<Row> &rows() {
            return said([&] { U3_MSTRM_HAS_ZCFLOW(&water, &flow, t, t, &kdiag, 8, 8); });
          };
          p.check(zc(nullptr) == zc(b), "U3_MSTRM_HAS_ZCFLOW");
+         p.check(!p.inconsistency_since(), "a '!! ' line: " + p.out());
        }},
       {"Text_MissingIsNeverWritten",
        "a null text with a positive length given for the result of U3I2S, U3_GET_COMPID, "
