@@ -1,7 +1,10 @@
 // rtovarlst_lbxbaseuom_c: RTOVARLST_LBXBASEUOM with the handle by value.
 #include "eo_lists.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void rtovarlst_lbxbaseuom_c(int64_t handle, int64_t *lb) {
+extern "C" void rtovarlst_lbxbaseuom_c(int64_t handle, int64_t *lb) try {
   *lb = u3::eolist::vector_index(handle, rtovarlst_vec_baseuom);
+} catch (...) {
+  u3::escaped("rtovarlst_lbxbaseuom_c");
 }

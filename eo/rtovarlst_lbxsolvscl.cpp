@@ -1,7 +1,10 @@
 // RTOVARLST_LBXSOLVSCL: plex index of a variable list's solver scales.
 #include "eo_lists.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void RTOVARLST_LBXSOLVSCL(const int64_t *handle, int64_t *lb) {
+extern "C" void RTOVARLST_LBXSOLVSCL(const int64_t *handle, int64_t *lb) try {
   *lb = u3::eolist::vector_index(*handle, rtovarlst_vec_solveScale);
+} catch (...) {
+  u3::escaped("RTOVARLST_LBXSOLVSCL");
 }

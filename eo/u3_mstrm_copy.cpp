@@ -3,6 +3,7 @@
 #include "streams/stream_layout.hpp"
 #include "substream.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3::eo {
 
@@ -27,6 +28,8 @@ void mstrm_copy(const fint *dfrom, const fint *dto, double *x, const fint *vattr
 }  // namespace u3::eo
 
 extern "C" void U3_MSTRM_COPY(const int64_t dfrom[16], const int64_t dto[16], double x[],
-                              const int64_t vattr[]) {
+                              const int64_t vattr[]) try {
   u3::eo::mstrm_copy(dfrom, dto, x, vattr);
+} catch (...) {
+  u3::escaped("U3_MSTRM_COPY");
 }

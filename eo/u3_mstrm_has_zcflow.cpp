@@ -4,6 +4,7 @@
 #include "component_id.hpp"
 #include "substream.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3::eo {
 
@@ -20,7 +21,9 @@ void has_zcflow(fint icomp, double cflow, std::string_view blkid, std::string_vi
 extern "C" void U3_MSTRM_HAS_ZCFLOW(const int64_t *icomp, const double *cflow,
                                     const char *cblkid, const char *cstrmid,
                                     const int64_t *kdiag, u3_len cblkid_len,
-                                    u3_len cstrmid_len) {
+                                    u3_len cstrmid_len) try {
   u3::eo::has_zcflow(*icomp, *cflow, u3::fstr(cblkid, cblkid_len), u3::fstr(cstrmid, cstrmid_len),
                      *kdiag);
+} catch (...) {
+  u3::escaped("U3_MSTRM_HAS_ZCFLOW");
 }

@@ -4,6 +4,7 @@
 #include "info_stream.hpp"
 #include "substream.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3::eo {
 
@@ -16,6 +17,8 @@ void info_p2x(fint stream, double *x) {
 
 }  // namespace u3::eo
 
-extern "C" void U3_MSTRM_P2X_INFO(const u3_any *, const int64_t *stream, double x[2]) {
+extern "C" void U3_MSTRM_P2X_INFO(const u3_any *, const int64_t *stream, double x[2]) try {
   u3::eo::info_p2x(*stream, x);
+} catch (...) {
+  u3::escaped("U3_MSTRM_P2X_INFO");
 }

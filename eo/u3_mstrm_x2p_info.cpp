@@ -4,6 +4,7 @@
 #include "info_stream.hpp"
 #include "substream.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3::eo {
 
@@ -16,6 +17,8 @@ void info_x2p(fint stream, const double *x) {
 
 }  // namespace u3::eo
 
-extern "C" void U3_MSTRM_X2P_INFO(const u3_any *, const int64_t *stream, const double x[2]) {
+extern "C" void U3_MSTRM_X2P_INFO(const u3_any *, const int64_t *stream, const double x[2]) try {
   u3::eo::info_x2p(*stream, x);
+} catch (...) {
+  u3::escaped("U3_MSTRM_X2P_INFO");
 }

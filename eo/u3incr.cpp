@@ -1,5 +1,10 @@
 // U3INCR: marks an equation included (clears its exclusion bit).
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3INCR(int64_t *word) { u3::eqattr::include(*word); }
+extern "C" void U3INCR(int64_t *word) try {
+  u3::eqattr::include(*word);
+} catch (...) {
+  u3::escaped("U3INCR");
+}

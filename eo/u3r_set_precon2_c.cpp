@@ -1,7 +1,10 @@
 // u3r_set_precon2_c: stores precondition 2, the values by value (checked as by U3R_SET_PRECON2).
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void u3r_set_precon2_c(int64_t *word, int32_t spec, int32_t conn) {
+extern "C" void u3r_set_precon2_c(int64_t *word, int32_t spec, int32_t conn) try {
   u3::eqattr::set_precondition(*word, u3::eqattr::kPrecon2, spec, conn);
+} catch (...) {
+  u3::escaped("u3r_set_precon2_c");
 }

@@ -1,5 +1,10 @@
 // U3RGPF: 1 when the PF flag (bit 21) is set, else 0.
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" int64_t U3RGPF(const int64_t *word) { return u3::eqattr::flag(*word, u3::eqattr::kPF); }
+extern "C" int64_t U3RGPF(const int64_t *word) try {
+  return u3::eqattr::flag(*word, u3::eqattr::kPF);
+} catch (...) {
+  return u3::escaped("U3RGPF", int64_t{0});
+}

@@ -1,5 +1,10 @@
 // U3RGTF: 1 when the TF flag (bit 20) is set, else 0.
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" int64_t U3RGTF(const int64_t *word) { return u3::eqattr::flag(*word, u3::eqattr::kTF); }
+extern "C" int64_t U3RGTF(const int64_t *word) try {
+  return u3::eqattr::flag(*word, u3::eqattr::kTF);
+} catch (...) {
+  return u3::escaped("U3RGTF", int64_t{0});
+}

@@ -1,5 +1,10 @@
 // U3RINC: 1 when the equation is included, else 0.
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" int64_t U3RINC(const int64_t *word) { return u3::eqattr::included(*word) ? 1 : 0; }
+extern "C" int64_t U3RINC(const int64_t *word) try {
+  return u3::eqattr::included(*word) ? 1 : 0;
+} catch (...) {
+  return u3::escaped("U3RINC", int64_t{0});
+}

@@ -1,5 +1,10 @@
 // U3RPMT: stores the math type of an equation, refusing one outside 0..5.
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3RPMT(int64_t *word, const int64_t *mt) { u3::eqattr::set_math_type(*word, *mt); }
+extern "C" void U3RPMT(int64_t *word, const int64_t *mt) try {
+  u3::eqattr::set_math_type(*word, *mt);
+} catch (...) {
+  u3::escaped("U3RPMT");
+}

@@ -1,5 +1,10 @@
 // u3rpmt_c: stores the math type of an equation, given by value; refuses one outside 0..5.
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void u3rpmt_c(int64_t *word, int32_t mt) { u3::eqattr::set_math_type(*word, mt); }
+extern "C" void u3rpmt_c(int64_t *word, int32_t mt) try {
+  u3::eqattr::set_math_type(*word, mt);
+} catch (...) {
+  u3::escaped("u3rpmt_c");
+}

@@ -1,5 +1,10 @@
 // u3rpsn_c: stores the sign of a residual value; by-value twin of U3RPSN.
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void u3rpsn_c(int64_t *word, double value) { u3::eqattr::set_sign(*word, value); }
+extern "C" void u3rpsn_c(int64_t *word, double value) try {
+  u3::eqattr::set_sign(*word, value);
+} catch (...) {
+  u3::escaped("u3rpsn_c");
+}

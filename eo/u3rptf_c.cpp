@@ -1,7 +1,10 @@
 // u3rptf_c: sets the TF flag when FLAG is non-zero, clears it when 0; by-value twin of U3RPTF.
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void u3rptf_c(int64_t *word, int32_t flag) {
+extern "C" void u3rptf_c(int64_t *word, int32_t flag) try {
   u3::eqattr::set_flag(*word, u3::eqattr::kTF, flag);
+} catch (...) {
+  u3::escaped("u3rptf_c");
 }

@@ -1,5 +1,10 @@
 // U3UNCR: marks an equation excluded (sets its exclusion bit).
 #include "u3relutl.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3UNCR(int64_t *word) { u3::eqattr::exclude(*word); }
+extern "C" void U3UNCR(int64_t *word) try {
+  u3::eqattr::exclude(*word);
+} catch (...) {
+  u3::escaped("U3UNCR");
+}

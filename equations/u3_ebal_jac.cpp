@@ -2,6 +2,7 @@
 #include "balance.hpp"
 #include "streams/mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -28,8 +29,10 @@ extern "C" void U3_EBAL_JAC(const int64_t *nmin, const int64_t *nqin, const int6
                             const int64_t *nqout, const int64_t descmin[],
                             const int64_t descqin[], const int64_t descmout[],
                             const int64_t descqout[], const double x[], int64_t *njac,
-                            double vjac[]) {
+                            double vjac[]) try {
   u3::ebal_jac(
       u3::stream_set(*nmin, *nqin, *nmout, *nqout, descmin, descqin, descmout, descqout), x,
       *njac, vjac);
+} catch (...) {
+  u3::escaped("U3_EBAL_JAC");
 }

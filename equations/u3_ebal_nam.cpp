@@ -2,6 +2,7 @@
 #include "balance.hpp"
 #include "names.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -13,7 +14,9 @@ void ebal_nam(StreamSet s, const fint blkid[2], fint nword, fint &neq, fint *ena
 
 extern "C" void U3_EBAL_NAM(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
                             const int64_t *nqout, const int64_t blkid[2], const int64_t *nword,
-                            int64_t *neq, int64_t enames[]) {
+                            int64_t *neq, int64_t enames[]) try {
   u3::ebal_nam(u3::stream_set(*nmin, *nqin, *nmout, *nqout, nullptr, nullptr, nullptr, nullptr),
                blkid, *nword, *neq, enames);
+} catch (...) {
+  u3::escaped("U3_EBAL_NAM");
 }

@@ -1,6 +1,7 @@
 // U3_EBAL_PAT: the sparsity pattern of the energy balance, appended after NEQ and NJAC.
 #include "balance.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -30,8 +31,10 @@ extern "C" void U3_EBAL_PAT(const int64_t *nmin, const int64_t *nqin, const int6
                             const int64_t *nqout, const int64_t descmin[],
                             const int64_t descqin[], const int64_t descmout[],
                             const int64_t descqout[], int64_t *neq, int64_t *njac,
-                            int64_t irow[], int64_t icol[]) {
+                            int64_t irow[], int64_t icol[]) try {
   u3::ebal_pat(
       u3::stream_set(*nmin, *nqin, *nmout, *nqout, descmin, descqin, descmout, descqout), *neq,
       *njac, irow, icol);
+} catch (...) {
+  u3::escaped("U3_EBAL_PAT");
 }

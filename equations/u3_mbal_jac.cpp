@@ -3,6 +3,7 @@
 
 #include "balance.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -106,7 +107,9 @@ void mbal_jac(StreamSet s, MassBalances b, const double *x, fint &njac,
 }  // namespace u3
 
 extern "C" void U3_MBAL_JAC(const int64_t *nmin, const int64_t *nmout, const int64_t *ncbal,
-                            const u3_logical *lovbal, int64_t *njac, double vjac[]) {
+                            const u3_logical *lovbal, int64_t *njac, double vjac[]) try {
   u3::mbal_jac(u3::stream_set(*nmin, 0, *nmout, 0, nullptr, nullptr, nullptr, nullptr),
                u3::mass_balances(u3::is_true(*lovbal), *ncbal, nullptr), nullptr, *njac, vjac);
+} catch (...) {
+  u3::escaped("U3_MBAL_JAC");
 }

@@ -1,6 +1,7 @@
 // U3_MBAL_PAT: the sparsity pattern of the mass balances, appended after NEQ and NJAC.
 #include "balance.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -58,7 +59,9 @@ void mbal_pat(StreamSet s, MassBalances b, fint &neq, fint &njac, fint *irow,
 extern "C" void U3_MBAL_PAT(const int64_t *nmin, const int64_t *nmout, const int64_t descmin[],
                             const int64_t descmout[], const int64_t *ncbal, const int64_t icbal[],
                             const u3_logical *lovbal, int64_t *neq, int64_t *njac,
-                            int64_t irow[], int64_t icol[]) {
+                            int64_t irow[], int64_t icol[]) try {
   u3::mbal_pat(u3::stream_set(*nmin, 0, *nmout, 0, descmin, nullptr, descmout, nullptr),
                u3::mass_balances(u3::is_true(*lovbal), *ncbal, icbal), *neq, *njac, irow, icol);
+} catch (...) {
+  u3::escaped("U3_MBAL_PAT");
 }

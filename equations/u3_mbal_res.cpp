@@ -4,6 +4,7 @@
 #include "balance.hpp"
 #include "streams/mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -78,7 +79,9 @@ void mbal_res(StreamSet s, MassBalances b, const double *x, fint &neq, double *r
 extern "C" void U3_MBAL_RES(const int64_t *nmin, const int64_t *nmout, const int64_t descmin[],
                             const int64_t descmout[], const int64_t *ncbal, const int64_t icbal[],
                             const u3_logical *lovbal, const double x[], int64_t *neq,
-                            double resid[]) {
+                            double resid[]) try {
   u3::mbal_res(u3::stream_set(*nmin, 0, *nmout, 0, descmin, nullptr, descmout, nullptr),
                u3::mass_balances(u3::is_true(*lovbal), *ncbal, icbal), x, *neq, resid);
+} catch (...) {
+  u3::escaped("U3_MBAL_RES");
 }

@@ -1,9 +1,12 @@
 // U3_UNNAMED: whether a packed name is blank (every word eight blanks).
 #include "names.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 // Returns 1 rather than -1 for a blank name; callers test bit 0.  A name of
 // no words is blank.
-extern "C" u3_logical U3_UNNAMED(const int64_t *nword, const int64_t pname[]) {
+extern "C" u3_logical U3_UNNAMED(const int64_t *nword, const int64_t pname[]) try {
   return u3::is_unnamed(*nword, pname) ? 1 : 0;
+} catch (...) {
+  return u3::escaped("U3_UNNAMED", u3_logical{0});
 }

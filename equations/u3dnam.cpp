@@ -1,6 +1,7 @@
 // U3DNAM: numbered default names for a block's blank model variable and equation names.
 #include "names.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 namespace {
@@ -20,8 +21,10 @@ void name_unnamed(const fint blkid[2], ModelItem item, fint nword, fint n, fint 
 }  // namespace u3
 
 extern "C" void U3DNAM(const int64_t blkid[2], const int64_t *nword, const int64_t *nvar,
-                       const int64_t *neqn, int64_t vnames[], int64_t enames[]) {
+                       const int64_t *neqn, int64_t vnames[], int64_t enames[]) try {
   if (*nword <= 0) return;
   u3::name_unnamed(blkid, u3::ModelItem::variable, *nword, *nvar, vnames);
   u3::name_unnamed(blkid, u3::ModelItem::equation, *nword, *neqn, enames);
+} catch (...) {
+  u3::escaped("U3DNAM");
 }

@@ -2,6 +2,7 @@
 #include "count.hpp"
 #include "u3frame.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 namespace {
@@ -22,11 +23,13 @@ header_words unpack_header(const fint *ihdr) {
 // The second argument is not read.  The header is read whole before any word
 // is written, so that an output may be a word of IHDR.
 extern "C" void U3HDR(const int64_t ihdr[3], const u3_any *, int64_t *ih1, int64_t *ih2,
-                      int64_t *ih3, int64_t *ih1p1, int64_t *ione) {
+                      int64_t *ih3, int64_t *ih1p1, int64_t *ione) try {
   const u3::header_words h = u3::unpack_header(ihdr);
   *ih1 = h.ih1;
   *ih2 = h.ih2;
   *ih3 = h.ih3;
   *ih1p1 = h.ih1p1;
   *ione = h.ione;
+} catch (...) {
+  u3::escaped("U3HDR");
 }

@@ -3,9 +3,12 @@
 
 #include "u3frame.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3IVCOPY(const int64_t *n, const int64_t isrc[], int64_t idst[]) {
+extern "C" void U3IVCOPY(const int64_t *n, const int64_t isrc[], int64_t idst[]) try {
   if (*n <= 0) return;
   // Overlapping vectors are copied as if through a temporary.
   std::memmove(idst, isrc, static_cast<std::size_t>(*n) * sizeof(int64_t));
+} catch (...) {
+  u3::escaped("U3IVCOPY");
 }

@@ -4,6 +4,7 @@
 #include "scaling.hpp"
 #include "u3host.h"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 namespace {
@@ -24,7 +25,9 @@ void store_scale_factors(const double *const (&scl)[kScaleFactors]) {
 
 extern "C" void U3PSCL(const double *scl1, const double *scl2, const double *scl3,
                        const double *scl4, const double *scl5, const double *scl6,
-                       const double *scl7) {
+                       const double *scl7) try {
   const double *const scl[u3::kScaleFactors] = {scl1, scl2, scl3, scl4, scl5, scl6, scl7};
   u3::store_scale_factors(scl);
+} catch (...) {
+  u3::escaped("U3PSCL");
 }

@@ -4,6 +4,7 @@
 
 #include "u3frame.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 namespace {
@@ -42,7 +43,7 @@ extern "C" void U3SCAL(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const double vmin2[], const double vmin3[], const double vqin[],
                        const double vmout1[], const u3_any *, const double vmout2[],
                        const double vmout3[], const double vqout[], double *smax1, double *smax2,
-                       double *smax3, double *smax4) {
+                       double *smax3, double *smax4) try {
   const std::size_t nmi = u3::fcount(*nmin), nqi = u3::fcount(*nqin);
   const std::size_t nmo = u3::fcount(*nmout), nqo = u3::fcount(*nqout);
   const u3::stream_maxima m = u3::largest_magnitudes(
@@ -52,4 +53,6 @@ extern "C" void U3SCAL(const int64_t *nmin, const int64_t *nqin, const int64_t *
   *smax2 = m.smax2;
   *smax3 = m.smax3;
   *smax4 = m.smax4;
+} catch (...) {
+  u3::escaped("U3SCAL");
 }

@@ -1,9 +1,12 @@
 // U3TRIM_LOFC: a packed name cut after the first occurrence of a marker character.
 #include "packtext.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 extern "C" void U3TRIM_LOFC(const char *ch, const int64_t *nword, const int64_t isrc[],
-                            int64_t idst[], u3_len ch_len) {
+                            int64_t idst[], u3_len ch_len) try {
   const std::size_t n = u3::fcount(*nword);
   u3::cut_after_marker(u3::fstr(ch, ch_len), u3::Marker::first, {isrc, n}, {idst, n});
+} catch (...) {
+  u3::escaped("U3TRIM_LOFC");
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,9 +41,41 @@ inline std::size_t clen(flen n) { return n > 0 ? static_cast<std::size_t>(n) : 0
 inline std::size_t fcount(fint n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
 // ---- CHARACTER arguments ----------------------------------------------------
+//
+// Every CHARACTER argument becomes a view here, and every CHARACTER result is
+// written here.  A missing text (a null address) with a positive length is
+// read as a blank text of that length, and is never written: a caller that
+// passes no text for an argument that is not needed, as a Fortran caller may,
+// gets what a blank one gives.
 
-// Read-only view of a blank-padded CHARACTER argument.
-inline std::string_view fstr(const char *p, flen n) { return std::string_view(p, clen(n)); }
+// The blanks that a missing text reads as.  A view of them holds at most
+// kBlankRun characters: no routine reads further into a text than a name or
+// a message line holds, and a text's trailing blanks change nothing.
+inline constexpr std::size_t kBlankRun = 4096;
+namespace frame_detail {
+struct BlankRun {
+  char c[kBlankRun];
+  constexpr BlankRun() : c{} {
+    for (char &x : c) x = ' ';
+  }
+};
+inline constexpr BlankRun kBlanks{};
+}  // namespace frame_detail
+
+// N blanks (at most kBlankRun of them).
+inline std::string_view blanks(std::size_t n) {
+  return std::string_view(frame_detail::kBlanks.c, std::min(n, kBlankRun));
+}
+
+// Read-only view of a blank-padded CHARACTER argument; blanks when missing.
+inline std::string_view fstr(const char *p, flen n) {
+  return p ? std::string_view(p, clen(n)) : blanks(clen(n));
+}
+
+// A CHARACTER argument to be written, N characters long: none when missing.
+inline std::span<char> fout(char *p, flen n) {
+  return p ? std::span<char>(p, clen(n)) : std::span<char>();
+}
 
 // The text without its trailing blanks.
 inline std::string_view rtrim(std::string_view s) {
@@ -52,16 +85,20 @@ inline std::string_view rtrim(std::string_view s) {
 }
 
 // Writes TEXT into a CHARACTER argument: cut at its length, blank-padded.
+// Nothing is written into a missing text.
 inline void fassign(char *p, flen n, std::string_view text) {
-  std::size_t len = clen(n);
+  std::size_t len = p ? clen(n) : 0;
   std::size_t k = std::min(len, text.size());
   if (k) std::memcpy(p, text.data(), k);
   if (len > k) std::memset(p + k, ' ', len - k);
 }
 
-// Element I (1-based) of a CHARACTER array whose element length is N.
+// Element I (1-based, I >= 1) of a CHARACTER array whose element length is
+// N; blanks when the array is missing.  The offset is reckoned unsigned: a
+// caller's array of such elements lies within the address space.
 inline std::string_view fstr_elem(const char *p, flen n, fint i) {
-  return std::string_view(p + (i - 1) * static_cast<fint>(clen(n)), clen(n));
+  if (!p) return blanks(clen(n));
+  return std::string_view(p + static_cast<std::size_t>(i - 1) * clen(n), clen(n));
 }
 
 // TEXT cut or blank-padded to exactly N characters.

@@ -5,7 +5,20 @@
  * bit 0; a CHARACTER argument is a blank-padded text, its length (u3_len)
  * passed by value after all visible arguments, in the order of the CHARACTER
  * arguments; arrays are 1-based in the comments and column-major.
+ * A missing CHARACTER argument (a null address) with a positive length reads
+ * as a blank text of that length, and nothing is written into one.
  * Routines whose names end in _c take their arguments by value.
+ *
+ * Nothing is thrown out of a routine.  Should a routine's work fail in a way
+ * it does not foresee (the C++ heap exhausted, say), the call is abandoned
+ * with one line "!! " and the routine's name on standard output; a routine
+ * with a failure flag has it set to its failure value (IERR -1 for U3SDESC1,
+ * U3SDESC2, U3NU_CREATE, U3NU_CHK_PAT and U3NPAT; 1 for U3NJAC and the
+ * U3NU_N2I_ routines; 2 for U3GIDX_BLK and the other U3NU_ routines with an
+ * IERR but U3NU_AUTHENTICATE, U3NU_CMP_PAT and U3NU_CMP_JAC, which leave it
+ * as it was; 3 for U3__NZCIDX_SUB; NBVGRP 0 for U3VGRP), a function returns
+ * 0 (U3_GET_COMPINDEX -1), and other outputs stay as far as they were
+ * written.
  *
  * Arguments may lie in the plex (a stream's vector, the words of a bead): a
  * routine that allocates or issues a message reads its inputs and writes its
@@ -66,7 +79,8 @@ U3_API void U3SDESC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmo
  * IERR -1, and no descriptor written, also when the positions of the
  * block's variables would pass the largest INTEGER.  After a refused
  * allocation IERR is -1 with the descriptors written, inert, as for
- * U3SDESC. */
+ * U3SDESC.  NZSUB above NCOMP is refused (IERR -1) before IZSUB is read: an
+ * ascending list within 1..NCOMP is no longer. */
 U3_API void U3SDESC1(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[], const int64_t *nzsub, const int64_t izsub[], const int64_t idmin[], const int64_t idqin[], const int64_t idmout[], const int64_t idqout[], int64_t descmin[], int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *ierr);
 /* As U3SDESC1, storing BLKID in every descriptor. */
 U3_API void U3SDESC2(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[], const int64_t *nzsub, const int64_t izsub[], const int64_t idmin[], const int64_t idqin[], const int64_t idmout[], const int64_t idqout[], const int64_t blkid[2], int64_t descmin[], int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *ierr);

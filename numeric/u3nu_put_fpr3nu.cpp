@@ -1,7 +1,10 @@
 // U3NU_PUT_FPR3NU: stores the function pointer to R3NUML in a numeric-layer bead.
 #include "nubead.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3NU_PUT_FPR3NU(const int64_t *ibead, const int64_t *value, int64_t *ierr) {
+extern "C" void U3NU_PUT_FPR3NU(const int64_t *ibead, const int64_t *value, int64_t *ierr) try {
   *ierr = u3::nubead::set(*ibead, u3::nubead::Field::fpr3nu, *value);
+} catch (...) {
+  u3::escaped("U3NU_PUT_FPR3NU", ierr, 2);
 }

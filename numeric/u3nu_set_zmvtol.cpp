@@ -1,7 +1,10 @@
 // U3NU_SET_ZMVTOL: stores the amount to move away from zero in a numeric-layer bead, unchecked.
 #include "nubead.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3NU_SET_ZMVTOL(const int64_t *ibead, const double *value, int64_t *ierr) {
+extern "C" void U3NU_SET_ZMVTOL(const int64_t *ibead, const double *value, int64_t *ierr) try {
   *ierr = u3::nubead::set(*ibead, u3::nubead::Param::zmvtol, *value);
+} catch (...) {
+  u3::escaped("U3NU_SET_ZMVTOL", ierr, 2);
 }

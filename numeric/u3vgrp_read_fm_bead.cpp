@@ -1,8 +1,11 @@
 // U3VGRP_READ_FM_BEAD: a new grouping record holding a copy of a variable grouping bead.
 #include "grouping_bead.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3VGRP_READ_FM_BEAD(const int64_t *nbvgrp, int64_t *ih) {
+extern "C" void U3VGRP_READ_FM_BEAD(const int64_t *nbvgrp, int64_t *ih) try {
   if (*nbvgrp <= 0) return;
   *ih = u3::vgrp::read(*nbvgrp);
+} catch (...) {
+  u3::escaped("U3VGRP_READ_FM_BEAD");
 }

@@ -133,18 +133,19 @@ void reset() {
   const fint in_use = msidx_word(kInUse);
   const fint table = msidx_word(kSlotTable);
   if (in_use > 0) {
-    // Take the bead numbers first: nothing is located across a release.
-    std::vector<fint> held;
+    // Each word is cleared before the bead it names is released, and every
+    // word is located anew after a release.  Nothing is taken from the heap:
+    // a failure there would forget beads whose words were already cleared.
     const fint words = std::min(2 * in_use, bead::length(table));
     for (fint w = 1; w <= words; ++w) {
-      // Each bead once, and never the slot table or the MSIDX bead itself.
       const fint b = bead::word(table, w);
-      if (is_slot_bead(b) && b != table && b != bead_number() &&
-          std::find(held.begin(), held.end(), b) == held.end())
-        held.push_back(b);
       bead::set_word(table, w, 0);
+      // Each bead once (at its last word), and never the slot table or the
+      // MSIDX bead itself.
+      bool later = false;
+      for (fint v = w + 1; v <= words && !later; ++v) later = bead::word(table, v) == b;
+      if (!later && is_slot_bead(b) && b != table && b != bead_number()) bead::release(b);
     }
-    for (fint b : held) bead::release(b);
   }
   bead::set_word(bead_number(), kInUse, 0);
 }
@@ -204,8 +205,12 @@ Registration check_subset(fint nz, const fint *list, std::vector<fint> &idx) {
 
   // The whole list is read before anything moves; an index outside the
   // components would land outside the position map, and one repeated or
-  // out of order would part the map from the streams' variables.
+  // out of order would part the map from the streams' variables.  A list
+  // ascending strictly within 1..NCOMP holds at most NCOMP entries: a longer
+  // count is refused before the list is read, as no list of that length can
+  // be valid (nor, perhaps, lie in the caller's array).
   const fint ncomp = cword(DMS_NCOMP, 1);
+  if (nz > ncomp) return r;
   try {
     idx.assign(list, list + nz);
   } catch (const std::exception &) {

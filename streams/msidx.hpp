@@ -65,7 +65,7 @@ struct Registration {
 // Registers the NZ component indices of LIST in the next free slot: makes
 // its subset list and its position map.  Fails (ierr -1, nothing taken,
 // nothing left allocated) when there is no MSIDX bead, no free slot, NZ is
-// below 1, an index lies outside 1..NCOMP, the list is not strictly
+// below 1 or above NCOMP, an index lies outside 1..NCOMP, the list is not strictly
 // ascending (an index repeated or out of order), or an allocation fails.
 // LIST is read in full before anything is allocated, so it may lie in the
 // plex.  The checks are those of check_subset.

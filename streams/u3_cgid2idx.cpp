@@ -3,10 +3,13 @@
 // The list is left in a plex scratch area for the caller.
 #include "cgroup.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3_CGID2IDX(int64_t cgid[2], int64_t *nnzc, int64_t *lidx) {
+extern "C" void U3_CGID2IDX(int64_t cgid[2], int64_t *nnzc, int64_t *lidx) try {
   const int64_t mixed[2] = {u3::pack4("MIXE"), u3::pack4("D")};
   const u3::ScratchList s = u3::group_scratch_list(cgid, mixed);
   *nnzc = s.n;
   *lidx = s.loc;
+} catch (...) {
+  u3::escaped("U3_CGID2IDX");
 }

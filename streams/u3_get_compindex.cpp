@@ -4,6 +4,7 @@
 #include "component_id.hpp"
 #include "u3util.h"
 #include "u3frame.hpp"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -30,6 +31,8 @@ fint get_compindex(std::string_view cid) {
 
 }  // namespace u3
 
-extern "C" int64_t U3_GET_COMPINDEX(const char *cid, u3_len cid_len) {
+extern "C" int64_t U3_GET_COMPINDEX(const char *cid, u3_len cid_len) try {
   return u3::get_compindex(u3::fstr(cid, cid_len));
+} catch (...) {
+  return u3::escaped("U3_GET_COMPINDEX", int64_t{-1});
 }

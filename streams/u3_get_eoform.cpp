@@ -2,6 +2,7 @@
 #include "descriptors.hpp"
 #include "stream_layout.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -13,4 +14,8 @@ fint get_eoform() {
 
 }  // namespace u3
 
-extern "C" int64_t U3_GET_EOFORM(void) { return u3::get_eoform(); }
+extern "C" int64_t U3_GET_EOFORM(void) try {
+  return u3::get_eoform();
+} catch (...) {
+  return u3::escaped("U3_GET_EOFORM", int64_t{0});
+}

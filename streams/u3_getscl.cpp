@@ -2,6 +2,7 @@
 #include "bead.hpp"
 #include "istrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -31,6 +32,8 @@ fint stream_class(fint istrm) {
 
 }  // namespace u3
 
-extern "C" void U3_GETSCL(const int64_t *istrm, int64_t *iclass) {
+extern "C" void U3_GETSCL(const int64_t *istrm, int64_t *iclass) try {
   *iclass = u3::stream_class(*istrm);
+} catch (...) {
+  u3::escaped("U3_GETSCL");
 }

@@ -4,6 +4,7 @@
 #include "equations/names.hpp"
 #include "istrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -39,6 +40,8 @@ void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
 }  // namespace u3
 
 extern "C" void U3_ISTRM_NAM(const int64_t desc[16], const int64_t blkid[2],
-                             const int64_t *nword, int64_t vnames[]) {
+                             const int64_t *nword, int64_t vnames[]) try {
   u3::istrm_nam(desc, blkid, *nword, vnames);
+} catch (...) {
+  u3::escaped("U3_ISTRM_NAM");
 }

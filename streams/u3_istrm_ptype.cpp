@@ -1,6 +1,7 @@
 // U3_ISTRM_PTYPE: the type code of an information stream's variable: 13 for heat, 19 for any other.
 #include "istrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -12,6 +13,8 @@ void istrm_ptype(const fint *desc, fint *vattr) {
 
 }  // namespace u3
 
-extern "C" void U3_ISTRM_PTYPE(const int64_t desc[16], int64_t vattr[]) {
+extern "C" void U3_ISTRM_PTYPE(const int64_t desc[16], int64_t vattr[]) try {
   u3::istrm_ptype(desc, vattr);
+} catch (...) {
+  u3::escaped("U3_ISTRM_PTYPE");
 }

@@ -6,6 +6,7 @@
 #include "istrm.hpp"
 #include "istrm_store.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -28,6 +29,8 @@ void istrm_x2plx(const fint *desc, double &value, const double *x) {
 
 }  // namespace u3
 
-extern "C" void U3_ISTRM_X2PLX(const int64_t desc[16], double *value, const double x[]) {
+extern "C" void U3_ISTRM_X2PLX(const int64_t desc[16], double *value, const double x[]) try {
   u3::istrm_x2plx(desc, *value, x);
+} catch (...) {
+  u3::escaped("U3_ISTRM_X2PLX");
 }

@@ -3,6 +3,7 @@
 #include "equations/names.hpp"
 #include "mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -23,6 +24,8 @@ fint class_ncf(fint nsubst, const fint *subtype) {
 
 }  // namespace u3
 
-extern "C" void U3_MSTRM__NCF(const int64_t *nsubst, const int64_t subtype[], int64_t *ncf) {
+extern "C" void U3_MSTRM__NCF(const int64_t *nsubst, const int64_t subtype[], int64_t *ncf) try {
   *ncf = u3::class_ncf(*nsubst, subtype);
+} catch (...) {
+  u3::escaped("U3_MSTRM__NCF");
 }

@@ -3,7 +3,10 @@
 // Its component flows and three more.
 #include "mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3_MSTRM__NY(const int64_t *nsubst, const int64_t subtype[], int64_t *ny) {
+extern "C" void U3_MSTRM__NY(const int64_t *nsubst, const int64_t subtype[], int64_t *ny) try {
   *ny = u3::class_ncf(*nsubst, subtype) + 3;
+} catch (...) {
+  u3::escaped("U3_MSTRM__NY");
 }

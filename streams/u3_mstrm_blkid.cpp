@@ -1,9 +1,12 @@
 // U3_MSTRM_BLKID: the block ID of a material stream descriptor (two zero words for none).
 #include "descriptors.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3_MSTRM_BLKID(const int64_t desc[16], int64_t blkid[2]) {
+extern "C" void U3_MSTRM_BLKID(const int64_t desc[16], int64_t blkid[2]) try {
   const auto w = u3::dpair(desc, u3::mdesc::kBLKID);
   blkid[0] = w[0];
   blkid[1] = w[1];
+} catch (...) {
+  u3::escaped("U3_MSTRM_BLKID");
 }

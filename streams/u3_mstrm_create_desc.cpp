@@ -2,6 +2,7 @@
 #include "descriptors.hpp"
 #include "msidx.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -28,6 +29,8 @@ void mstrm_create_desc(fint kf, const fint id[2], fint imsidx, fint nzc, fint de
 
 extern "C" void U3_MSTRM_CREATE_DESC(const int64_t *kf, const int64_t * /*nsubst*/,
                                      const int64_t /*subtype*/[], const int64_t id[2],
-                                     const int64_t *imsidx, int64_t desc[16]) {
+                                     const int64_t *imsidx, int64_t desc[16]) try {
   u3::mstrm_create_desc(*kf, id, *imsidx, desc);
+} catch (...) {
+  u3::escaped("U3_MSTRM_CREATE_DESC");
 }

@@ -6,6 +6,7 @@
 
 #include "mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -43,7 +44,7 @@ extern "C" void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], cons
                                    const double *fscl, const double *hscl, const double *pscl,
                                    double *flb, double *hlb, double *plb, double *fub,
                                    double *hub, double *pub, double *fsb, double *hsb,
-                                   double *psb) {
+                                   double *psb) try {
   const u3::DefaultBounds b = u3::mstrm_defbounds(*n, descs, x, *fscl, *hscl, *pscl);
   *flb = b.flb;
   *hlb = b.hlb;
@@ -54,4 +55,6 @@ extern "C" void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], cons
   *fsb = b.fsb;
   *hsb = b.hsb;
   *psb = b.psb;
+} catch (...) {
+  u3::escaped("U3_MSTRM_DEFBOUNDS");
 }

@@ -1,7 +1,10 @@
 // U3_MSTRM_H: the molar enthalpy of a material stream in x.
 #include "mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" double U3_MSTRM_H(const int64_t desc[16], const double x[]) {
+extern "C" double U3_MSTRM_H(const int64_t desc[16], const double x[]) try {
   return u3::mstrm_h(desc, x);
+} catch (...) {
+  return u3::escaped("U3_MSTRM_H", 0.0);
 }

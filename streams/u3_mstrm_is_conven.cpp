@@ -2,6 +2,7 @@
 #include "descriptors.hpp"
 #include "stream_report.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -17,6 +18,8 @@ bool mstrm_is_conven(fint nsubst, const fint *subtype) {
 }  // namespace u3
 
 extern "C" void U3_MSTRM_IS_CONVEN(const int64_t *nsubst, const int64_t subtype[],
-                                   u3_logical *lconv) {
+                                   u3_logical *lconv) try {
   *lconv = u3::to_logical(u3::mstrm_is_conven(*nsubst, subtype));
+} catch (...) {
+  u3::escaped("U3_MSTRM_IS_CONVEN");
 }

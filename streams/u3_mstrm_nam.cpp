@@ -8,6 +8,7 @@
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -91,6 +92,8 @@ void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) 
 }  // namespace u3
 
 extern "C" void U3_MSTRM_NAM(const int64_t desc[16], const int64_t blkid[2],
-                             const int64_t *nword, int64_t vnames[]) {
+                             const int64_t *nword, int64_t vnames[]) try {
   u3::mstrm_nam(desc, blkid, *nword, vnames);
+} catch (...) {
+  u3::escaped("U3_MSTRM_NAM");
 }

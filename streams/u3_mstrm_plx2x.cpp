@@ -9,6 +9,7 @@
 #include "mstrm.hpp"
 #include "stream_report.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -145,6 +146,8 @@ void OutsideWarnings::issue() const {
 }  // namespace u3
 
 extern "C" void U3_MSTRM_PLX2X(const int64_t desc[16], const double svec[], const int64_t *,
-                               const int64_t subpos[], const int64_t *, double x[]) {
+                               const int64_t subpos[], const int64_t *, double x[]) try {
   u3::mstrm_plx2x(desc, svec, subpos, x);
+} catch (...) {
+  u3::escaped("U3_MSTRM_PLX2X");
 }

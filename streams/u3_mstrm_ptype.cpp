@@ -3,6 +3,7 @@
 // The codes go in through the EO framework, which owns the word's layout.
 #include "mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -31,6 +32,8 @@ void mstrm_ptype(const fint *desc, fint *vattr) {
 
 }  // namespace u3
 
-extern "C" void U3_MSTRM_PTYPE(const int64_t desc[16], int64_t vattr[]) {
+extern "C" void U3_MSTRM_PTYPE(const int64_t desc[16], int64_t vattr[]) try {
   u3::mstrm_ptype(desc, vattr);
+} catch (...) {
+  u3::escaped("U3_MSTRM_PTYPE");
 }

@@ -12,6 +12,7 @@
 #include "mstrm.hpp"
 #include "stream_report.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -208,6 +209,8 @@ void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint 
 
 extern "C" void U3_MSTRM_X2PLX(const int64_t desc[16], double svec[], const int64_t *nsubst,
                                const int64_t subpos[], const int64_t subtype[], const double x[],
-                               const int64_t *flopt) {
+                               const int64_t *flopt) try {
   u3::mstrm_x2plx(desc, svec, nsubst, subpos, subtype, x, flopt);
+} catch (...) {
+  u3::escaped("U3_MSTRM_X2PLX");
 }

@@ -1,8 +1,11 @@
 // U3_SET_EOFORM: stores the library-wide EO stream form, unchecked.
 #include "u3frame.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
-extern "C" void U3_SET_EOFORM(const int64_t *eoform) {
+extern "C" void U3_SET_EOFORM(const int64_t *eoform) try {
   // Out-of-range values are kept as given; U3_GET_EOFORM reads them as 1.
   u3::cword(U3_U3EOOPT, 3) = *eoform;
+} catch (...) {
+  u3::escaped("U3_SET_EOFORM");
 }

@@ -3,6 +3,7 @@
 #include "equations/message.hpp"
 #include "msidx.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -57,6 +58,8 @@ void gidx_blk(fint maxn, fint &nnzc, fint *idx, fint &ierr) {
 
 }  // namespace u3
 
-extern "C" void U3GIDX_BLK(const int64_t *maxn, int64_t *nnzc, int64_t idx[], int64_t *ierr) {
+extern "C" void U3GIDX_BLK(const int64_t *maxn, int64_t *nnzc, int64_t idx[], int64_t *ierr) try {
   u3::gidx_blk(*maxn, *nnzc, idx, *ierr);
+} catch (...) {
+  u3::escaped("U3GIDX_BLK", ierr, 2);
 }

@@ -3,24 +3,28 @@
 // The characters that stay keep their order.
 #include "u3frame.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
 namespace {
 
-void squeeze_blanks(fint n, char *text) {
-  fint out = 0;
-  for (fint k = 0; k < n; ++k) {
-    if (text[k] != ' ') text[out++] = text[k];
+void squeeze_blanks(std::span<char> text) {
+  std::size_t out = 0;
+  for (char c : text) {
+    if (c != ' ') text[out++] = c;
   }
-  for (; out < n; ++out) text[out] = ' ';
+  for (; out < text.size(); ++out) text[out] = ' ';
 }
 
 }  // namespace
 
 }  // namespace u3
 
-// The hidden length is not used: the caller's N says how much is packed.
-extern "C" void U3PKCR(const int64_t *n, char *text, u3_len /*text_len*/) {
-  u3::squeeze_blanks(*n, text);
+// The hidden length is not used: the caller's N says how much is packed (a
+// missing text, none).
+extern "C" void U3PKCR(const int64_t *n, char *text, u3_len /*text_len*/) try {
+  u3::squeeze_blanks(u3::fout(text, *n));
+} catch (...) {
+  u3::escaped("U3PKCR");
 }

@@ -2,12 +2,13 @@
 #include "equations/message.hpp"
 #include "sdesc_build.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 extern "C" void U3SDESC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
                         const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[],
                         const int64_t idmin[], const int64_t idqin[], const int64_t idmout[],
                         const int64_t idqout[], int64_t descmin[], int64_t descqin[],
-                        int64_t descmout[], int64_t descqout[]) {
+                        int64_t descmout[], int64_t descqout[]) try {
   const u3::StreamSet s{*nmin, *nqin, *nmout, *nqout, idmin, idqin, idmout, idqout,
                         descmin, descqin, descmout, descqout};
   // With no flag to report it, a failed build says so on a line of its own.
@@ -21,4 +22,6 @@ extern "C" void U3SDESC(const int64_t *nmin, const int64_t *nqin, const int64_t 
   else if (built != 0)
     u3::inconsistency(
         {"!! u3sdesc: ", "the component subset was not registered; no descriptors built"});
+} catch (...) {
+  u3::escaped("U3SDESC");
 }

@@ -1,13 +1,14 @@
 // U3SDESC1: the stream descriptors of a block over a given component subset.
 #include "sdesc_build.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 extern "C" void U3SDESC1(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
                          const int64_t *nqout, const int64_t *nsubst, const int64_t subtype[],
                          const int64_t *nzsub, const int64_t izsub[], const int64_t idmin[],
                          const int64_t idqin[], const int64_t idmout[], const int64_t idqout[],
                          int64_t descmin[], int64_t descqin[], int64_t descmout[],
-                         int64_t descqout[], int64_t *ierr) {
+                         int64_t descqout[], int64_t *ierr) try {
   *ierr = 0;
   const u3::StreamSet s{*nmin, *nqin, *nmout, *nqout, idmin, idqin, idmout, idqout,
                         descmin, descqin, descmout, descqout};
@@ -18,4 +19,6 @@ extern "C" void U3SDESC1(const int64_t *nmin, const int64_t *nqin, const int64_t
   const u3::fint built =
       u3::sdesc_build(s, *nsubst, subtype, u3::Subset{false, *nzsub, izsub}, nullptr);
   if (built != 0) *ierr = -1;
+} catch (...) {
+  u3::escaped("U3SDESC1", ierr, -1);
 }

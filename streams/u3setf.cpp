@@ -2,6 +2,7 @@
 #include "count.hpp"
 #include "u3frame.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -35,9 +36,11 @@ extern "C" void U3SETF(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t *nqout, const double *fscl, const double *hscl,
                        const double * /*notused1*/, const double * /*notused2*/,
                        const int64_t *ncbal, const u3_logical *lovbal, int64_t *neq,
-                       double escl[]) {
+                       double escl[]) try {
   int64_t n = *neq;
   const int64_t nstreams[4] = {*nmin, *nqin, *nmout, *nqout};
   u3::set_scales(nstreams, *fscl, *hscl, *ncbal, u3::is_true(*lovbal), n, escl);
   *neq = n;
+} catch (...) {
+  u3::escaped("U3SETF");
 }

@@ -3,10 +3,11 @@
 #include "equations/balance.hpp"
 #include "u3frame.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 extern "C" void U3SNNZ(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
                        const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal,
-                       int64_t *nzset) {
+                       int64_t *nzset) try {
   // The mass balances' entries as a build gives every stream the form
   // U3_GET_EOFORM (two per material stream in a fraction form's component
   // rows), then the energy balance's: two per material stream (total flow
@@ -17,4 +18,6 @@ extern "C" void U3SNNZ(const int64_t *nmin, const int64_t *nqin, const int64_t *
   *nzset = u3::count_add(
       u3::mbal_nz(*nmin, *nmout, u3::mass_balances(u3::is_true(*lovbal), *ncbal, nullptr)),
       u3::ebal_nz(s));
+} catch (...) {
+  u3::escaped("U3SNNZ");
 }

@@ -6,6 +6,7 @@
 #include "istrm.hpp"
 #include "mstrm.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -90,10 +91,12 @@ extern "C" void U3SPTX(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t /*subtype*/[],
                        const int64_t *lsvec, const double *fscl, const double *hscl,
                        const double *pscl, const double *, const int64_t *nofix, double x[],
-                       double lb[], double ub[], double sbnd[], int64_t vattr[], double scl[]) {
+                       double lb[], double ub[], double sbnd[], int64_t vattr[], double scl[]) try {
   const int64_t n[4] = {*nmin, *nqin, *nmout, *nqout};
   const int64_t *const desc[4] = {descmin, descqin, descmout, descqout};
   const double *const values[4] = {svmin, qvin, svmout, qvout};
   u3::sptx(n, desc, values, subpos, *lsvec, u3::Settings{{}, *fscl, *hscl, *pscl},
            u3::Arrays{x, lb, ub, sbnd, scl, vattr}, *nofix == 0);
+} catch (...) {
+  u3::escaped("U3SPTX");
 }

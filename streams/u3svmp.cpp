@@ -2,6 +2,7 @@
 #include "equations/message.hpp"
 #include "stream_layout.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -35,7 +36,7 @@ extern "C" void U3SVMP(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t descmout[], const int64_t descqout[], const int64_t *ldf,
                        int64_t kftmin[], int64_t kfimin[], int64_t khmin[], int64_t kpmin[],
                        int64_t kfqin[], int64_t kftmout[], int64_t kfimout[], int64_t khmout[],
-                       int64_t kpmout[], int64_t kfqout[]) {
+                       int64_t kpmout[], int64_t kfqout[]) try {
   // One NZC for every material stream of the set, as a build gives them:
   // from the first inlet, or from the first outlet when there is no inlet
   // material stream.  Without any material stream no descriptor is read
@@ -55,4 +56,6 @@ extern "C" void U3SVMP(const int64_t *nmin, const int64_t *nqin, const int64_t *
   u3::map_info(*nqin, descqin, kfqin);
   u3::map_material(*nmout, descmout, nzc, *ldf, {kftmout, kfimout, khmout, kpmout});
   u3::map_info(*nqout, descqout, kfqout);
+} catch (...) {
+  u3::escaped("U3SVMP");
 }

@@ -9,6 +9,7 @@
 #include "mstrm.hpp"
 #include "plex_arg.hpp"
 #include "u3util.h"
+#include "contain.hpp"
 
 namespace u3 {
 
@@ -71,7 +72,7 @@ extern "C" void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t descmout[], const int64_t descqout[], const int64_t *nsubst,
                        const int64_t subpos[], const int64_t subtype[], const int64_t *lsvec,
                        const int64_t *flopt, const double x[], double svmin[], double qvin[],
-                       double svmout[], double qvout[]) {
+                       double svmout[], double qvout[]) try {
   using namespace u3;
   const PlexRef<double> min = vectors(*nmin, descmin, mdesc::kID, svmin, *lsvec);
   const PlexRef<double> qin = vectors(*nqin, descqin, idesc::kID, qvin, *nqin);
@@ -87,4 +88,6 @@ extern "C" void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *
   material_from_x(*nmout, descmout, mout, *lsvec, nsubst, subpos, subtype, x, flopt, flashes);
   information_from_x(*nqout, descqout, qout, x);
   for (const Pending &f : flashes) flash_now(f);
+} catch (...) {
+  u3::escaped("U3SXTP");
 }

@@ -10,11 +10,16 @@
 // have yet (fault N of the memory-safety issue); it is reported as skipped
 // until the mark is replaced by `holds`.  U3_RUN_KNOWN_FAULTS=1 in the
 // environment runs the marked rows as well, to see where each fault stands.
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unwind.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <climits>
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,6 +36,72 @@
 
 #include "numeric_fixture.hpp"
 #include "u3host_problem.hpp"
+
+// ---- an allocation from the C++ heap that throws, on demand ---------------------------
+// The test binary's operator new is the whole process's, the library's
+// included.  It hands every allocation on to the definition it replaces
+// (the standard library's, or the address sanitizer's, whose operator
+// delete then frees it), except that a row may have the K-th allocation
+// from now throw std::bad_alloc instead (throw_at_allocation(K); 0 none).
+// Only the library's own allocations count: none made while the engine
+// stand-in is on the stack, as the engine's services throw nothing.
+namespace {
+long g_allocations_to_throw = 0;
+
+// The stand-in's code, as loaded.
+struct CodeRange {
+  std::uintptr_t lo, hi;
+};
+std::array<CodeRange, 8> g_engine_code;
+std::size_t g_engine_ranges = 0;
+
+int note_engine_code(dl_phdr_info *info, std::size_t, void *) {
+  if (!info->dlpi_name || !std::strstr(info->dlpi_name, "libu3host")) return 0;
+  for (int i = 0; i < info->dlpi_phnum && g_engine_ranges < g_engine_code.size(); ++i) {
+    const auto &ph = info->dlpi_phdr[i];
+    if (ph.p_type == PT_LOAD && (ph.p_flags & PF_X))
+      g_engine_code[g_engine_ranges++] = {info->dlpi_addr + ph.p_vaddr,
+                                          info->dlpi_addr + ph.p_vaddr + ph.p_memsz};
+  }
+  return 0;
+}
+
+_Unwind_Reason_Code engine_frame(_Unwind_Context *context, void *found) {
+  const std::uintptr_t ip = _Unwind_GetIP(context);
+  for (std::size_t r = 0; r < g_engine_ranges; ++r) {
+    if (ip >= g_engine_code[r].lo && ip < g_engine_code[r].hi) {
+      *static_cast<bool *>(found) = true;
+      return _URC_END_OF_STACK;
+    }
+  }
+  return _URC_NO_REASON;
+}
+
+bool engine_on_stack() {
+  bool found = false;
+  _Unwind_Backtrace(engine_frame, &found);
+  return found;
+}
+}  // namespace
+
+void *operator new(std::size_t n) {
+  if (g_allocations_to_throw > 0 && !engine_on_stack() && --g_allocations_to_throw == 0)
+    throw std::bad_alloc();
+  static void *(*const next)(std::size_t) =
+      reinterpret_cast<void *(*)(std::size_t)>(dlsym(RTLD_NEXT, "_Znwm"));
+  return next(n);
+}
+
+namespace {
+
+void throw_at_allocation(long k) {
+  if (g_engine_ranges == 0) dl_iterate_phdr(note_engine_code, nullptr);
+  g_allocations_to_throw = k;
+}
+// Whether the allocation set to throw has been made (and thrown).
+bool allocation_thrown() { return g_allocations_to_throw == 0; }
+
+}  // namespace
 
 namespace {
 
@@ -1078,6 +1150,38 @@ const std::vector<Row> &rows() {
            p.check(d == Words(kDesc, 0), "descriptor written");
          }
        }},
+      {"SDESC1_SDESC2_SubsetLongerThanTheComponents",
+       "U3SDESC1 and U3SDESC2 with NZSUB 2^40 and with NZSUB 4 (3 components), IZSUB one word "
+       "and three words",
+       "IERR -1 before IZSUB is read past its words: no descriptor written, no slot in use, no "
+       "message and no '!! ' line", holds,
+       [](Probe &p) {
+         const Words id = id2("FEED"), blk = id2("B1");
+         for (const auto &[nz, sub] : {std::pair{std::int64_t{1} << 40, Words{1}},
+                                        std::pair{std::int64_t{4}, Words{1, 2, 3}}}) {
+           for (int entry : {1, 2}) {
+             const std::string who = std::string(kEntryName[entry]) + " NZSUB " +
+                                     std::to_string(nz);
+             const std::int64_t one = 1, zero = 0, nsubst = 1;
+             Words none(kDesc, 0), d(kDesc, 0);
+             std::int64_t ierr = -9;
+             const std::size_t mark = p.out().size();
+             if (entry == 1)
+               U3SDESC1(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
+                        id.data(), none.data(), none.data(), none.data(), d.data(), none.data(),
+                        none.data(), none.data(), &ierr);
+             else
+               U3SDESC2(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
+                        id.data(), none.data(), none.data(), none.data(), blk.data(), d.data(),
+                        none.data(), none.data(), none.data(), &ierr);
+             p.check(ierr == -1, who + ": IERR " + std::to_string(ierr));
+             p.check(d == Words(kDesc, 0), who + ": descriptor written");
+             p.check(msidx_words()[3] == 0, who + ": a slot in use");
+             p.check(!p.inconsistency_since(mark) && u3host::printed().empty(),
+                     who + ": a message or a '!! ' line");
+           }
+         }
+       }},
       {"SDESC1_NoMsidxBead",
        "U3SDESC1 without an MSIDX bead",
        "IERR -1 and no descriptor written", holds,
@@ -1778,6 +1882,212 @@ const std::vector<Row> &rows() {
          const std::int64_t kdiag = 4, code = 7, nlines = -3;
          U3ERROR_SIG_WARNING(&kdiag, "RTN", &code, &nlines, nullptr, 3, 74);
          for (const auto &m : u3host::printed()) p.check(m.size() <= 1, "text lines printed");
+       }},
+      {"Text_MissingReadsAsBlanks",
+       "a null text with a positive length given to U3_GET_COMPINDEX, U3VNAM, U3ENAM, U3S2I, "
+       "U3TRIM_LOFC, U3TRIM_ROFC, every U3ERROR_ routine (as NAME, as LINES), U3NU_CMP_PAT, "
+       "U3NU_CMP_JAC (as H1 and H2) and U3_MSTRM_HAS_ZCFLOW (as CBLKID and CSTRMID)",
+       "what each gives for a blank text of that length, and no '!! ' line", holds,
+       [](Probe &p) {
+         const std::string blank(200, ' ');
+         const char *const b = blank.data();
+         p.check(U3_GET_COMPINDEX(nullptr, 5) == -1, "U3_GET_COMPINDEX");
+         // Names, packed text and cuts: the words a blank text gives.
+         const std::int64_t four = 4;
+         using Namer = void (*)(const std::int64_t *, const char *, const std::int64_t *,
+                                std::int64_t *, u3_len);
+         for (const auto &[who, namer] : {std::pair<const char *, Namer>{"U3VNAM", U3VNAM},
+                                          std::pair<const char *, Namer>{"U3ENAM", U3ENAM}}) {
+           Guarded<std::int64_t> want(4, 7), got(4, 7);
+           namer(id2("B1").data(), b, &four, want.data(), 6);
+           namer(id2("B1").data(), nullptr, &four, got.data(), 6);
+           p.check(got.guards_intact() && got.inner() == want.inner(), who);
+         }
+         Guarded<std::int64_t> want(4, 7), got(4, 7);
+         U3S2I(b, &four, want.data(), 10);
+         U3S2I(nullptr, &four, got.data(), 10);
+         p.check(got.guards_intact() && got.inner() == want.inner(), "U3S2I");
+         const Words src = u3test::packed("AB CD EF", 4);
+         using Cut = void (*)(const char *, const std::int64_t *, const std::int64_t *,
+                              std::int64_t *, u3_len);
+         for (const auto &[who, cut] : {std::pair<const char *, Cut>{"U3TRIM_LOFC", U3TRIM_LOFC},
+                                        std::pair<const char *, Cut>{"U3TRIM_ROFC", U3TRIM_ROFC}}) {
+           Guarded<std::int64_t> w(4, 7), g(4, 7);
+           cut(b, &four, src.data(), w.data(), 1);
+           cut(nullptr, &four, src.data(), g.data(), 1);
+           p.check(g.guards_intact() && g.inner() == w.inner(), who);
+         }
+         // Messages: what is printed, and what goes to the report unit.
+         const auto said = [](const std::function<void()> &call) {
+           u3host::clear_logs();
+           const std::size_t at = u3host::unit_text(u3test::kReportUnit).size();
+           call();
+           return printed_text() + "|" + u3host::unit_text(u3test::kReportUnit).substr(at);
+         };
+         const std::int64_t kdiag = 4, code = 7, two = 2, level = 2;
+         using Signal = void (*)(const std::int64_t *, const char *, const std::int64_t *,
+                                 const std::int64_t *, const char[], u3_len, u3_len);
+         const std::pair<const char *, Signal> signals[] = {
+             {"U3ERROR_SIG_TERMINAL", U3ERROR_SIG_TERMINAL}, {"U3ERROR_SIG_SEVERE", U3ERROR_SIG_SEVERE},
+             {"U3ERROR_SIG_ERROR", U3ERROR_SIG_ERROR},       {"U3ERROR_SIG_WARNING", U3ERROR_SIG_WARNING},
+             {"U3ERROR_SIG_ZQINFO", U3ERROR_SIG_ZQINFO},     {"U3ERROR_SIG_INFO", U3ERROR_SIG_INFO}};
+         for (const auto &[who, sig] : signals) {
+           const std::string w1 = said([&, sig = sig] { sig(&kdiag, b, &code, &two, b, 6, 74); });
+           const std::string g1 =
+               said([&, sig = sig] { sig(&kdiag, nullptr, &code, &two, nullptr, 6, 74); });
+           p.check(!w1.empty() && g1 == w1, std::string(who) + ": " + g1 + " for " + w1);
+         }
+         const std::string wz = said([&] {
+           U3ERROR_ZQ_PRINT(&kdiag, &level, &code, b, &two, b, 6, 74);
+         });
+         const std::string gz = said([&] {
+           U3ERROR_ZQ_PRINT(&kdiag, &level, &code, nullptr, &two, nullptr, 6, 74);
+         });
+         p.check(!wz.empty() && gz == wz, "U3ERROR_ZQ_PRINT: " + gz + " for " + wz);
+         // Report headings.
+         const Words names = u3test::packed("X1      ", 2), irow{1}, icol{1};
+         const std::vector<double> a1{1.0}, a2{2.0};
+         const double rtol = 0.01, atol = 1e-6;
+         const std::int64_t nword = 2, nz = 1, nae = 1, unit = u3test::kReportUnit, iprint = 8;
+         std::int64_t ierr = 7;
+         const auto cmp_pat = [&](const char *h) {
+           return said([&] {
+             U3NU_CMP_PAT(&nae, &nword, names.data(), names.data(), h, &nz, irow.data(),
+                          icol.data(), h, &nz, irow.data(), icol.data(), &unit, &iprint, &ierr,
+                          20, 20);
+           });
+         };
+         const auto cmp_jac = [&](const char *h) {
+           return said([&] {
+             U3NU_CMP_JAC(&nword, names.data(), names.data(), &nz, irow.data(), icol.data(), h,
+                          a1.data(), h, a2.data(), &rtol, &atol, &unit, &iprint, &ierr, 20, 20);
+           });
+         };
+         p.check(cmp_pat(nullptr) == cmp_pat(b), "U3NU_CMP_PAT");
+         p.check(cmp_jac(nullptr) == cmp_jac(b), "U3NU_CMP_JAC");
+         const std::int64_t water = 1;
+         const double flow = 1.0;
+         const auto zc = [&](const char *t) {
+           return said([&] { U3_MSTRM_HAS_ZCFLOW(&water, &flow, t, t, &kdiag, 8, 8); });
+         };
+         p.check(zc(nullptr) == zc(b), "U3_MSTRM_HAS_ZCFLOW");
+         p.check(!p.inconsistency_since(), "a '!! ' line: " + p.out());
+       }},
+      {"Text_MissingIsNeverWritten",
+       "a null text with a positive length given for the result of U3I2S, U3_GET_COMPID, "
+       "U3CLST and U3PKCR",
+       "nothing written, and the call returns", holds,
+       [](Probe &p) {
+         const std::int64_t three = 3, one = 1, four = 4;
+         const Words packed = u3test::packed("ABCDEFGHIJKL", 3);
+         U3I2S(&three, packed.data(), nullptr, 12);
+         U3_GET_COMPID(&one, nullptr, 8);
+         U3CLST(nullptr, 8);
+         U3PKCR(&four, nullptr, 4);
+         p.check(!p.inconsistency_since(), "a '!! ' line");
+       }},
+      {"Containment_HeapAllocationThatThrows",
+       "std::bad_alloc thrown by each of the library's allocations from the C++ heap in turn, "
+       "during U3ERROR_SIG_ERROR, U3_MSTRM_PLX2X of FEED over (1, 3) (a flow outside the "
+       "subset, warned of), U3SDESC1, and U3SPTX and U3SXTP of FEED and PROD",
+       "every call returns and leaves nothing behind in the plex; a throw that the routine "
+       "does not meet itself gives one '!! ' line naming it; U3SDESC1's IERR -1 each time; at "
+       "least one throw contained", holds,
+       [](Probe &p) {
+         // Everything the calls take is made before any allocation may throw.
+         const Build b = build({1, 3}, 1, 1);
+         const Reals feed = u3host::stream_data(problem.feed);
+         Reals svin = feed, svout = u3host::stream_data(problem.prod), q(1, 0.0);
+         const std::int64_t lsvec = u3host::lsvec(), nofix = 0, flopt = 0, nvar = 10;
+         const double fscl = 1.0, hscl = 1.0e6, pscl = 1.0e5, unused = 0.0;
+         Reals xs(static_cast<std::size_t>(nvar), 0.0), lb(xs), ub(xs), sbnd(xs), scl(xs);
+         Words vattr(xs.size(), 0);
+         // The census of a failed build, which leaves the MSIDX bead reset;
+         // then the build again, which B's descriptors name.
+         Words d(kDesc, 0);
+         sdesc1(1, 0, id2("FEED").data(), id2("FEED").data(), d.data());
+         const u3host::Census reset = u3host::census();
+         p.check(sdesc1(1, 2, Words{1, 3}.data(), id2("FEED").data(), d.data()) == 0,
+                 "the build again");
+         std::int64_t ierr = 0;
+         const std::int64_t kdiag = 4, code = 7, nlines = 1, one = 1, zero = 0, nsubst = 1;
+         const std::int64_t subpos = 1, nz = 2;
+         const std::string line = u3test::pad("A LINE", 74);
+         const Words sub = {1, 3}, id = id2("FEED");
+         Words none(kDesc, 0);
+         Reals x(8, 0.0);
+         struct Call {
+           const char *name;
+           std::function<void()> run;
+           bool flagged;
+         };
+         const Call calls[] = {
+             {"U3ERROR_SIG_ERROR",
+              [&] { U3ERROR_SIG_ERROR(&kdiag, "RTN", &code, &nlines, line.data(), 3, 74); },
+              false},
+             {"U3_MSTRM_PLX2X",
+              [&] {
+                U3_MSTRM_PLX2X(b.min.data(), feed.data(), &nsubst, &subpos, kConven.data(),
+                               x.data());
+              },
+              false},
+             {"U3SDESC1",
+              [&] {
+                U3SDESC1(&one, &zero, &zero, &zero, &nsubst, kConven.data(), &nz, sub.data(),
+                         id.data(), none.data(), none.data(), none.data(), d.data(), none.data(),
+                         none.data(), none.data(), &ierr);
+              },
+              true},
+             {"U3SPTX",
+              [&] {
+                U3SPTX(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(),
+                       none.data(), feed.data(), q.data(), svout.data(), q.data(), &nsubst,
+                       &subpos, kConven.data(), &lsvec, &fscl, &hscl, &pscl, &unused, &nofix,
+                       xs.data(), lb.data(), ub.data(), sbnd.data(), vattr.data(), scl.data());
+              },
+              false},
+             {"U3SXTP",
+              [&] {
+                U3SXTP(&one, &zero, &one, &zero, b.min.data(), none.data(), b.mout.data(),
+                       none.data(), &nsubst, &subpos, kConven.data(), &lsvec, &flopt, xs.data(),
+                       svin.data(), q.data(), svout.data(), q.data());
+              },
+              false},
+         };
+         int contained = 0;
+         for (const Call &c : calls) {
+           std::string lower = c.name;
+           for (char &ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+           const std::string tag = "!! " + lower + ": the call was abandoned";
+           for (long k = 1; k <= 10000; ++k) {
+             ierr = 0;
+             u3host::clear_logs();
+             const u3host::Census census = u3host::census();
+             const std::size_t mark = p.out().size();
+             throw_at_allocation(k);
+             c.run();
+             const bool thrown = allocation_thrown();
+             throw_at_allocation(0);
+             if (!thrown) break;
+             const std::string out = p.out().substr(mark);
+             std::size_t lines = 0;
+             for (std::size_t at = 0; (at = out.find(tag, at)) != std::string::npos; ++at) ++lines;
+             const std::string who = std::string(c.name) + ", allocation " + std::to_string(k);
+             p.check(lines <= 1, who + ": more than one '!! ' line");
+             if (lines == 1) {
+               ++contained;
+               p.check(out.find("std::bad_alloc") != std::string::npos, who + ": " + out);
+             }
+             if (c.flagged) p.check(ierr == -1, who + ": IERR " + std::to_string(ierr));
+             // U3SDESC1 that fails after its reset leaves no slot in use.
+             const bool as_reset = c.flagged && u3host::census() == reset;
+             p.check(u3host::census() == census || as_reset, who + ": census " +
+                                                     u3host::to_string(census) + " before, " +
+                                                     u3host::to_string(u3host::census()) +
+                                                     " after");
+           }
+         }
+         p.check(contained > 0, "no throw reached a routine's containment");
        }},
       // ---- 9. numeric-layer bead handles ----------------------------------------------------
       {"NUBEAD_MainBeadTooShortForItsFields",

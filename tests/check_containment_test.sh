@@ -1,0 +1,186 @@
+#!/bin/bash
+# check_containment_test.sh: the containment check, fed crafted sources,
+# fails with its message on each way an export can let an exception out and
+# passes sources that are right.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+check=$here/check_containment.sh
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+
+# Sources that are right: a routine, a function, a routine with a failure
+# flag whose definition spans lines, a common block; a declaration and a
+# call of an export elsewhere; comments and strings that look like code.
+good=$tmp/good; mkdir -p "$good/src"
+printf '%s\n' U3ALPHA U3BETA U3GAMMA U3_BLOCK >"$good/all"
+cat >"$good/src/u3alpha.cpp" <<'EOF'
+// U3ALPHA: a routine; "U3ALPHA(x) {" in a comment is no definition.
+#include "contain.hpp"
+
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::alpha(*n, "a } brace in a string");
+} catch (...) {
+  u3::escaped("U3ALPHA");
+}
+EOF
+cat >"$good/src/u3beta.cpp" <<'EOF'
+#include "contain.hpp"
+
+extern "C" int64_t U3BETA(const int64_t *n) try {
+  if (*n > 0) { return u3::beta(*n); }
+  return 0;
+} catch (...) {
+  return u3::escaped("U3BETA", int64_t{-1});
+}
+EOF
+cat >"$good/src/u3gamma.cpp" <<'EOF'
+#include "contain.hpp"
+
+extern "C" void U3GAMMA(const int64_t *n,
+                        int64_t *ierr) try {
+  *ierr = 0;
+  u3::gamma(*n, '{');
+} catch (...) {
+  u3::escaped("U3GAMMA",
+              ierr, -1);
+}
+EOF
+cat >"$good/src/u3_block.cpp" <<'EOF'
+int64_t U3_BLOCK[2] = {};
+EOF
+cat >"$good/src/callers.hpp" <<'EOF'
+extern "C" void U3ALPHA(const int64_t *n);
+inline void twice(const int64_t *n) { if (n) U3ALPHA(n); }
+EOF
+
+# One fault per case: FILE of the good set replaced by the text that
+# follows "|" (or removed when it is empty); the check then fails with
+# HEADING followed by NAME, and reports nothing else.
+#   case | file | heading | name | text
+read_cases() {
+  cat <<'EOF'
+body without a handler|u3alpha.cpp|exports defined without a handler that catches everything|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) {
+  u3::alpha(*n);
+}
+@@
+noexcept instead of a handler|u3alpha.cpp|exports defined without a handler that catches everything|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) noexcept {
+  u3::alpha(*n);
+}
+@@
+inside an extern "C" block without a handler|u3alpha.cpp|exports defined without a handler that catches everything|U3ALPHA
+extern "C" {
+void U3ALPHA(const int64_t *n) { u3::alpha(*n); }
+}
+@@
+a try block inside the body|u3alpha.cpp|exports defined without a handler that catches everything|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) {
+  u3::setup();
+  try { u3::alpha(*n); } catch (...) { u3::escaped("U3ALPHA"); }
+}
+@@
+handler that swallows silently|u3alpha.cpp|exports whose handler is not the single call of u3::escaped with their name|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::alpha(*n);
+} catch (...) {
+}
+@@
+handler naming another export|u3alpha.cpp|exports whose handler is not the single call of u3::escaped with their name|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::alpha(*n);
+} catch (...) {
+  u3::escaped("U3BETA");
+}
+@@
+handler that does more|u3alpha.cpp|exports whose handler is not the single call of u3::escaped with their name|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::alpha(*n);
+} catch (...) {
+  u3::escaped("U3ALPHA");
+  u3::cleanup(*n);
+}
+@@
+handler that catches one kind only|u3alpha.cpp|exports whose handler is not the single call of u3::escaped with their name|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::alpha(*n);
+} catch (const std::exception &) {
+  u3::escaped("U3ALPHA");
+}
+@@
+a handler before the one for everything|u3alpha.cpp|exports whose handler is not the single call of u3::escaped with their name|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::alpha(*n);
+} catch (const std::bad_alloc &) {
+  u3::retry(*n);
+} catch (...) {
+  u3::escaped("U3ALPHA");
+}
+@@
+function whose handler returns nothing|u3beta.cpp|exports whose handler is not the single call of u3::escaped with their name|U3BETA
+extern "C" int64_t U3BETA(const int64_t *n) try {
+  return u3::beta(*n);
+} catch (...) {
+  u3::escaped("U3BETA");
+}
+@@
+function whose handler computes its result|u3beta.cpp|exports whose handler is not the single call of u3::escaped with their name|U3BETA
+extern "C" int64_t U3BETA(const int64_t *n) try {
+  return u3::beta(*n);
+} catch (...) {
+  return u3::escaped("U3BETA", u3::fallback(*n));
+}
+@@
+export defined twice|twice.cpp|exports defined more than once|U3GAMMA
+extern "C" void U3GAMMA(const int64_t *n, int64_t *ierr) try {
+  *ierr = *n;
+} catch (...) {
+  u3::escaped("U3GAMMA", ierr, -1);
+}
+@@
+routine defined nowhere|u3gamma.cpp|exports defined nowhere|U3GAMMA
+@@
+common block defined nowhere|u3_block.cpp|exports defined nowhere|U3_BLOCK
+@@
+EOF
+}
+
+failures=0
+fail() { echo "FAILED: $1"; echo "$2" | sed 's/^/    /'; failures=$((failures + 1)); }
+
+run() { rc=0; out=$("$check" "$@" 2>&1) || rc=$?; }
+
+run "$good/all" "$good/src"
+[ $rc -eq 0 ] || fail "good sources: should pass" "$out"
+
+case_header=""; text=""
+finish_case() {
+  IFS='|' read -r name file heading sym <<<"$case_header"
+  w=$tmp/case; rm -rf "$w"; cp -r "$good" "$w"
+  if [ -n "$text" ]; then printf '%s' "$text" >"$w/src/$file"; else rm -f "$w/src/$file"; fi
+  run "$w/all" "$w/src"
+  if [ $rc -eq 0 ]; then
+    fail "$name: should fail" "$out"
+  elif ! echo "$out" | grep -A1 -x -F "$heading:" | tail -n 1 | grep -q -x -F "$sym"; then
+    fail "$name: should report \"$heading:\" then $sym" "$out"
+  elif [ "$(echo "$out" | grep -c ':$')" -ne 1 ]; then
+    fail "$name: should report this fault only" "$out"
+  fi
+}
+while IFS= read -r line; do
+  if [ "$line" = "@@" ]; then
+    finish_case; case_header=""; text=""
+  elif [ -z "$case_header" ]; then
+    case_header=$line
+  else
+    text+="$line"$'\n'
+  fi
+done < <(read_cases)
+
+# What cannot be read is a failure, not an empty tree that passes.
+run "$good/all" "$tmp/no-such-dir"
+[ $rc -ne 0 ] || fail "a source directory that cannot be read: should fail" "$out"
+run "$tmp/no-such-list" "$good/src"
+[ $rc -ne 0 ] || fail "a list that cannot be read: should fail" "$out"
+
+[ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+echo "containment check: every case behaves"
