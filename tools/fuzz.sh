@@ -100,11 +100,11 @@ for t in $targets; do
       echo "$t: the merge failed (see $work/merge.log)"
       continue
     }
-    rm -rf "$kept/$t"
+    rm -rf "${kept:?}/$t"
     mkdir -p "$kept/$t"
     cp "$work/fresh"/* "$kept/$t/"
-    echo "$t: kept corpus of $(ls "$kept/$t" | wc -l) inputs," \
-      "$(ls "$work/seeds/$t" | wc -l) of them hand-made seeds"
+    echo "$t: kept corpus of $(find "$kept/$t" -type f | wc -l) inputs," \
+      "$(find "$work/seeds/$t" -type f | wc -l) of them hand-made seeds"
   fi
 done
 exit $failed
