@@ -19,6 +19,8 @@ using Reals = std::vector<double>;
 constexpr std::int64_t kDesc = 16;
 
 // The fuzzer's bytes, read front to back; past their end every read gives 0.
+// tests/fuzz/seeds.py writes the hand-made seeds in these reads: a target
+// that changes what it reads, or in what order, changes its seeds there too.
 class Bytes {
  public:
   Bytes(const std::uint8_t *data, std::size_t size) : p_(data), n_(size) {}
