@@ -1,24 +1,26 @@
 #!/bin/sh
 # The library on another processor: a cross build for 64-bit ARM Linux with
-# Debian's cross compilers, run under user-mode emulation.
+# Debian's cross compilers, its tests run under user-mode emulation.
 #   tools/cross-aarch64.sh [BUILD_DIR]      (default: build-aarch64)
-# Builds the library, the engine stand-in, the Fortran interface and the
-# Fortran callers of the tests (tests/fortran) for aarch64
-# (cmake/aarch64-linux-gnu.cmake), checks that each is aarch64 code, checks
-# the library's symbol table with the cross binutils as the suite does on the
-# build machine (the list of exports; no export reached through the dynamic
-# symbol table), then runs every caller under qemu-aarch64 with the target's
-# loader and libraries (-L /usr/aarch64-linux-gnu): each must exit with 0 and
-# print exactly its .expected file, else the script fails, showing the
-# difference.  The workbench, the GoogleTest suite and the benchmarks are not
-# built (U3_SUITE=OFF): their libraries (toml++, nlohmann-json, SuiteSparse,
-# GoogleTest, Google Benchmark, ColPack) are installed for the build machine
-# only.  Installs what it needs when it is missing (Debian packages, as root).
-# U3_JOBS in the environment: build jobs (default: one per processor).
+# Builds for aarch64 (cmake/aarch64-linux-gnu.cmake) the library, the engine
+# stand-in, the Fortran interface, the Fortran callers of tests/fortran and
+# the GoogleTest suite (GoogleTest itself compiled for aarch64 from the
+# sources that Debian's libgtest-dev ships), checks that they are aarch64
+# code, and runs every test under qemu-aarch64 with the target's loader and
+# libraries (-L /usr/aarch64-linux-gnu): each Fortran caller must exit with 0
+# and print exactly its .expected file, and the symbol checks read the
+# library with the binutils of its processor.  Any failure fails the script,
+# with the test's output.  Left out (U3_WORKBENCH=OFF, U3_BENCH=OFF): the
+# workbench with its tests, the installation test and the benchmarks, whose
+# libraries (toml++, nlohmann-json, SuiteSparse, Google Benchmark, ColPack)
+# are installed for the build machine only.  Installs what it needs when it
+# is missing (Debian packages, as root).
+# U3_JOBS in the environment: build and test jobs (default: one per processor).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build-aarch64}
 triplet=aarch64-linux-gnu
+toolchain=$top/cmake/$triplet.cmake
 jobs=${U3_JOBS:-$(nproc 2>/dev/null || echo 2)}
 start=$(date +%s)
 
@@ -26,7 +28,8 @@ installed() {
   [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
 }
 need=""
-for pkg in cmake make python3 g++-$triplet gfortran-$triplet binutils-$triplet qemu-user; do
+for pkg in cmake make python3 libgtest-dev g++-$triplet gfortran-$triplet binutils-$triplet \
+    qemu-user; do
   installed "$pkg" || need="$need $pkg"
 done
 if [ -n "$need" ]; then
@@ -42,41 +45,30 @@ if [ -n "$need" ]; then
   fi
 fi
 
+# quiet LOG COMMAND...: runs the command with its output in LOG, shown when it fails.
 mkdir -p "$build"
-cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/$triplet.cmake" -DU3_SUITE=OFF \
-  >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
+quiet() {
+  log=$build/$1; shift
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; echo "FAILED: $* (log: $log)" >&2; exit 1; }
+}
+
+gtest=$build/googletest-install
+quiet googletest.log cmake -S /usr/src/googletest -B "$build/googletest" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+  -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_INSTALL_PREFIX="$gtest"
+quiet googletest.log cmake --build "$build/googletest" -j "$jobs" --target install
+
+quiet configure.log cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DU3_WORKBENCH=OFF -DU3_BENCH=OFF -DGTest_DIR="$gtest/lib/cmake/GTest"
+quiet build.log cmake --build "$build" -j "$jobs"
 
 callers=$(cd "$top/tests/fortran" && ls *.f90 | sed 's/\.f90$//')
-for f in libu3util.so libu3host.so libu3util_fortran.a $callers; do
+for f in libu3util.so libu3host.so libu3util_fortran.a tests/u3tests $(printf 'tests/%s ' $callers); do
   machines=$($triplet-readelf -h "$build/$f" | sed -n 's/^ *Machine: *//p' | sort -u)
-  [ "$machines" = AArch64 ] || { echo "$f is not aarch64 code: $machines" >&2; exit 1; }
+  [ "$machines" = AArch64 ] || { echo "FAILED: $f is not aarch64 code: $machines" >&2; exit 1; }
 done
 
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
-lib=$build/libu3util.so
-$triplet-nm -D --defined-only "$lib" >"$tmp/dynsym"
-$triplet-nm --defined-only "$lib" >"$tmp/symtab"
-$triplet-objdump -R "$lib" >"$tmp/relocs"
-"$top/tests/check_exports.sh" --lists "$tmp/dynsym" "$tmp/symtab" "$top/symbols/u3util.symbols" \
-  "$top/include/u3util.h" "$build/fortran/u3util.f90"
-"$top/tests/check_self_calls.sh" --lists "$tmp/relocs" "$tmp/dynsym" "$top/symbols/u3util.symbols"
-
-status=0
-for name in $callers; do
-  rc=0
-  qemu-aarch64 -L /usr/$triplet "$build/$name" >"$tmp/$name.out" 2>"$tmp/$name.err" || rc=$?
-  if [ $rc -ne 0 ]; then
-    echo "FAILED: $name on aarch64 exited with $rc" >&2
-    cat "$tmp/$name.out" "$tmp/$name.err" >&2
-    status=1
-  elif ! diff -u "$top/tests/fortran/$name.expected" "$tmp/$name.out" >"$tmp/$name.diff"; then
-    echo "FAILED: $name on aarch64 printed other than tests/fortran/$name.expected:" >&2
-    cat "$tmp/$name.diff" >&2
-    status=1
-  else
-    echo "$name on aarch64: as expected"
-  fi
-done
-[ $status -eq 0 ] || exit 1
-echo "aarch64 cross build: $(echo $callers | wc -w) Fortran callers right under qemu-aarch64 ($(($(date +%s) - start)) s)"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 \
+  >"$build/ctest.log" 2>&1 || { cat "$build/ctest.log" >&2; echo "FAILED: tests on aarch64" >&2; exit 1; }
+tail -n 3 "$build/ctest.log" | grep -v '^$'
+echo "aarch64 cross build and its tests under qemu-aarch64: $(($(date +%s) - start)) s"
