@@ -1,7 +1,8 @@
 # Cross build for 64-bit ARM Linux with Debian's cross compilers
 # (g++-aarch64-linux-gnu, gfortran-aarch64-linux-gnu), its programs run by
-# qemu-user.  Used by tools/cross-aarch64.sh:
-#   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DU3_SUITE=OFF
+# qemu-user.  Used by tools/cross-aarch64.sh, which also builds GoogleTest for it:
+#   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+#     -DU3_WORKBENCH=OFF -DU3_BENCH=OFF -DGTest_DIR=...
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(U3_TRIPLET aarch64-linux-gnu)
