@@ -11,6 +11,7 @@
 #   check_exports.sh --lists --defines-none SYMTAB ALL
 #       a program that loads the library (the test binary) defines none of
 #       its exports: such a definition would interpose on the shipped one.
+# NM in the environment: the nm to use (default nm).
 #
 # Fails, saying why, on an export outside the list, on a listed name that is
 # missing, on any engine service that the library defines itself, on a name
@@ -29,7 +30,7 @@ if [ "${1:-}" = --lists ]; then lists=1; shift; fi
 # cannot read fails the check.
 symbols() {
   src=$1; dest=$2; shift 2
-  if [ $lists -eq 1 ]; then cat "$src" >"$dest"; else nm "$@" --defined-only "$src" >"$dest"; fi
+  if [ $lists -eq 1 ]; then cat "$src" >"$dest"; else ${NM:-nm} "$@" --defined-only "$src" >"$dest"; fi
 }
 
 # The names of nm text, without the version that may follow "@".

@@ -7,6 +7,8 @@
 #   check_self_calls.sh --lists RELOCS DYNSYM ALL
 #       the same from text: RELOCS as `objdump -R LIB` prints it, DYNSYM as
 #       `nm -D --defined-only LIB` prints it.
+# NM and OBJDUMP in the environment: the binutils to use (default nm and
+# objdump; a cross build's library needs those of its processor).
 #
 # A call of an export from inside the library goes through the PLT, and its
 # address taken goes through the GOT: either needs a dynamic relocation
@@ -24,8 +26,8 @@ if [ "${1:-}" = --lists ]; then
   cat "$3" >"$tmp/dynsym"
   all=$4
 else
-  objdump -R "$1" >"$tmp/relocs"
-  nm -D --defined-only "$1" >"$tmp/dynsym"
+  ${OBJDUMP:-objdump} -R "$1" >"$tmp/relocs"
+  ${NM:-nm} -D --defined-only "$1" >"$tmp/dynsym"
   all=$2
 fi
 
@@ -35,6 +37,13 @@ sort -u "$all" >"$tmp/all"
 comm -12 "$tmp/code" "$tmp/all" >"$tmp/routines"
 if [ ! -s "$tmp/routines" ]; then
   echo "no exported routine found: nothing to check against"
+  exit 1
+fi
+
+# An objdump for another processor prints the type of each relocation as
+# UNKNOWN, which would let every one of them through.
+if awk 'NF >= 3 && $2 == "UNKNOWN" {found = 1} END {exit !found}' "$tmp/relocs"; then
+  echo "relocations of a type objdump cannot name: use the objdump of the library's processor (OBJDUMP)"
   exit 1
 fi
 

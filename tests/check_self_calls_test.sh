@@ -61,6 +61,12 @@ rc=0; out=$("$check" --lists "$tmp/no-such-list" "$tmp/dynsym" "$tmp/all" 2>&1) 
 [ $rc -ne 0 ] || fail "relocations that cannot be read: should fail" "$out"
 rc=0; out=$("$check" "$tmp/no-such-library" "$tmp/all" 2>&1) || rc=$?
 [ $rc -ne 0 ] || fail "a library that cannot be read: should fail" "$out"
+# An objdump for another processor names no relocation type: the call of an
+# export through the PLT would pass unseen.
+{ cat "$tmp/relocs"; echo "0000000000013010 R_X86_64_JUMP_SLOT  U3ALPHA@@Base"; } |
+  sed 's/R_X86_64_[A-Z0-9_]*/UNKNOWN/' >"$tmp/unknown"
+rc=0; out=$("$check" --lists "$tmp/unknown" "$tmp/dynsym" "$tmp/all" 2>&1) || rc=$?
+[ $rc -ne 0 ] || fail "relocations whose types objdump cannot name: should fail" "$out"
 grep -v ' T ' "$tmp/dynsym" >"$tmp/dataonly"
 rc=0; out=$("$check" --lists "$tmp/relocs" "$tmp/dataonly" "$tmp/all" 2>&1) || rc=$?
 [ $rc -ne 0 ] || fail "no exported routine in the symbol table: should fail" "$out"

@@ -1,6 +1,6 @@
-# Runs PROG (with the arguments ARGS, when given) and compares its standard
-# output with the file EXPECTED.
-execute_process(COMMAND ${PROG} ${ARGS} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+# Runs PROG (with the arguments ARGS, when given; under the command EMULATOR,
+# when given) and compares its standard output with the file EXPECTED.
+execute_process(COMMAND ${EMULATOR} ${PROG} ${ARGS} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${PROG} exited with ${rc}\n${out}")
 endif()

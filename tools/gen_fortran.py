@@ -6,10 +6,17 @@
 
 writes OUTDIR/u3util.f90, a module `u3util` with an explicit interface for
 every exported routine and the exported common blocks, and
-OUTDIR/u3util_fentries.S, the plain-name entries (u3sdesc_ -> U3SDESC) that
+OUTDIR/u3util_fentries.c, the plain-name entries (u3sdesc_ -> U3SDESC) that
 let a gfortran caller use the plain names, passing CHARACTER arguments with
 its own hidden lengths: the library's frame is gfortran's with 8-byte
-INTEGER, REAL and LOGICAL, so each entry is a bare jump.
+INTEGER, REAL and LOGICAL, so each entry is a C function of the export's own
+signature, copied from the header, that calls the export with its arguments
+unchanged and returns its result.  The compiler checks each call against the
+header's declaration, and makes it a tail call (a bare jump) when it
+optimises.  The entries go into the archive that the caller links
+(libu3util_fortran.a), not into the library: they reach the export by its
+name, as the caller itself would, so that the library exports no other name
+and the entry runs exactly what the export runs.
 
 LOGICAL arguments that the library only reads are declared logical(8):
 gfortran passes 1 or 0 and the library tests bit 0.  LOGICALs that the
@@ -164,17 +171,28 @@ def module(routines, data, header):
     return '\n'.join(out)
 
 
+def c_param(p):
+    """A parameter as the header writes it."""
+    const = 'const ' if p['const'] else ''
+    ptr = '*' if p['ptr'] else ''
+    return f"{const}{p['type']} {ptr}{p['name']}{p['dim'] or ''}"
+
+
 def entries(routines, header):
     out = ['/* Generated from ' + os.path.basename(header) + ' by gen_fortran.py: do not edit.',
-           ' * Plain-name entries for gfortran callers: each jumps to the export. */',
-           '        .text']
-    for name, _, params in routines:
+           ' * Plain-name entries for gfortran callers: each calls the export of its',
+           ' * name in upper case, with the same arguments, and returns its result. */',
+           '#include "u3util.h"',
+           '']
+    for name, ret, params in routines:
         if by_value(name, params):
             continue
         f = name.lower() + '_'
-        out += [f'        .globl {f}', f'        .type {f}, @function', f'{f}:',
-                f'        jmp {name}@PLT', f'        .size {f}, .-{f}']
-    out += ['        .section .note.GNU-stack,"",@progbits', '']
+        proto = ', '.join(c_param(p) for p in params) or 'void'
+        call = ', '.join(p['name'] for p in params)
+        body = f'{name}({call});' if ret == 'void' else f'return {name}({call});'
+        out += [f'{ret} {f}({proto})', f'{{ {body} }}']
+    out.append('')
     return '\n'.join(out)
 
 
@@ -188,7 +206,7 @@ def main():
     os.makedirs(outdir, exist_ok=True)
     with open(os.path.join(outdir, 'u3util.f90'), 'w') as f:
         f.write(module(routines, data, header))
-    with open(os.path.join(outdir, 'u3util_fentries.S'), 'w') as f:
+    with open(os.path.join(outdir, 'u3util_fentries.c'), 'w') as f:
         f.write(entries(routines, header))
 
 

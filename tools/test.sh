@@ -4,9 +4,10 @@
 # UndefinedBehaviorSanitizer build, plain and with relocation stress (there
 # every old store is freed at once, so a kept address is caught on its first
 # use); then a clang++ build, so that both compilers see the code with
-# warnings as errors; last the libFuzzer targets, a minute each (tools/fuzz.sh
-# runs them longer).  U3_JOBS in the environment: build and test jobs
-# (default: one per processor).
+# warnings as errors; then the library and its Fortran callers built for
+# aarch64 and run under qemu (tools/cross-aarch64.sh); last the libFuzzer
+# targets, a minute each (tools/fuzz.sh runs them longer).  U3_JOBS in the
+# environment: build and test jobs (default: one per processor).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${U3_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -29,6 +30,9 @@ U3HOST_STRESS=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print
 echo "== clang++"
 CC=clang CXX=clang++ "$top/tools/setup.sh" "$top/build-clang" -DU3_BENCH=OFF
 run "$top/build-clang"
+
+echo "== aarch64 cross build"
+"$top/tools/cross-aarch64.sh" "$top/build-aarch64"
 
 echo "== libFuzzer targets"
 "$top/tools/fuzz.sh" 60
