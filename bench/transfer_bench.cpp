@@ -386,35 +386,50 @@ void runs_plx2x_one(const std::int64_t *desc, const std::int64_t *list, const do
   }
 }
 
-// The flows written, component by component between the runs (0 outside
-// the subset), then summed in the order of the component list: the sums'
-// rounding is the library's.
+// The flows written run by run, 0 between the runs, and summed as they are
+// written, in the order of the component list: the sums' rounding is the
+// library's.
 void runs_x2plx_one(const std::int64_t *desc, const std::int64_t *list, const double *mwc,
                     double *sv, const double *x) {
   const std::int64_t kf = desc[0], form = desc[10], nz = list[-1];
   const bool frac = form >= 1 && form <= 3;
   const double *xs = x + kf - 1;
+  double fsum = 0.0, msum = 0.0;
   std::int64_t next = 0;  // the first component not yet written
+  auto zeros = [&](std::int64_t end) {
+    for (; next < end; ++next) {
+      sv[next] = 0.0;
+      fsum += 0.0;
+      msum += 0.0 * mwc[next];
+    }
+  };
+  auto put = [&](const double *from, double ft, std::int64_t c, std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double f = ft * from[i];
+      sv[c + i] = f;
+      fsum += f;
+      msum += f * mwc[c + i];
+    }
+  };
   if (frac) {
-    const double ft = xs[0];
     each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
-      std::fill(sv + next, sv + c, 0.0);
-      for (std::int64_t i = 0; i < n; ++i) sv[c + i] = ft * xs[5 + j + i];
+      zeros(c);
+      put(xs + 5 + j, xs[0], c, n);
       next = c + n;
     });
   } else {
     each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
-      std::fill(sv + next, sv + c, 0.0);
-      std::copy(xs + j, xs + j + n, sv + c);
+      zeros(c);
+      for (std::int64_t i = 0; i < n; ++i) {
+        const double f = xs[j + i];
+        sv[c + i] = f;
+        fsum += f;
+        msum += f * mwc[c + i];
+      }
       next = c + n;
     });
   }
-  std::fill(sv + next, sv + kNcomp, 0.0);
-  double fsum = 0.0, msum = 0.0;
-  for (std::int64_t c = 0; c < kNcomp; ++c) {
-    fsum += sv[c];
-    msum += sv[c] * mwc[c];
-  }
+  zeros(kNcomp);
   double *s = sv + kNcomp;
   s[DMS_SV_FT] = fsum;
   s[DMS_SV_P] = frac ? xs[2] : xs[nz + 2];

@@ -11,6 +11,7 @@
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "stream_report.hpp"
+#include "subset_maps.hpp"
 #include "u3util.h"
 
 namespace u3 {
@@ -131,21 +132,51 @@ Sums put_flows(double *flows, const msidx::SubsetMap &map, Flow flow) {
   return sum;
 }
 
+// The whole component list in order: component c's flow is FLOW(c), the
+// variable at c's own position.  The same words, sums and order of terms as
+// put_flows with such a map.
+template <class Flow>
+Sums put_all(double *flows, fint ncomp, Flow flow) {
+  const fint kmw = cword(DMS_IPOFF1, 306);
+  const PlexView plex;
+  Sums sum;
+  for (fint c = 1; c <= ncomp; ++c) {
+    const double f = flow(c);
+    flows[c - 1] = f;
+    sum.flow += f;
+    sum.mass += f * plex.B(kmw + c);
+  }
+  return sum;
+}
+
+// The flows of every component into FLOWS, as FLOW makes them of a
+// component's position in the subset: in one run when the map is the whole
+// component list in order, else component by component.
+template <class Flow>
+Sums put(const SubsetMaps::Found &found, double *flows, fint ncomp, Flow flow) {
+  return found.whole ? put_all(flows, ncomp, flow) : put_flows(flows, found.map, flow);
+}
+
 }  // namespace
 
 StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec_, const fint *nsubst,
                                  const fint *subpos, const fint *subtype, const double *x_,
-                                 const fint *flopt) {
+                                 const fint *flopt, SubsetMaps &maps) {
   if (dword(desc, mdesc::kBLKID) != 0 || dword(desc, mdesc::kBLKID + 1) != 0) {
     hand_over(desc, svec_, nsubst, subpos, subtype, x_, flopt);
+    maps.forget();
     return {};
   }
-  if (!mstrm_is_conven(*nsubst, subtype)) return {};
+  if (!mstrm_is_conven(*nsubst, subtype)) {
+    maps.forget();  // its message
+    return {};
+  }
 
   // The position map, read in place in its bead before the flash's work
   // areas are taken.
   const fint ncomp = cword(DMS_NCOMP, 1);
-  const msidx::SubsetMap map = msidx::descriptor_map(desc);
+  const SubsetMaps::Found &found = maps.of(desc, ncomp);
+  const msidx::SubsetMap &map = found.map;
   if (!map.resolves()) {
     inconsistency({"!! u3_mstrm_x2plx: ", "invalid component subset"});
     return {};
@@ -169,11 +200,11 @@ StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec_, const fint *ns
 
   // No engine call from here to the flash.
   const double *const first = &x(l.comp(1));
-  const Sums sum = l.fraction
-                       ? put_flows(svec_ + n - 1, map, [first, ft = x(l.ft())](fint j) {
-                           return ft * first[j - 1];
-                         })
-                       : put_flows(svec_ + n - 1, map, [first](fint j) { return first[j - 1]; });
+  const Sums sum =
+      l.fraction
+          ? put(found, svec_ + n - 1, ncomp,
+                [first, ft = x(l.ft())](fint j) { return ft * first[j - 1]; })
+          : put(found, svec_ + n - 1, ncomp, [first](fint j) { return first[j - 1]; });
   const double fsum = sum.flow, msum = sum.mass;
   // The total flow is the sum of the flows written, not x's total flow.
   svec(s + DMS_SV_FT) = fsum;
@@ -186,6 +217,7 @@ StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec_, const fint *ns
   // one-substream arguments may lie in the plex, which the flash's work
   // areas may move.
   const fint sid[2] = {dword(desc, mdesc::kID), dword(desc, mdesc::kID + 1)};
+  maps.forget();  // the lookup of the stream
   return {dword(desc, mdesc::kKODE), dword(desc, mdesc::kKPH), DMS_FISTRM(sid), s + DMS_SV_LEN - 1,
           *nsubst, n, subtype[0], *flopt, t, p};
 }
@@ -198,7 +230,8 @@ void mstrm_flash(const StreamFlash &f, const PlexRef<double> &svec) {
 
 void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
                  const fint *subtype, const double *x, const fint *flopt) {
-  const StreamFlash f = mstrm_x2plx_transfer(desc, svec, nsubst, subpos, subtype, x, flopt);
+  SubsetMaps maps;
+  const StreamFlash f = mstrm_x2plx_transfer(desc, svec, nsubst, subpos, subtype, x, flopt, maps);
   // The vector may be the stream's own data in the engine's storage, which
   // the flash's work areas may move.
   if (f.kode > 0) mstrm_flash(f, PlexRef<double>::in_stream(svec, f.istrm, f.nwords));

@@ -48,9 +48,9 @@ void information_settings(fint n, const fint *descs, const Settings &s, const Ar
 }
 
 void material_into_x(fint n, const fint *descs, const double *sv, fint lsvec, const fint *subpos,
-                     double *x, OutsideWarnings &warnings) {
+                     double *x, OutsideWarnings &warnings, SubsetMaps &maps) {
   for (fint k = 0; k < n; ++k)
-    mstrm_plx2x(descs + k * kDescWords, sv + k * lsvec, subpos, x, warnings);
+    mstrm_plx2x(descs + k * kDescWords, sv + k * lsvec, subpos, x, warnings, maps);
 }
 
 void information_into_x(fint n, const fint *descs, const double *qv, double *x) {
@@ -59,13 +59,17 @@ void information_into_x(fint n, const fint *descs, const double *qv, double *x) 
 
 // The block's streams into x, then the settings of every stream variable,
 // then the warnings of the transfers: a message may move the plex, in which
-// any of the arrays may lie.
+// any of the arrays may lie.  No engine service is called while the
+// streams go into x but the lookups of their subsets' maps: a subset that
+// the streams share is looked up, and tested for the whole component list,
+// once.
 void sptx(const fint n[4], const fint *const desc[4], const double *const values[4],
           const fint *subpos, fint lsvec, const Settings &scales, const Arrays &a, bool fix_inlets) {
   OutsideWarnings warnings;
-  material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x, warnings);
+  SubsetMaps maps;
+  material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x, warnings, maps);
   information_into_x(n[1], desc[1], values[1], a.x);
-  material_into_x(n[2], desc[2], values[2], lsvec, subpos, a.x, warnings);
+  material_into_x(n[2], desc[2], values[2], lsvec, subpos, a.x, warnings, maps);
   information_into_x(n[3], desc[3], values[3], a.x);
 
   // The defaults follow the inlet streams just put into x.
