@@ -85,7 +85,8 @@ Taken take_all(const double *svec, fint n, fint ncomp, double *to, Value value) 
 // variables do not overlap, else word by word in the component loop's order.
 Taken take_all(const double *svec, fint n, fint ncomp, double *to, Unchanged) {
   const double *flow = svec + n - 1;
-  const auto from = reinterpret_cast<std::uintptr_t>(flow), at = reinterpret_cast<std::uintptr_t>(to);
+  const auto from = reinterpret_cast<std::uintptr_t>(flow);
+  const auto at = reinterpret_cast<std::uintptr_t>(to);
   const auto bytes = static_cast<std::uintptr_t>(ncomp) * sizeof(double);
   if (at + bytes <= from || from + bytes <= at) {
     std::memcpy(to, flow, bytes);

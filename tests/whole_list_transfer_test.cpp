@@ -76,7 +76,8 @@ class WholeList : public u3test::EngineTest {
              {"FEED3", {0.3, 0.3, 0.3, 0.0, 0.3, 0.3}, 310.0, 1.7e5},
              {"PROD1", {1.1, 0.0, 3.3, 0.0, 0.01, 0.6}, 350.0, 1.0e5},
              {"PROD2", {0.01, 0.02, 0.03, 0.0, 0.04, 0.05}, 340.0, 1.2e5}};
-    for (const auto &m : s) streams.push_back(u3host::add_material_stream(m.id, {m.flows, m.t, m.p}));
+    for (const auto &m : s)
+      streams.push_back(u3host::add_material_stream(m.id, {m.flows, m.t, m.p}));
     u3host::add_info_stream("Q1", u3host::StreamClass::heat, 2.0e6);
     U3_MSIDX_MB_CREATE(id2("MISSING").data());
   }
@@ -135,7 +136,8 @@ class WholeList : public u3test::EngineTest {
     auto material = [&] {
       const std::int64_t comp1 = k + (whole.fraction() ? 5 : 0);  // component 1's variable
       Reals s(a.begin() + (k - 1), a.begin() + (k - 1) + whole.stream_ny());
-      if (road == Road::swapped && back) std::swap(s[at(comp1 - k + kSwapA)], s[at(comp1 - k + kSwapB)]);
+      if (road == Road::swapped && back)
+        std::swap(s[at(comp1 - k + kSwapA)], s[at(comp1 - k + kSwapB)]);
       if (road == Road::gap) s.erase(s.begin() + (comp1 - k + kGap - 1));
       out.insert(out.end(), s.begin(), s.end());
       k += whole.stream_ny();
@@ -198,11 +200,9 @@ class WholeList : public u3test::EngineTest {
 
   // U3SXTP of the block from X, with x in a bead of the plex when X_IN_PLEX.
   Back sxtp(const Block &b, const Reals &x, bool x_in_plex) {
-    Back o{Reals(kNmin * u3host::lsvec(), kUntouched), Reals(kNmout * u3host::lsvec(), kUntouched),
-           Reals(kNqin, kUntouched)};
-    // The words the flash reads but the transfer does not write.
-    o.svmin = vectors(0, kNmin);
-    o.svmout = vectors(2, kNmout);
+    // The engine's vectors: the words the flash reads but the transfer does
+    // not write.
+    Back o{vectors(0, kNmin), vectors(kNmin, kNmout), Reals(kNqin, kUntouched)};
     const std::int64_t nmin = kNmin, nqin = kNqin, nmout = kNmout, nqout = kNqout, nsubst = 1,
                        subpos = 1, flopt = 0, lsvec = u3host::lsvec();
     std::int64_t xbead = 0, loc = 0;
@@ -298,7 +298,8 @@ TEST_F(WholeList, OneStreamAsThePerComponentLoops) {
           Reals x(b.ny, kUntouched);
           std::int64_t lid = 0, ldat = 0;
           SHS_LOCATS(&feed2, &lid, &ldat);
-          const double *sv = r.stress ? reinterpret_cast<const double *>(ib0() + ldat) : stored.data();
+          const double *sv =
+              r.stress ? reinterpret_cast<const double *>(ib0() + ldat) : stored.data();
           U3_MSTRM_PLX2X(b.din(2), sv, &nsubst, &subpos, kConven.data(), x.data());
           return x;
         };
