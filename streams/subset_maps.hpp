@@ -29,6 +29,11 @@ bool is_whole_list(const msidx::SubsetMap &map, fint nzc, fint ncomp);
 
 class SubsetMaps {
  public:
+  // TEST_WHOLE false: every map counts as not the whole list, and none is
+  // compared with it (for a call of one stream whose per-component loop
+  // costs no more than the comparison).
+  explicit SubsetMaps(bool test_whole = true) : test_whole_(test_whole) {}
+
   struct Found {
     msidx::SubsetMap map;  // does not resolve when the descriptor's slot does not
     bool whole = false;    // the whole component list in order
@@ -41,7 +46,7 @@ class SubsetMaps {
     const fint slot = dword(desc, mdesc::kIMSIDX), nzc = dword(desc, mdesc::kNZC);
     if (!held_ || slot != slot_ || nzc != nzc_ || ncomp != ncomp_) {
       found_.map = msidx::descriptor_map(desc);
-      found_.whole = is_whole_list(found_.map, nzc, ncomp);
+      found_.whole = test_whole_ && is_whole_list(found_.map, nzc, ncomp);
       slot_ = slot;
       nzc_ = nzc;
       ncomp_ = ncomp;
@@ -54,6 +59,7 @@ class SubsetMaps {
   void forget() { held_ = false; }
 
  private:
+  bool test_whole_;
   bool held_ = false;
   fint slot_ = 0, nzc_ = 0, ncomp_ = 0;
   Found found_;

@@ -115,20 +115,41 @@ struct Sums {
 // The map and the molecular weights are read through one view: nothing
 // here calls the engine.  A template on FLOW, so that the loop of each
 // form has no test of the form in it.
+//
+// A block of components at their own positions (entries c .. c + 7 for
+// components c .. c + 7) takes the flows without a test per component, in
+// the same order: the sums' rounding is the same either way.
 template <class Flow>
 Sums put_flows(double *flows, const msidx::SubsetMap &map, Flow flow) {
+  constexpr fint kBlock = 8;
   const fint ncomp = cword(DMS_NCOMP, 1);
   const fint kmw = cword(DMS_IPOFF1, 306);
   const fint mapped = std::min(ncomp, map.mapped);
   const PlexView plex;
   Sums sum;
-  for (fint c = 1; c <= ncomp; ++c) {
-    const fint j = c <= mapped ? plex.IB(map.entry1 + c - 1) : -1;
+  auto put = [&](fint c, fint j) {
     const double f = j > 0 ? flow(j) : 0.0;
     flows[c - 1] = f;
     sum.flow += f;
     sum.mass += f * plex.B(kmw + c);
+  };
+  fint c = 1;
+  for (; c + kBlock - 1 <= mapped; c += kBlock) {
+    const fint *pos = &plex.IB(map.entry1 + c - 1);
+    fint off = 0;
+    for (fint k = 0; k < kBlock; ++k) off |= pos[k] ^ (c + k);
+    if (off == 0) {
+      for (fint k = 0; k < kBlock; ++k) {
+        const double f = flow(c + k);
+        flows[c + k - 1] = f;
+        sum.flow += f;
+        sum.mass += f * plex.B(kmw + c + k);
+      }
+    } else {
+      for (fint k = 0; k < kBlock; ++k) put(c + k, pos[k]);
+    }
   }
+  for (; c <= ncomp; ++c) put(c, c <= mapped ? plex.IB(map.entry1 + c - 1) : -1);
   return sum;
 }
 
@@ -230,7 +251,10 @@ void mstrm_flash(const StreamFlash &f, const PlexRef<double> &svec) {
 
 void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
                  const fint *subtype, const double *x, const fint *flopt) {
-  SubsetMaps maps;
+  // One stream: its map is read by the per-component loop, which moves
+  // blocks of components at their own positions as fast as one run, rather
+  // than compared with the whole list first.
+  SubsetMaps maps(false);
   const StreamFlash f = mstrm_x2plx_transfer(desc, svec, nsubst, subpos, subtype, x, flopt, maps);
   // The vector may be the stream's own data in the engine's storage, which
   // the flash's work areas may move.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,12 @@ using Words = std::vector<std::int64_t>;
 using Reals = std::vector<double>;
 
 constexpr std::int64_t kDesc = 16;
-constexpr std::int64_t kNcomp = 6;
-constexpr std::int64_t kGap = 4;                   // flows in no stream
-constexpr std::int64_t kSwapA = 2, kSwapB = 5;     // the entries swapped in the map
+// Twenty components: the per-component loops move blocks of eight
+// components at their own positions at once, so a gap or a swap falls in
+// one block and leaves others whole, and four are left over.
+constexpr std::int64_t kNcomp = 20;
+constexpr std::int64_t kGap = 12;               // flows in no stream
+constexpr std::int64_t kSwapA = 2, kSwapB = 5;  // the entries swapped in the map
 constexpr std::int64_t kNmin = 3, kNqin = 1, kNmout = 2, kNqout = 0;
 const Words kConven = {1};
 constexpr double kUntouched = -777.0;
@@ -59,25 +63,31 @@ class WholeList : public u3test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     streams.clear();
-    u3host::set_problem_components({{"WATER", "water"},
-                                    {"MEOH", "methanol"},
-                                    {"ETOH", "ethanol"},
-                                    {"BENZENE", "benzene"},
-                                    {"TOLUENE", "toluene"},
-                                    {"N2", "nitrogen"}});
-    // Flows whose sums round differently in another order; BENZENE (4)
-    // flows nowhere, a component of the subset has none in PROD1.
+    static const char *const kData[] = {"water", "methanol", "ethanol", "benzene", "toluene",
+                                        "nitrogen"};
+    std::vector<u3host::ComponentSpec> comps;
+    for (std::int64_t c = 1; c <= kNcomp; ++c)
+      comps.push_back({"C" + std::to_string(c), kData[(c - 1) % 6]});
+    u3host::set_problem_components(comps);
+    // Flows whose sums round differently in another order (tenths, thirds,
+    // 1e-17 beside 1); component kGap flows nowhere, and one component of
+    // the subset has none in PROD1.
     const struct {
       const char *id;
-      Reals flows;
-      double t, p;
-    } s[] = {{"FEED1", {0.1, 0.2, 0.3, 0.0, 1.0e-17, 1.0 / 3.0}, 300.0, 2.0e5},
-             {"FEED2", {2.5, 1.0e-3, 0.7, 0.0, 0.05, 1.0e-9}, 320.0, 1.5e5},
-             {"FEED3", {0.3, 0.3, 0.3, 0.0, 0.3, 0.3}, 310.0, 1.7e5},
-             {"PROD1", {1.1, 0.0, 3.3, 0.0, 0.01, 0.6}, 350.0, 1.0e5},
-             {"PROD2", {0.01, 0.02, 0.03, 0.0, 0.04, 0.05}, 340.0, 1.2e5}};
-    for (const auto &m : s)
-      streams.push_back(u3host::add_material_stream(m.id, {m.flows, m.t, m.p}));
+      double scale, t, p;
+    } s[] = {{"FEED1", 1.0, 300.0, 2.0e5},
+             {"FEED2", 2.5, 320.0, 1.5e5},
+             {"FEED3", 0.3, 310.0, 1.7e5},
+             {"PROD1", 1.1, 350.0, 1.0e5},
+             {"PROD2", 0.01, 340.0, 1.2e5}};
+    for (const auto &m : s) {
+      Reals flows(kNcomp);
+      for (std::int64_t c = 1; c <= kNcomp; ++c)
+        flows[at(c)] = c % 5 == 0 ? 1.0e-17 : m.scale * (0.1 * static_cast<double>(c) + 1.0 / 3.0);
+      flows[at(kGap)] = 0.0;
+      if (std::string_view(m.id) == "PROD1") flows[at(7)] = 0.0;
+      streams.push_back(u3host::add_material_stream(m.id, {flows, m.t, m.p}));
+    }
     u3host::add_info_stream("Q1", u3host::StreamClass::heat, 2.0e6);
     U3_MSIDX_MB_CREATE(id2("MISSING").data());
   }
