@@ -10,27 +10,6 @@
 
 namespace u3run {
 
-std::vector<std::int64_t> packed(const std::string &text, std::size_t nword) {
-  std::vector<std::int64_t> w(nword);
-  for (std::size_t i = 0; i < nword; ++i) {
-    char b[8];
-    std::memset(b, ' ', 8);
-    for (std::size_t k = 0; k < 4 && 4 * i + k < text.size(); ++k) b[k] = text[4 * i + k];
-    std::memcpy(&w[i], b, 8);
-  }
-  return w;
-}
-
-std::string unpacked(const std::int64_t *w, std::int64_t nword) {
-  std::string s;
-  for (std::int64_t i = 0; i < nword; ++i) {
-    char b[8];
-    std::memcpy(b, &w[i], 8);
-    s.append(b, 4);
-  }
-  return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
 namespace {
 
 // The engine takes the stream from x as the library would without the block:
@@ -45,12 +24,8 @@ void x2plx_of_block(const std::int64_t desc[16], double svec[], const std::int64
 }
 
 std::vector<std::int64_t> id_words(const std::vector<std::string> &ids) {
-  std::vector<std::int64_t> w(2 * (ids.empty() ? 1 : ids.size()), 0x2020202020202020LL);
-  for (std::size_t k = 0; k < ids.size(); ++k) {
-    const auto p = packed(ids[k], 2);
-    w[2 * k] = p[0];
-    w[2 * k + 1] = p[1];
-  }
+  std::vector<std::int64_t> w(2 * (ids.empty() ? 1 : ids.size()), u3host::kBlankWord);
+  for (std::size_t k = 0; k < ids.size(); ++k) u3host::pack_text(ids[k], &w[2 * k], 2);
   return w;
 }
 
@@ -61,7 +36,7 @@ std::int64_t index_of(const Case &c, const std::string &id) {
 }
 
 std::int64_t stream_number(const std::string &id) {
-  const auto w = packed(id, 2);
+  const auto w = u3host::packed_text(id, 2);
   return DMS_FISTRM(w.data());
 }
 
@@ -105,12 +80,12 @@ Plant state_case(const Case &c) {
   u3host::add_block(c.block_id, ins, outs, c.options.kdiag);
   u3host::set_diag(c.options.kdiag, c.options.kdiag);
   if (c.block_components.empty()) {
-    p.cgid = packed("MISSING", 2);
+    p.cgid = u3host::packed_text("MISSING", 2);
   } else {
     std::vector<std::int64_t> entries;
     for (const auto &id : c.block_components) entries.push_back(index_of(c, id));
     u3host::add_group("U3RUNGRP", entries);
-    p.cgid = packed("U3RUNGRP", 2);
+    p.cgid = u3host::packed_text("U3RUNGRP", 2);
   }
   p.ids_min = id_words(p.min);
   p.ids_qin = id_words(p.qin);

@@ -13,10 +13,6 @@
 
 namespace u3run {
 
-// Two packed words per ID, NWORD for a name.
-std::vector<std::int64_t> packed(const std::string &text, std::size_t nword);
-std::string unpacked(const std::int64_t *w, std::int64_t nword);
-
 struct Plant {
   // The case's streams, by group, in the order of the descriptors.
   std::vector<std::string> min, qin, mout, qout;

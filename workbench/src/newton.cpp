@@ -16,57 +16,50 @@
 #include <numeric>
 #include <stdexcept>
 
-#include <klu.h>
+#include <suitesparse/klu.h>
 
+#include "internal.hpp"
 #include "profile.hpp"
 #include "u3util.h"
 
 namespace u3run {
 namespace {
 
-// A KLU factorisation and its symbolic analysis, released on every path.
+// A KLU factorisation (its 64-bit routines) and its symbolic analysis, released on every path.
 struct Klu {
-  klu_common common;
-  klu_symbolic *symbolic = nullptr;
-  klu_numeric *numeric = nullptr;
-  Klu() { klu_defaults(&common); }
+  klu_l_common common;
+  klu_l_symbolic *symbolic = nullptr;
+  klu_l_numeric *numeric = nullptr;
+  Klu() { klu_l_defaults(&common); }
   ~Klu() {
-    if (numeric) klu_free_numeric(&numeric, &common);
-    if (symbolic) klu_free_symbolic(&symbolic, &common);
+    if (numeric) klu_l_free_numeric(&numeric, &common);
+    if (symbolic) klu_l_free_symbolic(&symbolic, &common);
   }
   Klu(const Klu &) = delete;
   Klu &operator=(const Klu &) = delete;
 };
 
-// Compressed columns of the kept entries: AP, AI, and for each kept entry
-// its place in AX.
+// The kept entries in compressed columns (the analysis module's compression: rows ascending
+// within a column), and for each kept entry its place in them.
 struct Csc {
-  std::vector<int> ap, ai;
+  detail::Compressed m;
   std::vector<std::size_t> place;
+  std::int64_t *ap() { return m.ptr.data(); }
+  std::int64_t *ai() { return m.idx.data(); }
 };
 
 Csc columns(const Compression &c, std::int64_t n) {
   Csc m;
+  m.m = detail::compress(Entries{n, n, c.row, c.col, {}}, false, "the Jacobian's pattern");
   const std::size_t nz = c.entry.size();
-  m.ap.assign(static_cast<std::size_t>(n + 1), 0);
-  for (std::size_t k = 0; k < nz; ++k) ++m.ap[static_cast<std::size_t>(c.col[k])];
-  std::partial_sum(m.ap.begin(), m.ap.end(), m.ap.begin());
-  // Within a column, rows ascending (entries ordered by row first).
-  std::vector<std::size_t> order(nz);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return c.row[a] < c.row[b]; });
-  std::vector<int> next(m.ap.begin(), m.ap.end() - 1);
-  m.ai.assign(nz, 0);
+  if (m.m.idx.size() != nz) throw std::runtime_error("the Jacobian's pattern has an entry twice");
   m.place.assign(nz, 0);
-  for (std::size_t k : order) {
-    const int p = next[static_cast<std::size_t>(c.col[k] - 1)]++;
-    m.ai[static_cast<std::size_t>(p)] = static_cast<int>(c.row[k] - 1);
-    m.place[k] = static_cast<std::size_t>(p);
+  for (std::size_t k = 0; k < nz; ++k) {
+    const auto j = static_cast<std::size_t>(c.col[k] - 1);
+    const auto first = m.m.idx.begin() + m.m.ptr[j], last = m.m.idx.begin() + m.m.ptr[j + 1];
+    m.place[k] = static_cast<std::size_t>(std::lower_bound(first, last, c.row[k] - 1) -
+                                          m.m.idx.begin());
   }
-  for (std::int64_t j = 0; j < n; ++j)
-    for (int p = m.ap[static_cast<std::size_t>(j)] + 1; p < m.ap[static_cast<std::size_t>(j + 1)]; ++p)
-      if (m.ai[static_cast<std::size_t>(p)] == m.ai[static_cast<std::size_t>(p - 1)])
-        throw std::runtime_error("the Jacobian's pattern has an entry twice");
   return m;
 }
 
@@ -145,11 +138,10 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     if (!res.converged) res.failure = "nothing is free, and the residuals are not zero";
     return res;
   }
-  const Csc m = columns(c, n);
+  Csc m = columns(c, n);
   Klu klu;
   std::vector<double> ax(c.entry.size()), dx(static_cast<std::size_t>(n));
-  klu.symbolic = klu_analyze(static_cast<int>(n), const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()),
-                             &klu.common);
+  klu.symbolic = klu_l_analyze(n, m.ap(), m.ai(), &klu.common);
   if (!klu.symbolic) {
     res.failure = "KLU could not analyse the Jacobian's pattern";
     return res;
@@ -189,12 +181,11 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
         }
       }
       bool ok = false;
-      if (klu.numeric) ok = klu_refactor(const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()), ax.data(),
-                                         klu.symbolic, klu.numeric, &klu.common) == 1;
+      if (klu.numeric)
+        ok = klu_l_refactor(m.ap(), m.ai(), ax.data(), klu.symbolic, klu.numeric, &klu.common) == 1;
       if (!ok) {
-        if (klu.numeric) klu_free_numeric(&klu.numeric, &klu.common);
-        klu.numeric = klu_factor(const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()), ax.data(),
-                                 klu.symbolic, &klu.common);
+        if (klu.numeric) klu_l_free_numeric(&klu.numeric, &klu.common);
+        klu.numeric = klu_l_factor(m.ap(), m.ai(), ax.data(), klu.symbolic, &klu.common);
         ok = klu.numeric != nullptr && klu.common.status == KLU_OK;
       }
       if (!ok) {
@@ -202,7 +193,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
         return res;
       }
       for (std::int64_t k = 0; k < n; ++k) dx[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(k)] - 1)];
-      klu_solve(klu.symbolic, klu.numeric, static_cast<int>(n), 1, dx.data(), &klu.common);
+      klu_l_solve(klu.symbolic, klu.numeric, n, 1, dx.data(), &klu.common);
     }
     // The step as a whole within the region (the step bounds times the
     // radius), then each variable within its bounds.  The variable named is
@@ -246,8 +237,8 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     // of the retained equations.
     fl = f;
     for (std::int64_t k = 0; k < n; ++k)
-      for (int q = m.ap[static_cast<std::size_t>(k)]; q < m.ap[static_cast<std::size_t>(k + 1)]; ++q)
-        fl[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(m.ai[static_cast<std::size_t>(q)])] - 1)] +=
+      for (std::int64_t q = m.m.ptr[static_cast<std::size_t>(k)]; q < m.m.ptr[static_cast<std::size_t>(k + 1)]; ++q)
+        fl[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(m.m.idx[static_cast<std::size_t>(q)])] - 1)] +=
             ax[static_cast<std::size_t>(q)] * p[static_cast<std::size_t>(k)];
     const double predicted = res.norm - residual_norm(c, fl, w), actual = res.norm - trial;
     const double ratio = predicted > 0 ? actual / predicted : (actual > 0 ? 1.0 : -1.0);
