@@ -41,7 +41,9 @@ void Run::set_up() {
   block_.izsub.assign(static_cast<std::size_t>(plant_.ncomp), 0);
   std::int64_t nz = 0;
   U3GIDX_BLK(&plant_.ncomp, &nz, block_.izsub.data(), &ierr);
-  if (ierr != 0 || nz < 1) throw Fault("the block's component list could not be had (U3GIDX_BLK IERR " + std::to_string(ierr) + ")");
+  if (ierr != 0 || nz < 1)
+    throw Fault("the block's component list could not be had (U3GIDX_BLK IERR " +
+                std::to_string(ierr) + ")");
   block_.izsub.resize(static_cast<std::size_t>(nz));
   set_service_components(block_.izsub);
   blk.nmin = static_cast<std::int64_t>(plant_.min.size());
@@ -57,28 +59,38 @@ void Run::set_up() {
   blk.blkid[1] = bid[1];
   blk.kdiag = o.kdiag;
   blk.lovbal = o.overall_balance ? -1 : 0;
-  auto room = [](std::int64_t n) { return std::vector<std::int64_t>(static_cast<std::size_t>(16 * std::max<std::int64_t>(n, 1)), 0); };
+  auto room = [](std::int64_t n) {
+    return std::vector<std::int64_t>(static_cast<std::size_t>(16 * std::max<std::int64_t>(n, 1)),
+                                     0);
+  };
   block_.dmin = room(blk.nmin);
   block_.dqin = room(blk.nqin);
   block_.dmout = room(blk.nmout);
   block_.dqout = room(blk.nqout);
-  U3SDESC2(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, &blk.nsubst, &blk.subtype, &blk.nzsub, block_.izsub.data(),
-           plant_.ids_min.data(), plant_.ids_qin.data(), plant_.ids_mout.data(), plant_.ids_qout.data(), blk.blkid,
-           block_.dmin.data(), block_.dqin.data(), block_.dmout.data(), block_.dqout.data(), &ierr);
-  if (ierr != 0) throw Fault("the stream descriptors could not be built (U3SDESC2 IERR " + std::to_string(ierr) + ")");
-  U3SNY(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, block_.dmin.data(), block_.dqin.data(), block_.dmout.data(), block_.dqout.data(), &blk.nys);
+  U3SDESC2(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, &blk.nsubst, &blk.subtype, &blk.nzsub,
+           block_.izsub.data(), plant_.ids_min.data(), plant_.ids_qin.data(),
+           plant_.ids_mout.data(), plant_.ids_qout.data(), blk.blkid, block_.dmin.data(),
+           block_.dqin.data(), block_.dmout.data(), block_.dqout.data(), &ierr);
+  if (ierr != 0)
+    throw Fault("the stream descriptors could not be built (U3SDESC2 IERR " + std::to_string(ierr) +
+                ")");
+  U3SNY(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, block_.dmin.data(), block_.dqin.data(),
+        block_.dmout.data(), block_.dqout.data(), &blk.nys);
   blk.eoform = U3_GET_EOFORM();
   model_set_up_ = true;
   guarded("u3run_model_setup", [&] {
-    model_.setup(&blk, block_.izsub.data(), block_.dmin.data(), block_.dqin.data(), block_.dmout.data(), block_.dqout.data(), &block_.nyown, &block_.neq,
+    model_.setup(&blk, block_.izsub.data(), block_.dmin.data(), block_.dqin.data(),
+                 block_.dmout.data(), block_.dqout.data(), &block_.nyown, &block_.neq,
                  &block_.nzmax, &ierr);
   });
   if (ierr == U3RUN_CASE_REFUSED && model_.explains()) {
     const std::string why = because(model_);
-    throw CaseError(case_.path + ": the case does not fit the model " + case_.model + (why.empty() ? " (it gives no reason)" : why));
+    throw CaseError(case_.path + ": the case does not fit the model " + case_.model +
+                    (why.empty() ? " (it gives no reason)" : why));
   }
   model_call(model_, "set-up", ierr);
-  if (block_.nyown < 0 || block_.neq < 0 || block_.nzmax < 0) throw Fault("the model's set-up gave a negative size");
+  if (block_.nyown < 0 || block_.neq < 0 || block_.nzmax < 0)
+    throw Fault("the model's set-up gave a negative size");
   refuse_unallocatable({{"NYOWN", block_.nyown, kWordsPerVariable, static_cast<double>(blk.nys)},
                         {"NEQ", block_.neq, kWordsPerEquation},
                         {"NZMAX", block_.nzmax, kWordsPerEntry}});
@@ -97,10 +109,11 @@ void Run::streams_into_x() {
   vars_.vattr.assign(n, 0);
   const double fscl = 1.0, hscl = 1.0e7, pscl = 1.0e5, unused = 0.0;
   const std::int64_t nofix = 0, subpos = 1;
-  U3SPTX(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, block_.dmin.data(), block_.dqin.data(), block_.dmout.data(), block_.dqout.data(),
-         plant_.svmin.data(), plant_.qvin.data(), plant_.svmout.data(), plant_.qvout.data(), &blk.nsubst, &subpos,
-         &blk.subtype, &plant_.lsvec, &fscl, &hscl, &pscl, &unused, &nofix, vars_.x.data(), vars_.lb.data(), vars_.ub.data(),
-         vars_.sbnd.data(), vars_.vattr.data(), vars_.scl.data());
+  U3SPTX(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, block_.dmin.data(), block_.dqin.data(),
+         block_.dmout.data(), block_.dqout.data(), plant_.svmin.data(), plant_.qvin.data(),
+         plant_.svmout.data(), plant_.qvout.data(), &blk.nsubst, &subpos, &blk.subtype,
+         &plant_.lsvec, &fscl, &hscl, &pscl, &unused, &nofix, vars_.x.data(), vars_.lb.data(),
+         vars_.ub.data(), vars_.sbnd.data(), vars_.vattr.data(), vars_.scl.data());
   std::vector<std::int64_t> fixed(n, 0);
   for (std::size_t j = 0; j < n; ++j) fixed[j] = (U3VFXD(&vars_.vattr[j]) & 1) ? -1 : 0;
   std::int64_t ierr = 0;
@@ -109,15 +122,17 @@ void Run::streams_into_x() {
     std::vector<double> &v;
     GuardedArray<double> a{};
   };
-  Values values[] = {{"X", vars_.x}, {"LB", vars_.lb}, {"UB", vars_.ub}, {"SBND", vars_.sbnd}, {"SCL", vars_.scl}};
+  Values values[] = {
+      {"X", vars_.x}, {"LB", vars_.lb}, {"UB", vars_.ub}, {"SBND", vars_.sbnd}, {"SCL", vars_.scl}};
   for (Values &v : values) v.a.hold(v.v.data(), n);
   GuardedArray<std::int64_t> gfixed;
   gfixed.hold(fixed.data(), n);
   guarded("u3run_model_init", [&] {
-    model_.init(values[0].a.data(), values[1].a.data(), values[2].a.data(), values[3].a.data(), values[4].a.data(),
-                gfixed.data(), &ierr);
+    model_.init(values[0].a.data(), values[1].a.data(), values[2].a.data(), values[3].a.data(),
+                values[4].a.data(), gfixed.data(), &ierr);
   });
-  const std::string from = "(NYS " + std::to_string(blk.nys) + " + NYOWN " + std::to_string(block_.nyown) + " at set-up)";
+  const std::string from = "(NYS " + std::to_string(blk.nys) + " + NYOWN " +
+                           std::to_string(block_.nyown) + " at set-up)";
   for (Values &v : values) {
     check_guards("u3run_model_init", v.a, {v.name, "NY", block_.ny, from, "is NYOWN too small?"});
     std::copy(v.a.begin(), v.a.end(), v.v.begin());
@@ -127,19 +142,25 @@ void Run::streams_into_x() {
   model_call(model_, "initial values", ierr);
   for (std::size_t j = 0; j < n; ++j) {
     if (!(vars_.scl[j] > 0) || !(vars_.sbnd[j] > 0) || !(vars_.lb[j] <= vars_.ub[j]))
-      throw Fault("the model gave variable " + std::to_string(j + 1) + " a scale, step bound or bounds that do not fit");
-    if (fixed[j] & 1) U3FXV(&vars_.vattr[j]);
-    else vars_.vattr[j] &= ~u3host::kAttrFixed;
+      throw Fault("the model gave variable " + std::to_string(j + 1) +
+                  " a scale, step bound or bounds that do not fit");
+    if (fixed[j] & 1)
+      U3FXV(&vars_.vattr[j]);
+    else
+      vars_.vattr[j] &= ~u3host::kAttrFixed;
   }
 }
 
 void Run::name() {
   u3run_block &blk = block_.blk;
-  // Step 4: names of the stream variables, the model's variables and equations; the balances' scales.
-  vars_.vnames.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(block_.ny, 1)), u3host::kBlankWord);
-  vars_.enames.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(block_.neq, 1)), u3host::kBlankWord);
-  U3SVL(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, block_.dmin.data(), block_.dqin.data(), block_.dmout.data(), block_.dqout.data(),
-        blk.blkid, &kNword, vars_.vnames.data());
+  // Step 4: names of the stream variables, the model's variables and equations; the balances'
+  // scales.
+  vars_.vnames.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(block_.ny, 1)),
+                      u3host::kBlankWord);
+  vars_.enames.assign(static_cast<std::size_t>(kNword * std::max<std::int64_t>(block_.neq, 1)),
+                      u3host::kBlankWord);
+  U3SVL(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, block_.dmin.data(), block_.dqin.data(),
+        block_.dmout.data(), block_.dqout.data(), blk.blkid, &kNword, vars_.vnames.data());
   std::int64_t ierr = 0;
   GuardedArray<std::int64_t> own, equations;
   own.fill(static_cast<std::size_t>(kNword * block_.nyown), u3host::kBlankWord);
@@ -159,26 +180,31 @@ void Run::name() {
     if (at != names.end()) return static_cast<std::size_t>(at - names.begin());
     std::string hint = suggestion(name, names, "the block's variables");
     if (hint.empty())
-      hint = " (a stream's variables are named BLOCK.STREAM.STR.FLOW, BLOCK.STREAM.STR.COMPONENT.FLOW, "
-             "BLOCK.STREAM.STR.ENTH and BLOCK.STREAM.STR.PRES; a heat or work stream's BLOCK.STREAM.STR.HEAT or "
-             "BLOCK.STREAM.STR.WORK)";
-    throw CaseError(case_.path + ": options." + list + ": no variable is named '" + name + "'" + hint);
+      hint =
+          " (a stream's variables are named BLOCK.STREAM.STR.FLOW, "
+          "BLOCK.STREAM.STR.COMPONENT.FLOW, "
+          "BLOCK.STREAM.STR.ENTH and BLOCK.STREAM.STR.PRES; a heat or work stream's "
+          "BLOCK.STREAM.STR.HEAT or "
+          "BLOCK.STREAM.STR.WORK)";
+    throw CaseError(case_.path + ": options." + list + ": no variable is named '" + name + "'" +
+                    hint);
   };
   for (const auto &v : case_.options.fixed) U3FXV(&vars_.vattr[find(v, "fixed")]);
   for (const auto &v : case_.options.free) vars_.vattr[find(v, "free")] &= ~u3host::kAttrFixed;
   std::int64_t neq = 0;
   std::vector<double> escl(static_cast<std::size_t>(blk.nzsub + 2));
   const double fscl = 1.0, hscl = 1.0e7, unused = 0.0;
-  U3SETF(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, &fscl, &hscl, &unused, &unused, &blk.nzsub, &blk.lovbal,
-         &neq, escl.data());
+  U3SETF(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, &fscl, &hscl, &unused, &unused, &blk.nzsub,
+         &blk.lovbal, &neq, escl.data());
 }
 
 void Run::streams_back() {
   u3run_block &blk = block_.blk;
   // Step 8: x back into the streams, each material stream flashed.
   const std::int64_t subpos = 1, flopt = 0;
-  U3SXTP(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, block_.dmin.data(), block_.dqin.data(), block_.dmout.data(), block_.dqout.data(),
-         &blk.nsubst, &subpos, &blk.subtype, &plant_.lsvec, &flopt, vars_.x.data(), plant_.svmin.data(), plant_.qvin.data(),
+  U3SXTP(&blk.nmin, &blk.nqin, &blk.nmout, &blk.nqout, block_.dmin.data(), block_.dqin.data(),
+         block_.dmout.data(), block_.dqout.data(), &blk.nsubst, &subpos, &blk.subtype,
+         &plant_.lsvec, &flopt, vars_.x.data(), plant_.svmin.data(), plant_.qvin.data(),
          plant_.svmout.data(), plant_.qvout.data());
   write_streams(plant_);
 }

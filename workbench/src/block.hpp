@@ -21,7 +21,7 @@ std::string name_at(const std::vector<std::int64_t> &names, std::int64_t k);
 // The block as the library and the model see it.
 struct Block {
   u3run_block blk{};
-  std::vector<std::int64_t> izsub;                   // the block's components
+  std::vector<std::int64_t> izsub;                     // the block's components
   std::vector<std::int64_t> dmin, dqin, dmout, dqout;  // the stream descriptors
   // The model's sizes from set-up; NY is NYS + NYOWN.
   std::int64_t nyown = 0, neq = 0, nzmax = 0, ny = 0;

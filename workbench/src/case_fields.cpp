@@ -22,16 +22,21 @@ constexpr Field kFields[] = {
     {"components[].data.tb", Kind::number, false, "normal boiling point, K (default 0: none)"},
     {"components[].data.dhvap", Kind::number, false,
      "heat of vaporisation at tb, kJ/mol (default 0: from the highest Antoine set)"},
-    {"components[].data.rho_liq", Kind::number, false, "liquid density, kg/m3 (default 0: the flash takes 1000)"},
+    {"components[].data.rho_liq", Kind::number, false,
+     "liquid density, kg/m3 (default 0: the flash takes 1000)"},
     {"components[].data.antoine", Kind::tables, true,
      "Antoine sets: log10(P/bar) = a - b/(T/K + c) from tmin to tmax"},
     {"components[].data.antoine[].a", Kind::number, true, "Antoine a"},
     {"components[].data.antoine[].b", Kind::number, true, "Antoine b, K (> 0)"},
     {"components[].data.antoine[].c", Kind::number, true, "Antoine c, K (tmin + c > 0)"},
-    {"components[].data.antoine[].tmin", Kind::number, true, "lower end of the set's range, K (> 0)"},
-    {"components[].data.antoine[].tmax", Kind::number, true, "upper end of the set's range, K (> tmin)"},
-    {"components[].data.cp", Kind::table, true, "ideal-gas heat capacity: constant, or shomate with tmin and tmax"},
-    {"components[].data.cp.constant", Kind::number, false, "constant heat capacity, J/(mol K), > 0"},
+    {"components[].data.antoine[].tmin", Kind::number, true,
+     "lower end of the set's range, K (> 0)"},
+    {"components[].data.antoine[].tmax", Kind::number, true,
+     "upper end of the set's range, K (> tmin)"},
+    {"components[].data.cp", Kind::table, true,
+     "ideal-gas heat capacity: constant, or shomate with tmin and tmax"},
+    {"components[].data.cp.constant", Kind::number, false,
+     "constant heat capacity, J/(mol K), > 0"},
     {"components[].data.cp.shomate", Kind::numbers, false,
      "Shomate A, B, C, D, E: Cp/(J/(mol K)) = A + B u + C u^2 + D u^3 + E/u^2, u = T/(1000 K)"},
     {"components[].data.cp.tmin", Kind::number, false, "lower end of the Shomate fit's range, K"},
@@ -60,24 +65,35 @@ constexpr Field kFields[] = {
     {"block.params", Kind::table, false, "the model's parameters, by the model's names"},
     {"block.params.*", Kind::param, false, "a number, a text, or a list of either"},
     {"options", Kind::table, false, "options of the run"},
-    {"options.form", Kind::integer, false, "EO stream form: 0 component flows (default), 1 to 3 fractions"},
-    {"options.overall_balance", Kind::boolean, false, "the overall mass balance with the component ones (default true)"},
-    {"options.numflg", Kind::text, false, "numerical derivatives: \"NO\" (default), \"PARTIAL\", \"FULL\""},
-    {"options.cmpflg", Kind::text, false, "comparison with numerical ones: \"NO\" (default), \"SPAT\", \"DERIV\", \"ALL\""},
+    {"options.form", Kind::integer, false,
+     "EO stream form: 0 component flows (default), 1 to 3 fractions"},
+    {"options.overall_balance", Kind::boolean, false,
+     "the overall mass balance with the component ones (default true)"},
+    {"options.numflg", Kind::text, false,
+     "numerical derivatives: \"NO\" (default), \"PARTIAL\", \"FULL\""},
+    {"options.cmpflg", Kind::text, false,
+     "comparison with numerical ones: \"NO\" (default), \"SPAT\", \"DERIV\", \"ALL\""},
     {"options.persiz", Kind::number, false, "perturbation multiplier (default 1e-6)"},
-    {"options.zertol", Kind::number, false, "zero tolerance of the numerical pattern (default 1e-8)"},
-    {"options.imovez", Kind::text, false, "move zero values before perturbing: \"YES\" (default) or \"NO\""},
+    {"options.zertol", Kind::number, false,
+     "zero tolerance of the numerical pattern (default 1e-8)"},
+    {"options.imovez", Kind::text, false,
+     "move zero values before perturbing: \"YES\" (default) or \"NO\""},
     {"options.zmvtol", Kind::number, false, "amount a zero value is moved by (default 0.01)"},
-    {"options.cjrtol", Kind::number, false, "relative threshold of the Jacobian comparison (default 0.01)"},
-    {"options.cjztol", Kind::number, false, "absolute-relative switch of the Jacobian comparison (default 1e-6)"},
+    {"options.cjrtol", Kind::number, false,
+     "relative threshold of the Jacobian comparison (default 0.01)"},
+    {"options.cjztol", Kind::number, false,
+     "absolute-relative switch of the Jacobian comparison (default 1e-6)"},
     {"options.diagnostics", Kind::integer, false, "diagnostic level, 0 to 9 (default 4)"},
-    {"options.print", Kind::integer, false, "print level of the comparison reports, 0 to 9 (default 5)"},
+    {"options.print", Kind::integer, false,
+     "print level of the comparison reports, 0 to 9 (default 5)"},
     {"options.fixed", Kind::texts, false, "variables to fix, by name"},
     {"options.free", Kind::texts, false, "variables to free, by name"},
     {"options.max_iterations", Kind::integer, false, "Newton iterations at most (default 50)"},
-    {"options.tolerance", Kind::number, false, "convergence tolerance of the weighted residual norm (default 1e-10)"},
+    {"options.tolerance", Kind::number, false,
+     "convergence tolerance of the weighted residual norm (default 1e-10)"},
     {"options.step_bounds", Kind::text, false,
-     "\"region\" (default): a trust region that starts at the step bounds and widens or shrinks; \"strict\": "
+     "\"region\" (default): a trust region that starts at the step bounds and widens or shrinks; "
+     "\"strict\": "
      "every step within them"},
     {"output", Kind::table, false, "where the results go"},
     {"output.report", Kind::text, false, "report file (default: none)"},
@@ -146,14 +162,16 @@ bool Checker::fits(const toml::node &n, Kind k) const {
     case Kind::text_or_table: return n.is_string() || n.is_table();
     case Kind::param:
       return n.is_number() || n.is_string() ||
-             (n.is_array() && (n.as_array()->empty() || n.as_array()->is_homogeneous(toml::node_type::string) ||
-                               std::all_of(n.as_array()->begin(), n.as_array()->end(),
-                                           [](const toml::node &e) { return e.is_number(); })));
+             (n.is_array() &&
+              (n.as_array()->empty() || n.as_array()->is_homogeneous(toml::node_type::string) ||
+               std::all_of(n.as_array()->begin(), n.as_array()->end(),
+                           [](const toml::node &e) { return e.is_number(); })));
   }
   return false;
 }
 
-void Checker::table(const toml::table &t, const std::string &pattern, const std::string &where) const {
+void Checker::table(const toml::table &t, const std::string &pattern,
+                    const std::string &where) const {
   const std::string prefix = pattern.empty() ? "" : pattern + ".";
   const std::string shown = where.empty() ? "" : where + ".";
   for (const auto &[key, node] : t) {

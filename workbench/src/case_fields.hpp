@@ -4,16 +4,27 @@
 #ifndef U3RUN_CASE_FIELDS_HPP
 #define U3RUN_CASE_FIELDS_HPP
 
+#include <toml++/toml.h>
+
 #include <string>
 #include <utility>
-
-#include <toml++/toml.h>
 
 #include "case_file.hpp"
 
 namespace u3run {
 
-enum class Kind { text, number, integer, boolean, table, tables, texts, numbers, text_or_table, param };
+enum class Kind {
+  text,
+  number,
+  integer,
+  boolean,
+  table,
+  tables,
+  texts,
+  numbers,
+  text_or_table,
+  param
+};
 
 // A field of the format: its path ("[]" an element of an array of tables, "*" any key), its
 // kind, whether it is required, and its line of --help.

@@ -3,6 +3,8 @@
 // components, sound streams, the components' data: component_data.cpp) before anything runs.
 #include "case_file.hpp"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <set>
 #include <sstream>
 #include <string_view>
-
-#include <toml++/toml.h>
 
 #include "case_fields.hpp"
 #include "component_data.hpp"
@@ -28,7 +28,8 @@ std::string unknown_component(const std::string &id, const std::vector<std::stri
   return "unknown component '" + id + "'" + suggestion(id, ids, "the case's components");
 }
 
-void check_flows(const Checker &c, const toml::table &s, const std::string &where, const std::vector<std::string> &ids,
+void check_flows(const Checker &c, const toml::table &s, const std::string &where,
+                 const std::vector<std::string> &ids,
                  std::vector<std::pair<std::string, double>> &flows) {
   const toml::node *fl = s.get("flows");
   if (!fl) return;
@@ -37,12 +38,14 @@ void check_flows(const Checker &c, const toml::table &s, const std::string &wher
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
       c.fail(&node, where + ".flows." + id, unknown_component(id, ids));
     const double v = node.value_or(0.0);
-    if (!std::isfinite(v) || v < 0) c.fail(&node, where + ".flows." + id, "a flow must be a number >= 0");
+    if (!std::isfinite(v) || v < 0)
+      c.fail(&node, where + ".flows." + id, "a flow must be a number >= 0");
     flows.emplace_back(id, v);
   }
 }
 
-void check_id(const Checker &c, const toml::node *n, const std::string &where, std::set<std::string> &seen) {
+void check_id(const Checker &c, const toml::node *n, const std::string &where,
+              std::set<std::string> &seen) {
   const std::string id = text(n);
   if (id.empty() || id.size() > 8 || id.find(' ') != std::string::npos)
     c.fail(n, where, "an ID is 1 to 8 characters without blanks");
@@ -61,29 +64,35 @@ std::string shown(double v) {
   return o.str();
 }
 
-void warn_implausible(const Checker &c, const toml::table &s, const std::string &where, const MaterialStream &m,
-                      double floor, std::vector<std::string> &warnings) {
-  const std::string celsius = m.t + 273.15 >= kTlow && m.t + 273.15 <= kThigh
-                                  ? " (" + shown(m.t) + " \u00b0C would be " + shown(m.t + 273.15) + " K)"
-                                  : "";
+void warn_implausible(const Checker &c, const toml::table &s, const std::string &where,
+                      const MaterialStream &m, double floor, std::vector<std::string> &warnings) {
+  const std::string celsius =
+      m.t + 273.15 >= kTlow && m.t + 273.15 <= kThigh
+          ? " (" + shown(m.t) + " \u00b0C would be " + shown(m.t + 273.15) + " K)"
+          : "";
   if (s.get("t") && m.t < kTlow)
-    warnings.push_back(c.said(s.get("t"), where + ".t", shown(m.t) + " K is below 20 K: temperatures are in K" + celsius));
-  else if (s.get("t") && m.t > kThigh)
-    warnings.push_back(c.said(s.get("t"), where + ".t", shown(m.t) + " K is above 5000 K: temperatures are in K"));
-  else if (s.get("t") && m.t < floor)
     warnings.push_back(c.said(s.get("t"), where + ".t",
-                              shown(m.t) + " K is below the data of every component of the stream (which start at " +
-                                  shown(floor) + " K at the lowest): temperatures are in K" + celsius));
+                              shown(m.t) + " K is below 20 K: temperatures are in K" + celsius));
+  else if (s.get("t") && m.t > kThigh)
+    warnings.push_back(
+        c.said(s.get("t"), where + ".t", shown(m.t) + " K is above 5000 K: temperatures are in K"));
+  else if (s.get("t") && m.t < floor)
+    warnings.push_back(c.said(
+        s.get("t"), where + ".t",
+        shown(m.t) + " K is below the data of every component of the stream (which start at " +
+            shown(floor) + " K at the lowest): temperatures are in K" + celsius));
   if (s.get("p") && (m.p < kPlow || m.p > kPhigh))
     warnings.push_back(c.said(s.get("p"), where + ".p",
-                              shown(m.p) + " Pa is " + (m.p < kPlow ? "below 1 kPa" : "above 1 GPa") +
+                              shown(m.p) + " Pa is " +
+                                  (m.p < kPlow ? "below 1 kPa" : "above 1 GPa") +
                                   ": pressures are in Pa (1 bar = 100000 Pa, 1 kPa = 1000 Pa)"));
 }
 
 // The lowest temperature of the vapour-pressure data of the components of
 // FLOWS (of all the case's components when none flows): below it, the
 // stream lies below every one of its components' data.
-double data_floor(const std::vector<std::pair<std::string, double>> &flows, const std::vector<Component> &comps) {
+double data_floor(const std::vector<std::pair<std::string, double>> &flows,
+                  const std::vector<Component> &comps) {
   auto lowest = [](const Component &k) {
     const u3host::ComponentData &d = k.given ? *k.given : u3host::component_data(k.data);
     double t = 0;
@@ -109,11 +118,14 @@ double data_floor(const std::vector<std::pair<std::string, double>> &flows, cons
   return floor;
 }
 
-void check_state(const Checker &c, const toml::table &s, const std::string &where, MaterialStream &m) {
+void check_state(const Checker &c, const toml::table &s, const std::string &where,
+                 MaterialStream &m) {
   m.t = number(s.get("t"), m.t);
   m.p = number(s.get("p"), m.p);
-  if (!std::isfinite(m.t) || m.t <= 0) c.fail(s.get("t"), where + ".t", "a temperature must be > 0 K");
-  if (!std::isfinite(m.p) || m.p <= 0) c.fail(s.get("p"), where + ".p", "a pressure must be > 0 Pa");
+  if (!std::isfinite(m.t) || m.t <= 0)
+    c.fail(s.get("t"), where + ".t", "a temperature must be > 0 K");
+  if (!std::isfinite(m.p) || m.p <= 0)
+    c.fail(s.get("p"), where + ".p", "a pressure must be > 0 Pa");
 }
 
 }  // namespace
@@ -125,7 +137,8 @@ Case parse_case(const std::string &body, const std::string &path) {
     root = toml::parse(body, path);
   } catch (const toml::parse_error &e) {
     std::ostringstream m;
-    m << path << ":" << e.source().begin.line << ":" << e.source().begin.column << ": " << e.description();
+    m << path << ":" << e.source().begin.line << ":" << e.source().begin.column << ": "
+      << e.description();
     throw CaseError(m.str());
   }
   c.table(root, "", "");
@@ -149,7 +162,8 @@ Case parse_case(const std::string &body, const std::string &path) {
     }
     if (comp.data.empty()) {
       comp.data = comp.id;
-      std::transform(comp.data.begin(), comp.data.end(), comp.data.begin(), [](unsigned char ch) { return std::tolower(ch); });
+      std::transform(comp.data.begin(), comp.data.end(), comp.data.begin(),
+                     [](unsigned char ch) { return std::tolower(ch); });
     }
     try {
       u3host::component_data(comp.data);
@@ -161,7 +175,8 @@ Case parse_case(const std::string &body, const std::string &path) {
     }
     k.components.push_back(comp);
   }
-  if (k.components.empty()) c.fail(root.get("components"), "components", "a case needs at least one component");
+  if (k.components.empty())
+    c.fail(root.get("components"), "components", "a case needs at least one component");
 
   for (const char *group : {"inlets", "outlets"}) {
     const toml::array *a = root[group].as_array();
@@ -187,9 +202,12 @@ Case parse_case(const std::string &body, const std::string &path) {
       InfoStream q;
       check_id(c, t.get("id"), where + ".id", stream_ids);
       q.id = text(t.get("id"));
-      const std::string kind = text(t.get("kind")), side = t.get("side") ? text(t.get("side")) : "in";
-      if (kind != "heat" && kind != "work") c.fail(t.get("kind"), where + ".kind", "expected \"heat\" or \"work\"");
-      if (side != "in" && side != "out") c.fail(t.get("side"), where + ".side", "expected \"in\" or \"out\"");
+      const std::string kind = text(t.get("kind")),
+                        side = t.get("side") ? text(t.get("side")) : "in";
+      if (kind != "heat" && kind != "work")
+        c.fail(t.get("kind"), where + ".kind", "expected \"heat\" or \"work\"");
+      if (side != "in" && side != "out")
+        c.fail(t.get("side"), where + ".side", "expected \"in\" or \"out\"");
       q.work = kind == "work";
       q.outlet = side == "out";
       q.value = number(t.get("value"), 0.0);
@@ -215,7 +233,8 @@ Case parse_case(const std::string &body, const std::string &path) {
         if (!seen.insert(id).second) c.fail(&e, "block.components", "'" + id + "' is given twice");
         k.block_components.push_back(id);
       }
-      if (k.block_components.empty()) c.fail(a, "block.components", "a block needs at least one component");
+      if (k.block_components.empty())
+        c.fail(a, "block.components", "a block needs at least one component");
       // A stream may carry only the block's components.
       auto check_stream = [&](const std::vector<MaterialStream> &ss, const char *group) {
         for (std::size_t s = 0; s < ss.size(); ++s)
@@ -257,20 +276,23 @@ Case parse_case(const std::string &body, const std::string &path) {
       if (const toml::node *n = o->get(key)) {
         out = n->value_or<std::int64_t>(0);
         if (out < lo || out > hi)
-          c.fail(n, std::string("options.") + key, "expected " + std::to_string(lo) + " to " + std::to_string(hi));
+          c.fail(n, std::string("options.") + key,
+                 "expected " + std::to_string(lo) + " to " + std::to_string(hi));
       }
     };
     auto positive = [&](const char *key, std::optional<double> &out) {
       if (const toml::node *n = o->get(key)) {
         out = n->value_or(0.0);
-        if (!std::isfinite(*out) || *out <= 0) c.fail(n, std::string("options.") + key, "expected a number > 0");
+        if (!std::isfinite(*out) || *out <= 0)
+          c.fail(n, std::string("options.") + key, "expected a number > 0");
       }
     };
-    auto flag = [&](const char *key, std::string &out, void (*n2i)(const int64_t *, int64_t *, int64_t *),
-                    const char *names) {
+    auto flag = [&](const char *key, std::string &out,
+                    void (*n2i)(const int64_t *, int64_t *, int64_t *), const char *names) {
       if (const toml::node *n = o->get(key)) {
         out = text(n);
-        if (out.size() > 8 || option_code(out, n2i).second != 0) c.fail(n, std::string("options.") + key, std::string("expected ") + names);
+        if (out.size() > 8 || option_code(out, n2i).second != 0)
+          c.fail(n, std::string("options.") + key, std::string("expected ") + names);
       }
     };
     integer("form", 0, 3, op.form);
@@ -293,7 +315,7 @@ Case parse_case(const std::string &body, const std::string &path) {
       const std::string v = text(n);
       if (v != "region" && v != "strict")
         c.fail(n, "options.step_bounds",
-               "unknown value '" + v + "'" + suggestion(v, {"region", "strict"}, "the values") );
+               "unknown value '" + v + "'" + suggestion(v, {"region", "strict"}, "the values"));
       op.strict_steps = v == "strict";
     }
     for (auto [key, out] : {std::pair{"fixed", &op.fixed}, std::pair{"free", &op.free}})
@@ -312,7 +334,8 @@ Case parse_case(const std::string &body, const std::string &path) {
 }
 
 std::pair<std::int64_t, std::int64_t> option_code(const std::string &name,
-                                                 void (*n2i)(const int64_t *, int64_t *, int64_t *)) {
+                                                  void (*n2i)(const int64_t *, int64_t *,
+                                                              int64_t *)) {
   const auto w = u3host::packed_text(name, 2);
   std::int64_t ival = 0, ierr = 0;
   n2i(w.data(), &ival, &ierr);

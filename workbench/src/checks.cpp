@@ -49,7 +49,8 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
   for (std::size_t k : entries) row_bad[static_cast<std::size_t>(patterns_.solve.irow[k] - 1)] = 1;
   for (std::size_t k = 0; k < patterns_.solve.irow.size(); ++k) {
     const std::size_t j = static_cast<std::size_t>(patterns_.solve.icol[k] - 1);
-    if (row_bad[static_cast<std::size_t>(patterns_.solve.irow[k] - 1)] && std::find(vars.begin(), vars.end(), j) == vars.end())
+    if (row_bad[static_cast<std::size_t>(patterns_.solve.irow[k] - 1)] &&
+        std::find(vars.begin(), vars.end(), j) == vars.end())
       vars.push_back(j);
   }
   std::string s;
@@ -63,8 +64,10 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
     std::vector<std::string> items;
     for (std::size_t k : entries)
       items.push_back(n.equations[static_cast<std::size_t>(patterns_.solve.irow[k] - 1)] + " / " +
-                      n.variables[static_cast<std::size_t>(patterns_.solve.icol[k] - 1)] + " = " + value((*vjac)[k]));
-    s += (s.empty() ? "the " : "; and the ") + std::string(patterns_.numeric_values ? "numerical" : "model's") +
+                      n.variables[static_cast<std::size_t>(patterns_.solve.icol[k] - 1)] + " = " +
+                      value((*vjac)[k]));
+    s += (s.empty() ? "the " : "; and the ") +
+         std::string(patterns_.numeric_values ? "numerical" : "model's") +
          " Jacobian is not finite " + where + ": " + std::to_string(entries.size()) +
          (entries.size() == 1 ? " entry, " : " entries, ") + listed(items);
   }
@@ -86,9 +89,11 @@ PointJacobians Run::point(const std::string &label, std::vector<double> x) {
   p.label = label;
   Pattern found;
   const bool at_start = x == vars_.x;
-  if (!at_start || patterns_.base_numeric.id == 0) numeric_.pattern(x, at_start ? patterns_.base_numeric : found);
+  if (!at_start || patterns_.base_numeric.id == 0)
+    numeric_.pattern(x, at_start ? patterns_.base_numeric : found);
   const Pattern &num = at_start ? patterns_.base_numeric : found;
-  p.analytic = to_entries(block_.neq, block_.ny, patterns_.analytic.irow, patterns_.analytic.icol, {});
+  p.analytic =
+      to_entries(block_.neq, block_.ny, patterns_.analytic.irow, patterns_.analytic.icol, {});
   p.numeric = to_entries(block_.neq, block_.ny, num.irow, num.icol, {});
   p.analytic.val.assign(patterns_.analytic.irow.size(), 0.0);
   p.numeric.val.assign(num.irow.size(), 0.0);
@@ -101,7 +106,8 @@ PointJacobians Run::point(const std::string &label, std::vector<double> x) {
   // The numerical values at the analytic pattern, as the library's
   // comparison has them, for the analytic entries the numerical pattern lacks.
   if (!patterns_.analytic.irow.empty()) {
-    p.numeric_at_analytic = to_entries(block_.neq, block_.ny, patterns_.analytic.irow, patterns_.analytic.icol, {});
+    p.numeric_at_analytic =
+        to_entries(block_.neq, block_.ny, patterns_.analytic.irow, patterns_.analytic.icol, {});
     p.numeric_at_analytic.val.assign(patterns_.analytic.irow.size(), 0.0);
     std::vector<double> xn(x);
     numeric_.jacobian(xn, patterns_.analytic, true, p.numeric_at_analytic.val);
@@ -150,8 +156,10 @@ Findings Run::verify() {
   // of the compressed square system with its values at the start.
   Findings r;
   r.full = names();
-  for (std::int64_t k : patterns_.compressed.eqn) r.compressed.equations.push_back(r.full.equations[static_cast<std::size_t>(k - 1)]);
-  for (std::int64_t k : patterns_.compressed.var) r.compressed.variables.push_back(r.full.variables[static_cast<std::size_t>(k - 1)]);
+  for (std::int64_t k : patterns_.compressed.eqn)
+    r.compressed.equations.push_back(r.full.equations[static_cast<std::size_t>(k - 1)]);
+  for (std::int64_t k : patterns_.compressed.var)
+    r.compressed.variables.push_back(r.full.variables[static_cast<std::size_t>(k - 1)]);
   const EntryRule rule{numeric_.cjrtol, numeric_.cjztol};
   std::vector<double> vjac(patterns_.solve.irow.size());
   std::vector<double> x(vars_.x);
@@ -166,14 +174,19 @@ Findings Run::verify() {
       if (finite_start) {
         for (int k = 1; k <= 2; ++k) {
           std::optional<PointJacobians> p = moved_point(k, r.notes);
-          if (p) points.push_back(std::move(*p));
-          else all_points = false;
+          if (p)
+            points.push_back(std::move(*p));
+          else
+            all_points = false;
         }
       } else {
         std::string at;
         for (std::size_t j = 0; j < vars_.x.size(); ++j)
-          if (!std::isfinite(vars_.x[j])) at += (at.empty() ? ": " : ", ") + r.full.variables[j] + " is " + (std::isnan(vars_.x[j]) ? "nan" : "inf");
-        r.notes.push_back("Check: the residuals are not finite at the start" + (at.empty() ? std::string() : " (its values" + at + ")") +
+          if (!std::isfinite(vars_.x[j]))
+            at += (at.empty() ? ": " : ", ") + r.full.variables[j] + " is " +
+                  (std::isnan(vars_.x[j]) ? "nan" : "inf");
+        r.notes.push_back("Check: the residuals are not finite at the start" +
+                          (at.empty() ? std::string() : " (its values" + at + ")") +
                           "; no point about it is tried");
       }
       r.analytic = points.front().analytic;
@@ -181,26 +194,30 @@ Findings Run::verify() {
       r.derivatives = compare_derivatives(points, rule, r.full);
       if (!all_points && finite_start) {
         r.derivatives.sound = false;
-        r.derivatives.verdict = "Derivative fault: the model fails at every point tried about the start; " +
-                                r.derivatives.verdict;
+        r.derivatives.verdict =
+            "Derivative fault: the model fails at every point tried about the start; " +
+            r.derivatives.verdict;
       }
     } else {
       r.derivatives.tolerance = rule.rtol;
       r.derivatives.zero_tolerance = rule.ztol;
       r.derivatives.sound = true;
-      r.derivatives.verdict = "The model has no analytic derivatives: the numerical ones serve it, nothing to compare.";
+      r.derivatives.verdict =
+          "The model has no analytic derivatives: the numerical ones serve it, nothing to compare.";
       // Still, residuals or numerical derivatives that are not finite at
       // the start are named.
       PointJacobians start;
       start.label = "the start";
-      start.numeric = to_entries(block_.neq, block_.ny, patterns_.solve.irow, patterns_.solve.icol, {});
+      start.numeric =
+          to_entries(block_.neq, block_.ny, patterns_.solve.irow, patterns_.solve.icol, {});
       start.numeric.val.assign(patterns_.solve.irow.size(), 0.0);
       std::vector<double> xn(vars_.x), xr(vars_.x);
       numeric_.jacobian(xn, patterns_.solve, true, start.numeric.val);
       start.analytic = start.numeric;
       start.residuals.assign(static_cast<std::size_t>(block_.neq), 0.0);
       residuals(xr, start.residuals);
-      const DerivativeCheck own = compare_derivatives(std::span<const PointJacobians>(&start, 1), rule, r.full);
+      const DerivativeCheck own =
+          compare_derivatives(std::span<const PointJacobians>(&start, 1), rule, r.full);
       if (!own.sound) r.derivatives = own;
       r.numeric = to_entries(block_.neq, block_.ny, patterns_.solve.irow, patterns_.solve.icol, {});
       r.analytic = r.numeric;
@@ -210,17 +227,20 @@ Findings Run::verify() {
     // The values scaled as the solve's residual norm weighs them: each
     // column by max(|x|, scale), each row by the equation's weight, so that
     // the condition estimate does not mistake units for ill-conditioning.
-    const std::vector<double> w = equation_weights(block_.neq, patterns_.solve.irow, patterns_.solve.icol, vjac, vars_.x, vars_.scl);
+    const std::vector<double> w = equation_weights(block_.neq, patterns_.solve.irow,
+                                                   patterns_.solve.icol, vjac, vars_.x, vars_.scl);
     std::vector<double> kept(patterns_.compressed.entry.size());
     for (std::size_t k = 0; k < kept.size(); ++k) {
       const std::size_t e = static_cast<std::size_t>(patterns_.compressed.entry[k] - 1);
-      const std::size_t i = static_cast<std::size_t>(patterns_.solve.irow[e] - 1), j = static_cast<std::size_t>(patterns_.solve.icol[e] - 1);
+      const std::size_t i = static_cast<std::size_t>(patterns_.solve.irow[e] - 1),
+                        j = static_cast<std::size_t>(patterns_.solve.icol[e] - 1);
       kept[k] = w[i] * vjac[e] * std::max(std::fabs(vars_.x[j]), vars_.scl[j]);
     }
-    r.structure = analyse_structure(to_entries(static_cast<std::int64_t>(patterns_.compressed.eqn.size()),
-                                               static_cast<std::int64_t>(patterns_.compressed.var.size()), patterns_.compressed.row,
-                                               patterns_.compressed.col, kept),
-                                   r.compressed);
+    r.structure =
+        analyse_structure(to_entries(static_cast<std::int64_t>(patterns_.compressed.eqn.size()),
+                                     static_cast<std::int64_t>(patterns_.compressed.var.size()),
+                                     patterns_.compressed.row, patterns_.compressed.col, kept),
+                          r.compressed);
   } catch (const std::invalid_argument &e) {
     throw Fault(std::string("the workbench's analysis refused its own input: ") + e.what());
   }

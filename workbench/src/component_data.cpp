@@ -26,10 +26,12 @@ u3host::ComponentData given_data(const Checker &c, const toml::table &t, const s
     c.fail(&cp, at_cp, "give either constant or shomate");
   if (constant) {
     for (const char *key : {"tmin", "tmax"})
-      if (cp.get(key)) c.fail(cp.get(key), at_cp + "." + key, "a range belongs to a Shomate fit only");
+      if (cp.get(key))
+        c.fail(cp.get(key), at_cp + "." + key, "a range belongs to a Shomate fit only");
     d.cp[0] = number(constant, 0.0);
   } else {
-    if (shomate->size() != 5) c.fail(shomate, at_cp + ".shomate", "expected the five coefficients A, B, C, D, E");
+    if (shomate->size() != 5)
+      c.fail(shomate, at_cp + ".shomate", "expected the five coefficients A, B, C, D, E");
     for (const char *key : {"tmin", "tmax"})
       if (!cp.get(key)) c.fail(&cp, at_cp + "." + key, "missing field (the Shomate fit's range)");
     d.shomate = true;

@@ -3,9 +3,9 @@
 #ifndef U3RUN_COMPONENT_DATA_HPP
 #define U3RUN_COMPONENT_DATA_HPP
 
-#include <string>
-
 #include <toml++/toml.h>
+
+#include <string>
 
 #include "case_fields.hpp"
 #include "u3host_problem.hpp"

@@ -43,7 +43,8 @@ std::int64_t stream_number(const std::string &id) {
 }  // namespace
 
 void register_engine_routines() {
-  u3host::register_function("XKUSER3", "U3_MSTRM_X2PLX_2", reinterpret_cast<void *>(&x2plx_of_block));
+  u3host::register_function("XKUSER3", "U3_MSTRM_X2PLX_2",
+                            reinterpret_cast<void *>(&x2plx_of_block));
 }
 
 Plant state_case(const Case &c) {
@@ -57,7 +58,8 @@ Plant state_case(const Case &c) {
   auto add = [&](const MaterialStream &s) {
     u3host::MaterialState st;
     st.flows.assign(static_cast<std::size_t>(p.ncomp), 0.0);
-    for (const auto &[id, v] : s.flows) st.flows[static_cast<std::size_t>(index_of(c, id) - 1)] += v;
+    for (const auto &[id, v] : s.flows)
+      st.flows[static_cast<std::size_t>(index_of(c, id) - 1)] += v;
     st.t = s.t;
     st.p = s.p;
     u3host::add_material_stream(s.id, st);
@@ -71,7 +73,8 @@ Plant state_case(const Case &c) {
     p.mout.push_back(s.id);
   }
   for (const auto &q : c.info) {
-    u3host::add_info_stream(q.id, q.work ? u3host::StreamClass::work : u3host::StreamClass::heat, q.value);
+    u3host::add_info_stream(q.id, q.work ? u3host::StreamClass::work : u3host::StreamClass::heat,
+                            q.value);
     (q.outlet ? p.qout : p.qin).push_back(q.id);
   }
   std::vector<std::string> ins = p.min, outs = p.mout;
@@ -101,13 +104,16 @@ void read_streams(Plant &p) {
     sv.assign(static_cast<std::size_t>(p.lsvec) * (ids.empty() ? 1 : ids.size()), 0.0);
     for (std::size_t k = 0; k < ids.size(); ++k) {
       const auto v = u3host::stream_data(stream_number(ids[k]));
-      std::copy(v.begin(), v.begin() + std::min<std::ptrdiff_t>(p.lsvec, static_cast<std::ptrdiff_t>(v.size())),
-                sv.begin() + static_cast<std::ptrdiff_t>(k) * p.lsvec);
+      std::copy(
+          v.begin(),
+          v.begin() + std::min<std::ptrdiff_t>(p.lsvec, static_cast<std::ptrdiff_t>(v.size())),
+          sv.begin() + static_cast<std::ptrdiff_t>(k) * p.lsvec);
     }
   };
   auto info = [&](const std::vector<std::string> &ids, std::vector<double> &qv) {
     qv.assign(ids.empty() ? 1 : ids.size(), 0.0);
-    for (std::size_t k = 0; k < ids.size(); ++k) qv[k] = u3host::stream_data(stream_number(ids[k]))[0];
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      qv[k] = u3host::stream_data(stream_number(ids[k]))[0];
   };
   material(p.min, p.svmin);
   material(p.mout, p.svmout);
@@ -123,7 +129,8 @@ void write_streams(const Plant &p) {
     }
   };
   auto info = [&](const std::vector<std::string> &ids, const std::vector<double> &qv) {
-    for (std::size_t k = 0; k < ids.size(); ++k) u3host::set_stream_data(stream_number(ids[k]), {qv[k]});
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      u3host::set_stream_data(stream_number(ids[k]), {qv[k]});
   };
   material(p.min, p.svmin);
   material(p.mout, p.svmout);

@@ -24,16 +24,19 @@ namespace {
 void pass_params(const Case &c, Model &m) {
   if (c.params.empty()) return;
   if (!m.param)
-    throw CaseError(c.path + ":" + std::to_string(c.params.begin()->second.line) + ": block.params." +
-                    c.params.begin()->first + ": the model takes no parameters");
+    throw CaseError(c.path + ":" + std::to_string(c.params.begin()->second.line) +
+                    ": block.params." + c.params.begin()->first +
+                    ": the model takes no parameters");
   for (const auto &[name, p] : c.params) {
     const std::int64_t len = static_cast<std::int64_t>(name.size());
     const std::int64_t kind = p.text ? U3RUN_PARAM_TEXT : U3RUN_PARAM_NUMBER;
     const std::int64_t n = static_cast<std::int64_t>(p.text ? p.texts.size() : p.numbers.size());
     std::int64_t width = 1;
-    for (const auto &t : p.texts) width = std::max<std::int64_t>(width, static_cast<std::int64_t>(t.size()));
+    for (const auto &t : p.texts)
+      width = std::max<std::int64_t>(width, static_cast<std::int64_t>(t.size()));
     std::string text;
-    for (const auto &t : p.texts) text += t + std::string(static_cast<std::size_t>(width) - t.size(), ' ');
+    for (const auto &t : p.texts)
+      text += t + std::string(static_cast<std::size_t>(width) - t.size(), ' ');
     std::vector<double> values(p.numbers);
     values.push_back(0.0);  // never an empty array
     text.push_back(' ');
@@ -43,7 +46,8 @@ void pass_params(const Case &c, Model &m) {
             [&] { m.param(key, &len, &kind, &n, values.data(), text.data(), &width, &ierr); });
     if (ierr != U3RUN_PARAM_OK)
       throw CaseError(c.path + ":" + std::to_string(p.line) + ": block.params." + name + ": " +
-                      (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter" : "the model refuses this value") +
+                      (ierr == U3RUN_PARAM_UNKNOWN ? "the model has no such parameter"
+                                                   : "the model refuses this value") +
                       because(m));
   }
 }
@@ -62,11 +66,15 @@ bool write_outputs(const Case &c, Mode mode, const std::string &library_reports,
   std::vector<File> files;
   // A failed solve marks each file failed: the report and the JSON say how
   // the solve ended, the spy plot (the start's patterns) in its caption.
-  const std::string caption = solve && !solve->converged ? "The solve failed: " + solve->failure : "";
+  const std::string caption =
+      solve && !solve->converged ? "The solve failed: " + solve->failure : "";
   if (!c.report.empty())
-    files.push_back({c.report, library_reports + (checked ? findings_text(*f, solve) : solve ? solve_text(*solve) : "")});
+    files.push_back({c.report, library_reports + (checked ? findings_text(*f, solve)
+                                                  : solve ? solve_text(*solve)
+                                                          : "")});
   if (checked && !json.empty()) files.push_back({json, findings_json(*f, solve)});
-  if (checked && !c.svg.empty()) files.push_back({c.svg, spy_svg(f->analytic, f->numeric, f->full, caption)});
+  if (checked && !c.svg.empty())
+    files.push_back({c.svg, spy_svg(f->analytic, f->numeric, f->full, caption)});
   for (const File &file : files)
     if (!write_file_whole(file.path, file.text)) {
       err << "u3run: " << file.path << " could not be written\n";
@@ -101,8 +109,8 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
     Run run(c, model, plant);
     try {
       run.set_up();
-      out << "Block " << c.block_id << " (" << c.model << "): " << c.components.size() << " components, stream form "
-          << U3_GET_EOFORM() << "\n";
+      out << "Block " << c.block_id << " (" << c.model << "): " << c.components.size()
+          << " components, stream form " << U3_GET_EOFORM() << "\n";
       run.streams_into_x();
       run.name();
       run.derivatives();
@@ -116,7 +124,8 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
         if (mode == Mode::check && !sound(*findings)) {
           status = kExitFault;
           if (c.report.empty())
-            out << "The report names the entries, equations and variables at fault: u3run check --report FILE "
+            out << "The report names the entries, equations and variables at fault: u3run check "
+                   "--report FILE "
                 << c.path << "\n";
         }
       }
@@ -137,7 +146,8 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
             }
           if (at_start) {
             const bool derivatives = !at_start->derivatives.sound;
-            const bool structure = !at_start->structure.sound || at_start->structure.numerically_singular;
+            const bool structure =
+                !at_start->structure.sound || at_start->structure.numerically_singular;
             if (derivatives || structure)
               err << "u3run: at the start, "
                   << (derivatives && structure ? "the derivatives and the structure are"
@@ -145,10 +155,12 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
                                                : "the structure is")
                   << " at fault ("
                   << (derivatives ? at_start->derivatives.verdict : at_start->structure.verdict)
-                  << "): u3run check --report FILE " << c.path << " names the entries, equations and variables\n";
+                  << "): u3run check --report FILE " << c.path
+                  << " names the entries, equations and variables\n";
           }
         } else {
-          out << "Converged in " << r.iterations << (r.iterations == 1 ? " iteration" : " iterations") << "\n\n";
+          out << "Converged in " << r.iterations
+              << (r.iterations == 1 ? " iteration" : " iterations") << "\n\n";
           run.streams_back();
           out << run.table();
         }
@@ -176,8 +188,8 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
     }
     const u3host::Census after = u3host::census();
     if (!(after == before)) {
-      err << "u3run: the plex is not as it was before the run: before " << u3host::to_string(before) << ", after "
-          << u3host::to_string(after) << "\n";
+      err << "u3run: the plex is not as it was before the run: before " << u3host::to_string(before)
+          << ", after " << u3host::to_string(after) << "\n";
       status = kExitFault;
     }
     report = u3host::unit_text(kReportUnit);
@@ -192,7 +204,8 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
     return kExitFault;
   }
   if (status == kExitBadCase || untrusted) return status;
-  if (!write_outputs(c, mode, report, findings ? &*findings : nullptr, solved ? &*solved : nullptr, err))
+  if (!write_outputs(c, mode, report, findings ? &*findings : nullptr, solved ? &*solved : nullptr,
+                     err))
     return kExitFault;
   return status;
 }

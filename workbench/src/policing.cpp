@@ -2,13 +2,13 @@
 // its set-up against the machine's memory.
 #include "policing.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <limits>
-
-#include <unistd.h>
 
 namespace u3run {
 
@@ -25,8 +25,8 @@ std::string one_line(std::string text) {
 
 void model_call(const Model &m, const char *what, std::int64_t ierr) {
   if (ierr != 0)
-    throw Refused(std::string("the model's ") + what + " failed with IERR " +
-                  std::to_string(ierr) + because(m));
+    throw Refused(std::string("the model's ") + what + " failed with IERR " + std::to_string(ierr) +
+                  because(m));
 }
 
 namespace {

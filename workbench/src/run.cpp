@@ -1,12 +1,13 @@
 // run.cpp: the model's residuals and Jacobian as the solve and the library's reverse
 // communication ask for them, each call policed, and step 7, the solve.
+#include "run.hpp"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "policing.hpp"
 #include "profile.hpp"
-#include "run.hpp"
 
 namespace u3run {
 
@@ -27,8 +28,10 @@ bool Run::residuals_at(std::vector<double> &x, std::vector<double> &f, std::stri
 }
 
 void Run::jacobian(std::vector<double> &x, std::vector<double> &vjac) {
-  if (patterns_.numeric_values) numeric_.jacobian(x, patterns_.solve, false, vjac);
-  else analytic_jacobian(x, vjac);
+  if (patterns_.numeric_values)
+    numeric_.jacobian(x, patterns_.solve, false, vjac);
+  else
+    analytic_jacobian(x, vjac);
 }
 
 // The model's residuals at X into F, which the library reads as it stands
@@ -51,7 +54,8 @@ void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
     guarded("u3run_model_jacobian", [&] { model_.jacobian(x.data(), &nz, vjac_.data(), &ierr); });
   }
   check_guards("u3run_model_jacobian", vjac_,
-               {"VJAC", "NZ", nz, "from u3run_model_pattern", "does the Jacobian give more entries than the pattern?"});
+               {"VJAC", "NZ", nz, "from u3run_model_pattern",
+                "does the Jacobian give more entries than the pattern?"});
   std::copy(vjac_.begin(), vjac_.end(), vjac.begin());
   model_call(model_, "Jacobian", ierr);
 }
@@ -61,7 +65,9 @@ NewtonResult Run::solve(std::ostream &out) {
   vars_.start = vars_.x;
   const Bounds b{vars_.lb, vars_.ub, vars_.sbnd, vars_.scl, names().variables};
   return newton(*this, patterns_.compressed, patterns_.solve.irow, patterns_.solve.icol, vars_.x, b,
-                NewtonSettings{case_.options.max_iterations, case_.options.tolerance, case_.options.strict_steps}, out);
+                NewtonSettings{case_.options.max_iterations, case_.options.tolerance,
+                               case_.options.strict_steps},
+                out);
 }
 
 }  // namespace u3run

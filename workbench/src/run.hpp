@@ -83,8 +83,8 @@ class Run final : public System {
   Plant &plant_;
   Block block_;
   Variables vars_;
-  NumericLayer numeric_{block_, vars_,
-                        [this](std::vector<double> &x, GuardedArray<double> &f) { residuals(x, f); }};
+  NumericLayer numeric_{
+      block_, vars_, [this](std::vector<double> &x, GuardedArray<double> &f) { residuals(x, f); }};
   Patterns patterns_;
   // The arrays handed to the model's residuals and Jacobian, kept from call to call.
   GuardedArray<double> f_, vjac_;
