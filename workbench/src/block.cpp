@@ -1,6 +1,8 @@
 // block.cpp: the steps of a run that state the block: the MSIDX bead and the numeric layer,
 // the descriptors and the model's set-up, the streams into x and the model's initial values,
 // the names, and at the end x back into the streams and the clean-up.
+#include "block.hpp"
+
 #include <algorithm>
 #include <string>
 #include <vector>

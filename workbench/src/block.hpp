@@ -1,6 +1,6 @@
 // block.hpp: what set-up makes of a block and the model fills in: the engine's block record
-// with its components and stream descriptors, the model's sizes, and the block's variables and
-// equations (values, bounds, attributes, names).
+// with its components and stream descriptors, the model's sizes, the block's variables and
+// equations (values, bounds, attributes, names), and a pattern of its Jacobian.
 #ifndef U3RUN_BLOCK_HPP
 #define U3RUN_BLOCK_HPP
 
@@ -40,6 +40,13 @@ struct Variables {
   std::vector<std::int64_t> vnames, enames;  // kNword packed words a name
   // The names as texts.
   Names names(std::int64_t neq, std::int64_t ny) const;
+};
+
+// A pattern of the Jacobian (rows and columns from 1); ID is new whenever its entries are (the
+// numeric layer's column groups are made again for new entries).
+struct Pattern {
+  std::vector<std::int64_t> irow, icol;
+  std::uint64_t id = 0;
 };
 
 }  // namespace u3run

@@ -1,6 +1,8 @@
-// checks.cpp: the checks of a run: the derivatives at the start and at two points about it,
-// the structure of the compressed square system with its values at the start, and what is not
-// finite at a point of the solve, by name.
+// checks.cpp: the derivatives at the start and at two points about it, the structure of the
+// compressed square system with its values at the start, and what is not finite at a point of
+// the solve, by name.
+#include "checks.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "newton.hpp"
 #include "policing.hpp"
-#include "run.hpp"
 #include "u3util.h"
 
 namespace u3run {
 
-std::string Run::not_finite(const std::vector<double> &x, const std::vector<double> *f,
-                            const std::vector<double> *vjac, const std::string &where) const {
+std::string not_finite(const Block &block, const Variables &variables, const Patterns &patterns,
+                       const std::vector<double> &x, const std::vector<double> *f,
+                       const std::vector<double> *vjac, const std::string &where) {
   std::vector<std::size_t> rows, entries;
   if (f)
     for (std::size_t i = 0; i < f->size(); ++i)
@@ -26,7 +29,7 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
     for (std::size_t k = 0; k < vjac->size(); ++k)
       if (!std::isfinite((*vjac)[k])) entries.push_back(k);
   if (rows.empty() && entries.empty()) return "";
-  const Names n = names();
+  const Names n = variables.names(block.neq, block.ny);
   const auto value = [](double v) {
     if (std::isnan(v)) return std::string("nan");
     char b[32];
@@ -44,12 +47,12 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
   std::vector<std::size_t> vars;
   for (std::size_t j = 0; j < x.size(); ++j)
     if (!std::isfinite(x[j])) vars.push_back(j);
-  std::vector<char> row_bad(static_cast<std::size_t>(block_.neq), 0);
+  std::vector<char> row_bad(static_cast<std::size_t>(block.neq), 0);
   for (std::size_t i : rows) row_bad[i] = 1;
-  for (std::size_t k : entries) row_bad[static_cast<std::size_t>(patterns_.solve.irow[k] - 1)] = 1;
-  for (std::size_t k = 0; k < patterns_.solve.irow.size(); ++k) {
-    const std::size_t j = static_cast<std::size_t>(patterns_.solve.icol[k] - 1);
-    if (row_bad[static_cast<std::size_t>(patterns_.solve.irow[k] - 1)] &&
+  for (std::size_t k : entries) row_bad[static_cast<std::size_t>(patterns.solve.irow[k] - 1)] = 1;
+  for (std::size_t k = 0; k < patterns.solve.irow.size(); ++k) {
+    const std::size_t j = static_cast<std::size_t>(patterns.solve.icol[k] - 1);
+    if (row_bad[static_cast<std::size_t>(patterns.solve.irow[k] - 1)] &&
         std::find(vars.begin(), vars.end(), j) == vars.end())
       vars.push_back(j);
   }
@@ -63,11 +66,11 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
   if (!entries.empty()) {
     std::vector<std::string> items;
     for (std::size_t k : entries)
-      items.push_back(n.equations[static_cast<std::size_t>(patterns_.solve.irow[k] - 1)] + " / " +
-                      n.variables[static_cast<std::size_t>(patterns_.solve.icol[k] - 1)] + " = " +
+      items.push_back(n.equations[static_cast<std::size_t>(patterns.solve.irow[k] - 1)] + " / " +
+                      n.variables[static_cast<std::size_t>(patterns.solve.icol[k] - 1)] + " = " +
                       value((*vjac)[k]));
     s += (s.empty() ? "the " : "; and the ") +
-         std::string(patterns_.numeric_values ? "numerical" : "model's") +
+         std::string(patterns.numeric_values ? "numerical" : "model's") +
          " Jacobian is not finite " + where + ": " + std::to_string(entries.size()) +
          (entries.size() == 1 ? " entry, " : " entries, ") + listed(items);
   }
@@ -75,7 +78,7 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
   // that were not finite has none): the free variables.
   if (vars.empty())
     for (std::size_t j = 0; j < x.size(); ++j)
-      if (!(U3VFXD(&vars_.vattr[j]) & 1)) vars.push_back(j);
+      if (!(U3VFXD(&variables.vattr[j]) & 1)) vars.push_back(j);
   std::vector<std::string> at;
   for (std::size_t j : vars) at.push_back(n.variables[j] + " = " + value(x[j]));
   if (!at.empty()) s += "; the point: " + listed(at);
@@ -84,7 +87,7 @@ std::string Run::not_finite(const std::vector<double> &x, const std::vector<doub
 
 // Both Jacobians at X: the model's on its pattern, the numerical one on the
 // numerical pattern found at X (at the start: the one already found).
-PointJacobians Run::point(const std::string &label, std::vector<double> x) {
+PointJacobians Checks::point(const std::string &label, std::vector<double> x) {
   PointJacobians p;
   p.label = label;
   Pattern found;
@@ -98,11 +101,11 @@ PointJacobians Run::point(const std::string &label, std::vector<double> x) {
   p.analytic.val.assign(patterns_.analytic.irow.size(), 0.0);
   p.numeric.val.assign(num.irow.size(), 0.0);
   std::vector<double> xa(x);
-  analytic_jacobian(xa, p.analytic.val);
+  calls_.jacobian(xa, p.analytic.val);
   numeric_.jacobian(x, num, true, p.numeric.val);
   p.residuals.assign(static_cast<std::size_t>(block_.neq), 0.0);
   std::vector<double> xr(x);
-  residuals(xr, p.residuals);
+  calls_.residuals(xr, p.residuals);
   // The numerical values at the analytic pattern, as the library's
   // comparison has them, for the analytic entries the numerical pattern lacks.
   if (!patterns_.analytic.irow.empty()) {
@@ -118,7 +121,7 @@ PointJacobians Run::point(const std::string &label, std::vector<double> x) {
 // Point K about the start, as far as kMoves allows: the first move at which
 // the model's residuals can be had and are finite, the Jacobians too; the
 // moves given up said in NOTES.  None when every move fails.
-std::optional<PointJacobians> Run::moved_point(int k, std::vector<std::string> &notes) {
+std::optional<PointJacobians> Checks::moved_point(int k, std::vector<std::string> &notes) {
   std::string failed;
   for (const double size : kMoves) {
     std::vector<double> x = perturbed(vars_.x, vars_.lb, vars_.ub, vars_.scl, k, size);
@@ -126,7 +129,7 @@ std::optional<PointJacobians> Run::moved_point(int k, std::vector<std::string> &
     try {
       std::vector<double> f(static_cast<std::size_t>(block_.neq));
       std::vector<double> xr(x);
-      residuals(xr, f);
+      calls_.residuals(xr, f);
       if (std::any_of(f.begin(), f.end(), [](double v) { return !std::isfinite(v); }))
         why = "its residuals are not finite there";
       else {
@@ -151,21 +154,18 @@ std::optional<PointJacobians> Run::moved_point(int k, std::vector<std::string> &
   return std::nullopt;
 }
 
-Findings Run::verify() {
+Findings Checks::verify(const std::vector<double> &vjac) {
   // The derivatives at the start and at two points about it; the structure
   // of the compressed square system with its values at the start.
   Findings r;
-  r.full = names();
+  r.full = vars_.names(block_.neq, block_.ny);
   for (std::int64_t k : patterns_.compressed.eqn)
     r.compressed.equations.push_back(r.full.equations[static_cast<std::size_t>(k - 1)]);
   for (std::int64_t k : patterns_.compressed.var)
     r.compressed.variables.push_back(r.full.variables[static_cast<std::size_t>(k - 1)]);
   const EntryRule rule{numeric_.cjrtol, numeric_.cjztol};
-  std::vector<double> vjac(patterns_.solve.irow.size());
-  std::vector<double> x(vars_.x);
-  jacobian(x, vjac);
   try {
-    if (model_.analytic()) {
+    if (analytic_) {
       std::vector<PointJacobians> points;
       points.push_back(point("the start", vars_.x));
       const bool finite_start = std::all_of(points[0].residuals.begin(), points[0].residuals.end(),
@@ -215,7 +215,7 @@ Findings Run::verify() {
       numeric_.jacobian(xn, patterns_.solve, true, start.numeric.val);
       start.analytic = start.numeric;
       start.residuals.assign(static_cast<std::size_t>(block_.neq), 0.0);
-      residuals(xr, start.residuals);
+      calls_.residuals(xr, start.residuals);
       const DerivativeCheck own =
           compare_derivatives(std::span<const PointJacobians>(&start, 1), rule, r.full);
       if (!own.sound) r.derivatives = own;
@@ -245,18 +245,6 @@ Findings Run::verify() {
     throw Fault(std::string("the workbench's analysis refused its own input: ") + e.what());
   }
   return r;
-}
-
-Findings Run::verify_start() {
-  std::swap(vars_.x, vars_.start);
-  try {
-    Findings f = verify();
-    std::swap(vars_.x, vars_.start);
-    return f;
-  } catch (...) {
-    std::swap(vars_.x, vars_.start);
-    throw;
-  }
 }
 
 }  // namespace u3run

@@ -16,13 +16,6 @@
 
 namespace u3run {
 
-// A pattern; ID is new whenever its entries are (the numeric layer's column groups are made
-// again for new entries).
-struct Pattern {
-  std::vector<std::int64_t> irow, icol;
-  std::uint64_t id = 0;
-};
-
 // The room for U3NPAT's next call, HAVE so far: the NNZ entries found and one variable's NAE
 // more, grown at least twofold, never beyond NAE x NY.
 std::size_t npat_room(std::size_t have, std::int64_t nnz, std::int64_t nae, std::int64_t ny);

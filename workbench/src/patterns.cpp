@@ -1,6 +1,8 @@
 // patterns.cpp: steps 5 and 6 of a run: the model's analytic pattern and its checks, the
 // numeric layer where the model has no derivatives or the options ask for it, the library's
 // comparisons into the report, and the solve's compressed problem.
+#include "run.hpp"
+
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -9,7 +11,6 @@
 
 #include "policing.hpp"
 #include "profile.hpp"
-#include "run.hpp"
 #include "u3util.h"
 
 namespace u3run {
@@ -48,7 +49,7 @@ void Run::compare(const Pattern &analytic) {
     std::vector<double> ana(analytic.irow.size()), num(analytic.irow.size());
     std::vector<double> x(vars_.x);
     std::int64_t nz = static_cast<std::int64_t>(ana.size());
-    analytic_jacobian(x, ana);
+    calls_.jacobian(x, ana);
     numeric_.jacobian(x, analytic, true, num);
     library([&] {
       U3NU_CMP_JAC(&kNword, vars_.vnames.data(), vars_.enames.data(), &nz, analytic.irow.data(),
@@ -65,25 +66,8 @@ void Run::derivatives() {
   std::int64_t ierr = 0;
   vars_.eattr = equation_attributes(block_.neq);
   if (model_.analytic()) {
-    GuardedArray<std::int64_t> irow, icol;
-    irow.fill(static_cast<std::size_t>(block_.nzmax), 0);
-    icol.fill(irow.size(), 0);
-    std::int64_t nz = 0;
-    {
-      const Charge c(Share::model);
-      guarded("u3run_model_pattern", [&] { model_.pattern(&nz, irow.data(), icol.data(), &ierr); });
-    }
-    check_guards("u3run_model_pattern", irow, {"IROW", "NZMAX", block_.nzmax});
-    check_guards("u3run_model_pattern", icol, {"ICOL", "NZMAX", block_.nzmax});
-    model_call(model_, "pattern", ierr);
-    if (nz < 0)
-      throw Fault("the model's pattern gives NZ " + std::to_string(nz) +
-                  ", a negative count of entries");
-    if (nz > block_.nzmax)
-      throw Fault("the model's pattern has " + std::to_string(nz) +
-                  " entries, more than its NZMAX (" + std::to_string(block_.nzmax) + ")");
-    patterns_.analytic.irow.assign(irow.begin(), irow.begin() + nz);
-    patterns_.analytic.icol.assign(icol.begin(), icol.begin() + nz);
+    calls_.pattern(patterns_.analytic);
+    std::int64_t nz = static_cast<std::int64_t>(patterns_.analytic.irow.size());
     patterns_.analytic.id = numeric_.new_id();
     std::int64_t chk = 0;
     library([&] {

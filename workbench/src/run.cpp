@@ -1,5 +1,5 @@
-// run.cpp: the model's residuals and Jacobian as the solve and the library's reverse
-// communication ask for them, each call policed, and step 7, the solve.
+// run.cpp: the run as the solve sees it (the residuals, the solve's Jacobian, what is not
+// finite), the checks at the start, and step 7, the solve.
 #include "run.hpp"
 
 #include <algorithm>
@@ -11,11 +11,7 @@
 
 namespace u3run {
 
-void Run::residuals(std::vector<double> &x, std::vector<double> &f) {
-  f_.hold(f.data(), f.size());
-  residuals(x, f_);
-  std::copy(f_.begin(), f_.end(), f.begin());
-}
+void Run::residuals(std::vector<double> &x, std::vector<double> &f) { calls_.residuals(x, f); }
 
 bool Run::residuals_at(std::vector<double> &x, std::vector<double> &f, std::string &why) {
   try {
@@ -31,33 +27,31 @@ void Run::jacobian(std::vector<double> &x, std::vector<double> &vjac) {
   if (patterns_.numeric_values)
     numeric_.jacobian(x, patterns_.solve, false, vjac);
   else
-    analytic_jacobian(x, vjac);
+    calls_.jacobian(x, vjac);
 }
 
-// The model's residuals at X into F, which the library reads as it stands
-// (its reverse communication) or the solve's are copied from.
-void Run::residuals(std::vector<double> &x, GuardedArray<double> &f) {
-  std::int64_t ierr = 0;
-  {
-    const Charge c(Share::model);
-    guarded("u3run_model_residuals", [&] { model_.residuals(x.data(), f.data(), &ierr); });
-  }
-  check_guards("u3run_model_residuals", f, {"F", "NEQ", block_.neq});
-  model_call(model_, "residuals", ierr);
+std::string Run::not_finite(const std::vector<double> &x, const std::vector<double> *f,
+                            const std::vector<double> *vjac, const std::string &where) const {
+  return u3run::not_finite(block_, vars_, patterns_, x, f, vjac, where);
 }
 
-void Run::analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac) {
-  std::int64_t ierr = 0, nz = static_cast<std::int64_t>(vjac.size());
-  vjac_.hold(vjac.data(), vjac.size());
-  {
-    const Charge c(Share::model);
-    guarded("u3run_model_jacobian", [&] { model_.jacobian(x.data(), &nz, vjac_.data(), &ierr); });
+Findings Run::verify() {
+  std::vector<double> vjac(patterns_.solve.irow.size());
+  std::vector<double> x(vars_.x);
+  jacobian(x, vjac);
+  return Checks(model_.analytic(), block_, vars_, patterns_, numeric_, calls_).verify(vjac);
+}
+
+Findings Run::verify_start() {
+  std::swap(vars_.x, vars_.start);
+  try {
+    Findings f = verify();
+    std::swap(vars_.x, vars_.start);
+    return f;
+  } catch (...) {
+    std::swap(vars_.x, vars_.start);
+    throw;
   }
-  check_guards("u3run_model_jacobian", vjac_,
-               {"VJAC", "NZ", nz, "from u3run_model_pattern",
-                "does the Jacobian give more entries than the pattern?"});
-  std::copy(vjac_.begin(), vjac_.end(), vjac.begin());
-  model_call(model_, "Jacobian", ierr);
 }
 
 NewtonResult Run::solve(std::ostream &out) {

@@ -1,23 +1,24 @@
 // run.hpp: one block between set-up and clean-up, as the engine runs a USER3 block, step by
 // step: set-up and the block's variables (block.cpp), the patterns and the library's
-// comparisons (patterns.cpp), the checks (checks.cpp), the model's residuals and Jacobian and
-// the solve (run.cpp).
+// comparisons (patterns.cpp), the checks (Checks, checks.cpp) and the solve (run.cpp).  What
+// each step hands on lies in its own part: the block and its variables (Block, Variables), the
+// numeric layer (NumericLayer), the model's policed calls (ModelCalls), the patterns
+// (Patterns).
 #ifndef U3RUN_RUN_HPP
 #define U3RUN_RUN_HPP
 
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "analysis.hpp"
 #include "block.hpp"
 #include "case_file.hpp"
-#include "compress.hpp"
+#include "checks.hpp"
 #include "engine.hpp"
 #include "guarded_array.hpp"
 #include "model.hpp"
+#include "model_calls.hpp"
 #include "newton.hpp"
 #include "numeric_layer.hpp"
 #include "stream_table.hpp"
@@ -26,14 +27,6 @@
 namespace u3run {
 
 constexpr std::int64_t kReportUnit = 61;
-
-// The patterns of a run: the model's own (when it has one), the one the solve uses, the
-// numerical one at the start (once found), and the solve's compressed problem.
-struct Patterns {
-  Pattern analytic, solve, base_numeric;
-  Compression compressed;
-  bool numeric_values = false;  // the solve's values from U3NJAC
-};
 
 class Run final : public System {
  public:
@@ -70,12 +63,8 @@ class Run final : public System {
   std::string sizes() const { return block_.sizes(); }
 
  private:
-  void residuals(std::vector<double> &x, GuardedArray<double> &f);
-  void analytic_jacobian(std::vector<double> &x, std::vector<double> &vjac);
   void compare(const Pattern &analytic);
   void refuse_repeated_entries() const;
-  PointJacobians point(const std::string &label, std::vector<double> x);
-  std::optional<PointJacobians> moved_point(int k, std::vector<std::string> &notes);
   Names names() const { return vars_.names(block_.neq, block_.ny); }
 
   const Case &case_;
@@ -83,11 +72,11 @@ class Run final : public System {
   Plant &plant_;
   Block block_;
   Variables vars_;
-  NumericLayer numeric_{
-      block_, vars_, [this](std::vector<double> &x, GuardedArray<double> &f) { residuals(x, f); }};
+  ModelCalls calls_{model_, block_};
+  NumericLayer numeric_{block_, vars_, [this](std::vector<double> &x, GuardedArray<double> &f) {
+                          calls_.residuals(x, f);
+                        }};
   Patterns patterns_;
-  // The arrays handed to the model's residuals and Jacobian, kept from call to call.
-  GuardedArray<double> f_, vjac_;
   bool mb_made_ = false, model_set_up_ = false;
 };
 
