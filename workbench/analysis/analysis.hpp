@@ -123,8 +123,8 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
 // under-determined block holds the variables that some maximum matching leaves unmatched and
 // the equations that reach them, the over-determined block the equations that some maximum
 // matching leaves unmatched and the variables they reach. Both are empty for a sound system.
-// A structurally sound system with values is factorised by KLU (klu_analyze, klu_factor) and
-// its 1-norm condition number estimated with klu_condest. When KLU meets a zero pivot, or the
+// A structurally sound system with values is factorised by KLU (klu_l_analyze, klu_l_factor)
+// and its 1-norm condition number estimated with klu_l_condest. When KLU meets a zero pivot, or the
 // estimate is above 1e12, a system of at most kDenseLimit variables is taken apart by a dense
 // singular value decomposition of its values: its numerical rank counts the singular values
 // above max(m, n) x machine epsilon x the largest. Below full rank it is numerically singular,
@@ -138,7 +138,7 @@ struct StructuralReport {
   bool sound = false;                                          // square and full structural rank
   std::vector<std::int64_t> under_equations, under_variables;  // under-determined block (1-based)
   std::vector<std::int64_t> over_equations, over_variables;    // over-determined block
-  double condition_estimate = 0;      // KLU's (klu_condest) when sound and factorable, else NaN
+  double condition_estimate = 0;      // KLU's (klu_l_condest) when sound and factorable, else NaN
   bool numerically_singular = false;  // sound, but KLU met a zero pivot at these values
   std::int64_t singular_variable =
       0;  // KLU's zero pivot: the variable (1-based) whose column held it

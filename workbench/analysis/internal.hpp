@@ -1,6 +1,7 @@
 // internal.hpp: what the analysis routines share: a matrix's entries compressed by rows or
-// by columns (sorted, duplicates summed), the merge of two such matrices row by row, the
-// names of equations and variables, and the one number format of the text reports.
+// by columns (sorted, duplicates summed; the solve's compressed columns for KLU too, in
+// newton.cpp), the merge of two such matrices row by row, the names of equations and
+// variables, and the one number format of the text reports.
 #ifndef U3RUN_ANALYSIS_INTERNAL_HPP
 #define U3RUN_ANALYSIS_INTERNAL_HPP
 

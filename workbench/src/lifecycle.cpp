@@ -21,6 +21,8 @@
 namespace u3run {
 namespace {
 
+// The case's parameters, each through the model's u3run_model_param before its set-up: a name
+// or a value that the model refuses is a fault of the case.
 void pass_params(const Case &c, Model &m) {
   if (c.params.empty()) return;
   if (!m.param)
@@ -83,6 +85,32 @@ bool write_outputs(const Case &c, Mode mode, const std::string &library_reports,
   return true;
 }
 
+// After a failed solve: whether the derivatives or the structure are at fault at the start
+// (by FINDINGS when the run made them, else by the checks made there now), which u3run check
+// then names.  A model that writes outside its arrays in those checks ends the run.
+void say_start_faults(Run &run, const std::optional<Findings> &findings, const Case &c,
+                      std::ostream &err) {
+  std::optional<Findings> at_start = findings;
+  if (!at_start) try {
+      at_start = run.verify_start();
+    } catch (const Overrun &) {
+      throw;
+    } catch (const std::exception &) {
+    }
+  if (!at_start) return;
+  const bool derivatives = !at_start->derivatives.sound;
+  const bool structure = !at_start->structure.sound || at_start->structure.numerically_singular;
+  if (derivatives || structure)
+    err << "u3run: at the start, "
+        << (derivatives && structure ? "the derivatives and the structure are"
+            : derivatives            ? "the derivatives are"
+                                     : "the structure is")
+        << " at fault ("
+        << (derivatives ? at_start->derivatives.verdict : at_start->structure.verdict)
+        << "): u3run check --report FILE " << c.path
+        << " names the entries, equations and variables\n";
+}
+
 }  // namespace
 
 int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
@@ -135,29 +163,7 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
         if (!r.converged) {
           err << "u3run: the solve failed: " << r.failure << "\n";
           status = kExitFault;
-          // Whether the derivatives or the structure are at fault at the
-          // start: then check names them.
-          std::optional<Findings> at_start = findings;
-          if (!at_start) try {
-              at_start = run.verify_start();
-            } catch (const Overrun &) {
-              throw;
-            } catch (const std::exception &) {
-            }
-          if (at_start) {
-            const bool derivatives = !at_start->derivatives.sound;
-            const bool structure =
-                !at_start->structure.sound || at_start->structure.numerically_singular;
-            if (derivatives || structure)
-              err << "u3run: at the start, "
-                  << (derivatives && structure ? "the derivatives and the structure are"
-                      : derivatives            ? "the derivatives are"
-                                               : "the structure is")
-                  << " at fault ("
-                  << (derivatives ? at_start->derivatives.verdict : at_start->structure.verdict)
-                  << "): u3run check --report FILE " << c.path
-                  << " names the entries, equations and variables\n";
-          }
+          say_start_faults(run, findings, c, err);
         } else {
           out << "Converged in " << r.iterations
               << (r.iterations == 1 ? " iteration" : " iterations") << "\n\n";

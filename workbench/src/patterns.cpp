@@ -1,8 +1,6 @@
 // patterns.cpp: steps 5 and 6 of a run: the model's analytic pattern and its checks, the
 // numeric layer where the model has no derivatives or the options ask for it, the library's
 // comparisons into the report, and the solve's compressed problem.
-#include "run.hpp"
-
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "policing.hpp"
 #include "profile.hpp"
+#include "run.hpp"
 #include "u3util.h"
 
 namespace u3run {
