@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "block.hpp"
 #include "case_file.hpp"
 #include "engine.hpp"
 #include "guarded_array.hpp"
@@ -422,7 +423,7 @@ Twin drive(const std::string &model, const u3run::Case &c) {
   blk.nsubst = blk.subtype = 1;
   blk.ncomp = p.ncomp;
   blk.nzsub = nz;
-  const auto bid = u3run::packed(c.block_id, 2);
+  const auto bid = u3host::packed_text(c.block_id, 2);
   blk.blkid[0] = bid[0];
   blk.blkid[1] = bid[1];
   blk.kdiag = c.options.kdiag;
@@ -454,8 +455,8 @@ Twin drive(const std::string &model, const u3run::Case &c) {
                                                                dqout.data(), &t.nyown, &t.neq, &t.nzmax, &ierr);
   EXPECT_EQ(ierr, 0);
   t.desc = dmout;
-  t.enames.assign(static_cast<std::size_t>(nword * t.neq), 0x2020202020202020LL);
-  std::vector<std::int64_t> vnames(static_cast<std::size_t>(nword), 0x2020202020202020LL);
+  t.enames.assign(static_cast<std::size_t>(nword * t.neq), u3host::kBlankWord);
+  std::vector<std::int64_t> vnames(static_cast<std::size_t>(nword), u3host::kBlankWord);
   symbol<decltype(&u3run_model_names)>(h, "u3run_model_names")(&nword, vnames.data(), t.enames.data(), &ierr);
   EXPECT_EQ(ierr, 0);
   symbol<decltype(&u3run_model_init)>(h, "u3run_model_init")(t.x.data(), lb.data(), ub.data(), sbnd.data(), scl.data(),
@@ -498,7 +499,7 @@ TEST(MixerTwins, FortranAndCppMixersGiveTheSameEquationsEntryByEntry) {
     EXPECT_EQ(f90.nzmax, cpp.nzmax);
     EXPECT_EQ(f90.nz, cpp.nz);
     EXPECT_EQ(f90.enames, cpp.enames);
-    const auto name = [&](std::int64_t k) { return u3run::unpacked(&cpp.enames[static_cast<std::size_t>(12 * (k - 1))], 12); };
+    const auto name = [&](std::int64_t k) { return u3run::name_at(cpp.enames, k - 1); };
     EXPECT_EQ(name(1), c.block_id + (overall ? ".STREQN_OVERBAL" : ".STREQN_COMPBAL_" + c.components[0].id));
     EXPECT_EQ(name(cpp.neq - (overall ? 0 : 1)), c.block_id + ".BLKEQN_OUTLET_PRES");
     EXPECT_EQ(name(cpp.neq), c.block_id + (overall ? ".BLKEQN_OUTLET_PRES" : ".BLKEQN_TOTAL_FLOW"));
