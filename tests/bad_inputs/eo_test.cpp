@@ -1,4 +1,5 @@
-// Bad inputs for the EO layer: list accessors, permutations, attribute words, substream and polymer-attribute transfers (eo/).
+// Bad inputs for the EO layer (eo/): list accessors, permutations, equation attribute words,
+// substream, information-stream and polymer-attribute transfers.
 // One row of the table each (tests/support/bad_inputs.hpp): what is given, and what
 // the routine must do with it; every row runs in a child process of its own.
 #include "bad_inputs.hpp"

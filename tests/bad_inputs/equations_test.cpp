@@ -1,4 +1,5 @@
-// Bad inputs for vectors and the stream set's equation counts and names (equations/).
+// Bad inputs for the equations layer (equations/): vectors, and the stream set's equation names
+// and counts as U3SEL gives them beside U3SNF and U3SETF.
 // One row of the table each (tests/support/bad_inputs.hpp): what is given, and what
 // the routine must do with it; every row runs in a child process of its own.
 #include "bad_inputs.hpp"
@@ -64,7 +65,7 @@ const Rows kRows = {
          p.check(names.guards_intact() && escl.guards_intact(), "written past the lists");
        }
      }},
-    // ---- text, names and messages -----------------------------------------------------------
+    // ---- vectors ----------------------------------------------------------------------------
     {"Vectors_NegativeCounts",
      "U3IVCOPY, U3RVCOPY, U3IVINIT, U3RVINIT with N -1 and with N 0",
      "nothing written",

@@ -1,4 +1,5 @@
-// Bad inputs for the calling frame: containment, nothing thrown out of an export (frame/contain).
+// Bad inputs for the calling frame (frame/): an exception from the C++ heap, contained in the
+// export that meets it.
 // One row of the table each (tests/support/bad_inputs.hpp): what is given, and what
 // the routine must do with it; every row runs in a child process of its own.
 #include "bad_inputs.hpp"
@@ -10,7 +11,7 @@ namespace u3test::bad_inputs {
 namespace {
 
 const Rows kRows = {
-    // ---- text, names and messages -----------------------------------------------------------
+    // ---- an exception from the C++ heap -----------------------------------------------------
     {"Containment_HeapAllocationThatThrows",
      "std::bad_alloc thrown by each of the library's allocations from the C++ heap in turn, "
      "during U3ERROR_SIG_ERROR, U3_MSTRM_PLX2X of FEED over (1, 3) (a flow outside the "

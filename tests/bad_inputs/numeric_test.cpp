@@ -1,4 +1,5 @@
-// Bad inputs for the numeric layer: its beads, column grouping, sort permutations, pattern checks, U3NJAC and U3NPAT (numeric/).
+// Bad inputs for the numeric layer (numeric/): its beads, column grouping, sort permutations,
+// pattern checks and reports, U3NJAC and U3NPAT.
 // One row of the table each (tests/support/bad_inputs.hpp): what is given, and what
 // the routine must do with it; every row runs in a child process of its own.
 #include "bad_inputs.hpp"

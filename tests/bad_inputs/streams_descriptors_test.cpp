@@ -1,4 +1,5 @@
-// Bad inputs for stream descriptors and what builds them: U3SDESC*, the MSIDX bead, component groups (streams/).
+// Bad inputs for stream descriptors and what builds them (streams/): U3SDESC, U3SDESC1 and
+// U3SDESC2, the MSIDX bead, component groups and IDs.
 // One row of the table each (tests/support/bad_inputs.hpp): what is given, and what
 // the routine must do with it; every row runs in a child process of its own.
 #include "bad_inputs.hpp"
@@ -610,7 +611,7 @@ const Rows kRows = {
          p.check(ierr == 1 && nnzc == 0 && idx.untouched(), "MAXN " + std::to_string(maxn));
        }
      }},
-    // ---- pattern check and comparison reports -----------------------------------------------
+    // ---- component IDs ----------------------------------------------------------------------
     {"COMPINDEX_EmptyOrStrangeIds",
      "U3_GET_COMPINDEX of a text of length 0 and of one holding NUL and control characters",
      "-1",

@@ -1,4 +1,5 @@
-// Bad inputs for transfers between the stream vectors and x, and the stream set's counts (streams/).
+// Bad inputs for the stream transfers (streams/): between stream vectors and x, by descriptor
+// (U3_MSTRM_PLX2X, X2PLX, U3SXTP, U3SPTX, U3SVMP, ...), and the stream set's counts.
 // One row of the table each (tests/support/bad_inputs.hpp): what is given, and what
 // the routine must do with it; every row runs in a child process of its own.
 #include "bad_inputs.hpp"
