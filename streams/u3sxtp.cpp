@@ -42,13 +42,17 @@ void flash_now(const Pending &f) {
 }
 
 // The group's streams from x, without their flashes, which go to FLASHES.
+// A subset that the streams share is looked up, and tested for the whole
+// component list, once while no engine service is called between them.
 void material_from_x(fint n, const fint *descs, const PlexRef<double> &sv, fint lsvec,
                      const fint *nsubst, const fint *subpos, const fint *subtype,
                      const double *x, const fint *flopt, std::vector<Pending> &flashes) {
+  SubsetMaps maps;
   for (fint k = 0; k < n; ++k) {
+    if (sv.in_plex()) maps.forget();  // the vectors are found again: a lookup
     double *v = sv.get() + k * lsvec;
     const StreamFlash f =
-        mstrm_x2plx_transfer(descs + k * kDescWords, v, nsubst, subpos, subtype, x, flopt);
+        mstrm_x2plx_transfer(descs + k * kDescWords, v, nsubst, subpos, subtype, x, flopt, maps);
     if (f.kode <= 0) continue;
     const Pending pending{f, PlexRef<double>::in_stream(v, f.istrm, f.nwords), &sv, k * lsvec};
     try {
