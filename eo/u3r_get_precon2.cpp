@@ -1,4 +1,4 @@
-// U3R_GET_PRECON2: the specification and connection state of precondition 2.
+// U3R_GET_PRECON2, u3r_get_precon2_c: the specification and connection state of precondition 2.
 #include "u3relutl.hpp"
 #include "u3util.h"
 #include "contain.hpp"
@@ -9,4 +9,12 @@ extern "C" void U3R_GET_PRECON2(const int64_t *word, int64_t *spec, int64_t *con
   *conn = v.conn;
 } catch (...) {
   u3::escaped("U3R_GET_PRECON2");
+}
+
+extern "C" void u3r_get_precon2_c(int64_t word, int32_t *spec, int32_t *conn) try {
+  const auto v = u3::eqattr::precondition(word, u3::eqattr::kPrecon2);
+  *spec = static_cast<int32_t>(v.spec);
+  *conn = static_cast<int32_t>(v.conn);
+} catch (...) {
+  u3::escaped("u3r_get_precon2_c");
 }

@@ -1,4 +1,4 @@
-// U3RINC: 1 when the equation is included, else 0.
+// U3RINC, u3rinc_c: 1 when the equation is included, else 0.
 #include "u3relutl.hpp"
 #include "u3util.h"
 #include "contain.hpp"
@@ -7,4 +7,10 @@ extern "C" int64_t U3RINC(const int64_t *word) try {
   return u3::eqattr::included(*word) ? 1 : 0;
 } catch (...) {
   return u3::escaped("U3RINC", int64_t{0});
+}
+
+extern "C" int32_t u3rinc_c(int64_t word) try {
+  return u3::eqattr::included(word) ? 1 : 0;
+} catch (...) {
+  return u3::escaped("u3rinc_c", int32_t{0});
 }
