@@ -1,4 +1,5 @@
-// RTOVARLST_LBXBASEUOM, rtovarlst_lbxbaseuom_c: plex index of a variable list's base units of measure.
+// RTOVARLST_LBXBASEUOM, rtovarlst_lbxbaseuom_c: plex index of a variable list's base units of
+//   measure.
 #include "eo_lists.hpp"
 #include "u3util.h"
 #include "contain.hpp"

@@ -1,4 +1,5 @@
-// U3R_SET_PRECON1, u3r_set_precon1_c: stores precondition 1, a value out of range reported on standard error.
+// U3R_SET_PRECON1, u3r_set_precon1_c: stores precondition 1, a value out of range reported on
+//   standard error.
 #include "u3relutl.hpp"
 #include "u3util.h"
 #include "contain.hpp"

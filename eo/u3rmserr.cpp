@@ -1,4 +1,5 @@
-// U3RMSERR, u3rmserr_c: the root of the sum of squared residuals of the included equations of math type 0.
+// U3RMSERR, u3rmserr_c: the root of the sum of squared residuals of the included equations of math
+//   type 0.
 #include "u3relutl.hpp"
 #include "u3util.h"
 #include "contain.hpp"

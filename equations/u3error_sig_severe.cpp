@@ -1,4 +1,5 @@
-// U3ERROR_SIG_SEVERE, u3error_sig_severe_c: a severe message, with an error code line, through the engine's gate.
+// U3ERROR_SIG_SEVERE, u3error_sig_severe_c: a severe message, with an error code line, through the
+//   engine's gate.
 #include "message.hpp"
 #include "u3util.h"
 #include "ctext.hpp"

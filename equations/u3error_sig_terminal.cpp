@@ -1,4 +1,5 @@
-// U3ERROR_SIG_TERMINAL, u3error_sig_terminal_c: a terminal message, with an error code line, through the engine's gate.
+// U3ERROR_SIG_TERMINAL, u3error_sig_terminal_c: a terminal message, with an error code line,
+//   through the engine's gate.
 #include "message.hpp"
 #include "u3util.h"
 #include "ctext.hpp"

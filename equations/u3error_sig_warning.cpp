@@ -1,4 +1,5 @@
-// U3ERROR_SIG_WARNING, u3error_sig_warning_c: a warning, with an error code line, through the engine's gate.
+// U3ERROR_SIG_WARNING, u3error_sig_warning_c: a warning, with an error code line, through the
+//   engine's gate.
 #include "message.hpp"
 #include "u3util.h"
 #include "ctext.hpp"

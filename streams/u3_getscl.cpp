@@ -1,4 +1,5 @@
-// U3_GETSCL, U3_GETSCL_C: the class of a stream (material, heat, work, other) from its bead and its class bead.
+// U3_GETSCL, U3_GETSCL_C: the class of a stream (material, heat, work, other) from its bead and
+//   its class bead.
 #include "bead.hpp"
 #include "istrm.hpp"
 #include "u3util.h"

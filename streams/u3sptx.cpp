@@ -61,8 +61,9 @@ void information_into_x(fint n, const fint *descs, const double *qv, double *x) 
 // The block's streams into x, then the settings of every stream variable,
 // then the warnings of the transfers: a message may move the plex, in which
 // any of the arrays may lie.
-void sptx(const fint n[4], const fint *const desc[4], const double *const values[4],
-          const fint *subpos, fint lsvec, const Settings &scales, const Arrays &a, bool fix_inlets) {
+void sptx(const std::array<fint, 4> &n, const std::array<const fint *, 4> &desc,
+          const std::array<const double *, 4> &values, const fint *subpos, fint lsvec,
+          const Settings &scales, const Arrays &a, bool fix_inlets) {
   OutsideWarnings warnings;
   material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x, warnings);
   information_into_x(n[1], desc[1], values[1], a.x);
@@ -92,10 +93,8 @@ extern "C" void U3SPTX(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t *lsvec, const double *fscl, const double *hscl,
                        const double *pscl, const double *, const int64_t *nofix, double x[],
                        double lb[], double ub[], double sbnd[], int64_t vattr[], double scl[]) try {
-  const int64_t n[4] = {*nmin, *nqin, *nmout, *nqout};
-  const int64_t *const desc[4] = {descmin, descqin, descmout, descqout};
-  const double *const values[4] = {svmin, qvin, svmout, qvout};
-  u3::sptx(n, desc, values, subpos, *lsvec, u3::Settings{{}, *fscl, *hscl, *pscl},
+  u3::sptx({*nmin, *nqin, *nmout, *nqout}, {descmin, descqin, descmout, descqout},
+           {svmin, qvin, svmout, qvout}, subpos, *lsvec, u3::Settings{{}, *fscl, *hscl, *pscl},
            u3::Arrays{x, lb, ub, sbnd, scl, vattr}, *nofix == 0);
 } catch (...) {
   u3::escaped("U3SPTX");
