@@ -1,8 +1,7 @@
 #!/bin/bash
 # check_containment_test.sh: the containment check, fed crafted sources,
 # fails with its message on each way an export can let an exception out or
-# leave the one shape of an export, and
-# passes sources that are right.
+# leave the one shape of an export, and passes sources that are right.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 check=$here/check_containment.sh
