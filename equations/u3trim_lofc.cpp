@@ -5,17 +5,16 @@
 
 namespace u3 {
 
-void trim_lofc(const char *ch, const int64_t &nword, const int64_t isrc[], int64_t idst[],
-               u3_len ch_len) {
+void trim_lofc(std::string_view ch, const int64_t &nword, const int64_t isrc[], int64_t idst[]) {
   const std::size_t n = u3::fcount(nword);
-  u3::cut_after_marker(u3::fstr(ch, ch_len), u3::Marker::first, {isrc, n}, {idst, n});
+  u3::cut_after_marker(ch, u3::Marker::first, {isrc, n}, {idst, n});
 }
 
 }  // namespace u3
 
 extern "C" void U3TRIM_LOFC(const char *ch, const int64_t *nword, const int64_t isrc[],
                             int64_t idst[], u3_len ch_len) try {
-  u3::trim_lofc(ch, *nword, isrc, idst, ch_len);
+  u3::trim_lofc(u3::fstr(ch, ch_len), *nword, isrc, idst);
 } catch (...) {
   u3::escaped("U3TRIM_LOFC");
 }
