@@ -19,7 +19,6 @@ fint material_ny(fint n, const fint *descs) {
 void sny(const int64_t &nmin, const int64_t &nqin, const int64_t &nmout, const int64_t &nqout,
          const int64_t descmin[], const int64_t descmout[], int64_t &nyset) {
   // A negative count counts as 0, as the build skips such a group.
-  using u3::count_add, u3::nonneg;
   nyset = count_add(count_add(nonneg(nqin), nonneg(nqout)),
                      count_add(u3::material_ny(nmin, descmin), u3::material_ny(nmout, descmout)));
 }

@@ -21,7 +21,6 @@ void name_group(Namer nam, fint n, const fint *descs, StreamVarNamer &names, fin
 void svl(const int64_t &nmin, const int64_t &nqin, const int64_t &nmout, const int64_t &nqout,
          const int64_t descmin[], const int64_t descqin[], const int64_t descmout[],
          const int64_t descqout[], const int64_t blkid[2], const int64_t &nword, int64_t vnames[]) {
-  using namespace u3;
   // The block's part of every name is made once for all of them.
   StreamVarNamer names(blkid);
   name_group(mstrm_nam, nmin, descmin, names, nword, vnames);

@@ -70,7 +70,6 @@ void sxtp(const int64_t &nmin, const int64_t &nqin, const int64_t &nmout, const 
           const int64_t descqout[], const int64_t *nsubst, const int64_t subpos[],
           const int64_t subtype[], const int64_t &lsvec, const int64_t *flopt, const double x[],
           double svmin[], double qvin[], double svmout[], double qvout[]) {
-  using namespace u3;
   const PlexRef<double> min = vectors(nmin, descmin, mdesc::kID, svmin, lsvec);
   const PlexRef<double> qin = vectors(nqin, descqin, idesc::kID, qvin, nqin);
   const PlexRef<double> mout = vectors(nmout, descmout, mdesc::kID, svmout, lsvec);
