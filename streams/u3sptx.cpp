@@ -96,8 +96,9 @@ void information_into_x(fint n, const fint *descs, const double *qv, double *x) 
 // streams go into x but the lookups of their subsets' maps: a subset that
 // the streams share is looked up, and tested for the whole component list,
 // once.
-void sptx(const fint n[4], const fint *const desc[4], const double *const values[4],
-          const fint *subpos, fint lsvec, const Settings &scales, const Arrays &a, bool fix_inlets) {
+void sptx(const std::array<fint, 4> &n, const std::array<const fint *, 4> &desc,
+          const std::array<const double *, 4> &values, const fint *subpos, fint lsvec,
+          const Settings &scales, const Arrays &a, bool fix_inlets) {
   OutsideWarnings warnings;
   SubsetMaps maps;
   material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x, warnings, maps);
@@ -128,10 +129,8 @@ extern "C" void U3SPTX(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t *lsvec, const double *fscl, const double *hscl,
                        const double *pscl, const double *, const int64_t *nofix, double x[],
                        double lb[], double ub[], double sbnd[], int64_t vattr[], double scl[]) try {
-  const int64_t n[4] = {*nmin, *nqin, *nmout, *nqout};
-  const int64_t *const desc[4] = {descmin, descqin, descmout, descqout};
-  const double *const values[4] = {svmin, qvin, svmout, qvout};
-  u3::sptx(n, desc, values, subpos, *lsvec, u3::Settings{{}, *fscl, *hscl, *pscl},
+  u3::sptx({*nmin, *nqin, *nmout, *nqout}, {descmin, descqin, descmout, descqout},
+           {svmin, qvin, svmout, qvout}, subpos, *lsvec, u3::Settings{{}, *fscl, *hscl, *pscl},
            u3::Arrays{x, lb, ub, sbnd, scl, vattr}, *nofix == 0);
 } catch (...) {
   u3::escaped("U3SPTX");
