@@ -37,6 +37,10 @@
  * The Fortran module u3util (generated from this header) declares the same
  * routines for gfortran callers with 8-byte INTEGER, REAL and LOGICAL.
  * One declaration per line; "[]" marks an array, "[n]" one of n words.
+ *
+ * The sections run as the library's layers do: streams/, equations/,
+ * numeric/, eo/ (frame/ and base/ below them export nothing); each routine
+ * is defined in the folder its section names.
  */
 #ifndef U3UTIL_H
 #define U3UTIL_H
@@ -58,6 +62,8 @@ typedef int64_t u3_len;
 /* An argument that the routine does not read: of any type and rank (the
  * Fortran interface takes whatever the caller passes there). */
 typedef void u3_any;
+
+/* ==== streams/: descriptors, accessors, transfers, stream sets, component maps ==== */
 
 /* ---- exported common blocks ------------------------------------------------ */
 
@@ -109,53 +115,85 @@ U3_API int64_t U3_GET_EOFORM(void);
 U3_API void U3_MSTRM__NCF(const int64_t *nsubst, const int64_t subtype[], int64_t *ncf);
 /* Variables of a stream class in the component-flow form: NCF + 3. */
 U3_API void U3_MSTRM__NY(const int64_t *nsubst, const int64_t subtype[], int64_t *ny);
+/* The number of component flows of the stream's class (NCF), from the descriptor. */
 U3_API void U3_MSTRM_NCF(const int64_t desc[16], int64_t *ncf);
+/* The number of components of the stream's component subset (NZC). */
 U3_API void U3_MSTRM_NZC(const int64_t desc[16], int64_t *nzc);
-/* Flow of the I-th component of the subset, total flow, molar enthalpy, pressure in X. */
+/* Flow in X of the I-th component of the stream's subset. */
 U3_API double U3_MSTRM_FI(const int64_t desc[16], const double x[], const int64_t *i);
+/* Total molar flow of the stream in X. */
 U3_API double U3_MSTRM_FT(const int64_t desc[16], const double x[]);
+/* Molar enthalpy of the stream in X. */
 U3_API double U3_MSTRM_H(const int64_t desc[16], const double x[]);
+/* Pressure of the stream in X. */
 U3_API double U3_MSTRM_P(const int64_t desc[16], const double x[]);
-/* Positions in X of those variables. */
+/* Position in X of the I-th component flow: KF + I - 1. */
 U3_API int64_t U3_MSTRM_KFI(const int64_t desc[16], const int64_t *i);
+/* Position in X of the total flow. */
 U3_API int64_t U3_MSTRM_KFT(const int64_t desc[16]);
+/* Position in X of the molar enthalpy. */
 U3_API int64_t U3_MSTRM_KH(const int64_t desc[16]);
+/* Position in X of the pressure. */
 U3_API int64_t U3_MSTRM_KP(const int64_t desc[16]);
-/* Words of the descriptor. */
+/* The stream ID held by the descriptor (two packed words). */
 U3_API void U3_MSTRM_ID(const int64_t desc[16], int64_t id[2]);
+/* The block ID held by the descriptor (two zero words for none). */
 U3_API void U3_MSTRM_BLKID(const int64_t desc[16], int64_t blkid[2]);
+/* The flash phase option held by the descriptor. */
 U3_API void U3_MSTRM_KPH(const int64_t desc[16], int64_t *kph);
+/* Store the flash phase option in the descriptor. */
 U3_API void U3_MSTRM_SET_KPH(int64_t desc[16], const int64_t *kph);
+/* The flash code held by the descriptor. */
 U3_API void U3_MSTRM_KODE(const int64_t desc[16], int64_t *kode);
+/* Store the flash code in the descriptor. */
 U3_API void U3_MSTRM_SET_KODE(int64_t desc[16], const int64_t *kode);
+/* The stream form held by the descriptor (0 component flows, 1 to 3 fractions). */
 U3_API void U3_MSTRM_STRMFORM(const int64_t desc[16], int64_t *strmform);
+/* Store the stream form in the descriptor. */
 U3_API void U3_MSTRM_SET_STRMFORM(int64_t desc[16], const int64_t *strmform);
 /* Names of the stream's variables, NWORD words each, at their positions. */
 U3_API void U3_MSTRM_NAM(const int64_t desc[16], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
 /* Default bounds, step bounds from the inlet streams' flows and pressures and the scales. */
 U3_API void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], const double x[], const double *fscl, const double *hscl, const double *pscl, double *flb, double *hlb, double *plb, double *fub, double *hub, double *pub, double *fsb, double *hsb, double *psb);
-/* Per-stream lower bounds, upper bounds, step bounds and scales. */
+/* Per stream, at the positions of its variables: lower bounds, upper bounds, step bounds
+ * and scales, the flow, enthalpy and pressure values given (in a fraction form -1e20,
+ * 1e20, 2e20 and 1 for every variable). */
+/* Lower bounds of the stream's variables. */
 U3_API void U3_MSTRM_LB(const int64_t desc[16], const double *flb, const double *hlb, const double *plb, double lb[]);
+/* Upper bounds of the stream's variables. */
 U3_API void U3_MSTRM_UB(const int64_t desc[16], const double *fub, const double *hub, const double *pub, double ub[]);
+/* Step bounds of the stream's variables. */
 U3_API void U3_MSTRM_SBND(const int64_t desc[16], const double *fsb, const double *hsb, const double *psb, double sbnd[]);
+/* Scales of the stream's variables. */
 U3_API void U3_MSTRM_SCL(const int64_t desc[16], const double *fscl, const double *hscl, const double *pscl, double scl[]);
-/* Variable types and fixed flags in the variables' attribute words. */
+/* The type codes of the stream's variables, into their attribute words. */
 U3_API void U3_MSTRM_PTYPE(const int64_t desc[16], int64_t vattr[]);
+/* Every variable of the stream marked fixed in its attribute word. */
 U3_API void U3_MSTRM_FIX(const int64_t desc[16], int64_t vattr[]);
 
 /* ---- information stream accessors ------------------------------------------ */
 
+/* The value of the stream's variable, X(KF). */
 U3_API double U3_ISTRM_F(const int64_t desc[16], const double x[]);
+/* The position in X of the stream's variable. */
 U3_API int64_t U3_ISTRM_KF(const int64_t desc[16]);
+/* LB(KF) <- V, the lower bound of the stream's variable. */
 U3_API void U3_ISTRM_LB(const int64_t desc[16], const double *v, double lb[]);
+/* UB(KF) <- V, the upper bound. */
 U3_API void U3_ISTRM_UB(const int64_t desc[16], const double *v, double ub[]);
+/* SBND(KF) <- V, the step bound. */
 U3_API void U3_ISTRM_SBND(const int64_t desc[16], const double *v, double sbnd[]);
+/* SCL(KF) <- V, the scale. */
 U3_API void U3_ISTRM_SCL(const int64_t desc[16], const double *v, double scl[]);
+/* The type code of the stream's variable into its attribute word: 13 for heat, 19 else. */
 U3_API void U3_ISTRM_PTYPE(const int64_t desc[16], int64_t vattr[]);
 /* True for a heat stream. */
 U3_API u3_logical U3_ISTRM_IS_HEAT(const int64_t desc[16]);
+/* The stream's variable marked fixed in its attribute word. */
 U3_API void U3_ISTRM_FIX(const int64_t desc[16], int64_t vattr[]);
+/* The stream ID held by the descriptor (two packed words). */
 U3_API void U3_ISTRM_ID(const int64_t desc[16], int64_t id[2]);
+/* The name of the stream's variable (its heat or work), NWORD words, at KF in VNAMES. */
 U3_API void U3_ISTRM_NAM(const int64_t desc[16], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
 /* X(KF) = VALUE. */
 U3_API void U3_ISTRM_PLX2X(const int64_t desc[16], const double *value, double x[]);
@@ -163,9 +201,12 @@ U3_API void U3_ISTRM_PLX2X(const int64_t desc[16], const double *value, double x
 U3_API void U3_ISTRM_X2PLX(const int64_t desc[16], double *value, const double x[]);
 /* Class of stream ISTRM: 1 material, 2 heat, 3 work, 4 other. */
 U3_API void U3_GETSCL(const int64_t *istrm, int64_t *iclass);
+/* U3_GETSCL with the stream's number by value. */
 U3_API void U3_GETSCL_C(int64_t istrm, int64_t *iclass);
-/* Stored value of information stream ISTRM, from and to VALUE. */
+/* VALUE into the engine's storage of information stream ISTRM (nothing for a stream
+ * without storage or of the material class). */
 U3_API void U3_ISTRM_X2P(const int64_t *istrm, const double *value);
+/* VALUE <- the stored value of information stream ISTRM (left as it was when it has none). */
 U3_API void U3_ISTRM_P2X(const int64_t *istrm, double *value);
 
 /* ---- transfers between stream storage and x ------------------------------- */
@@ -217,8 +258,10 @@ U3_API void U3CLST(char *text, u3_len text_len);
 
 /* The block's component group (kept in the MSIDX bead) as an ascending list of component indices. */
 U3_API void U3GIDX_BLK(const int64_t *maxn, int64_t *nnzc, int64_t idx[], int64_t *ierr);
-/* Group CGID as a list in a plex scratch area at LIDX (the caller releases it). */
+/* Group CGID of substream MIXED as an ascending list of component indices in a new plex
+ * scratch area at LIDX (the caller releases it), NNZC its length. */
 U3_API void U3_CGID2IDX(int64_t cgid[2], int64_t *nnzc, int64_t *lidx);
+/* The same for the group of substream SSNAME. */
 U3_API void U3_CGID2IDX1(int64_t cgid[2], const int64_t ssname[2], int64_t *nnzc, int64_t *lidx);
 /* Group CGID of substream SSNAME into IDX, with a status code. */
 U3_API void U3__NZCIDX_SUB(const int64_t cgid[2], const int64_t ssname[2], const int64_t *maxn, int64_t *nnzc, int64_t idx[], int64_t *ierr);
@@ -227,24 +270,36 @@ U3_API int64_t U3_GET_COMPINDEX(const char *cid, u3_len cid_len);
 /* ID of conventional component ICOMP into CID (8 characters). */
 U3_API void U3_GET_COMPID(const int64_t *icomp, char *cid, u3_len cid_len);
 
+/* ==== equations/: messages, names, balances, utilities, scaling ==================== */
+
 /* ---- messages -------------------------------------------------------------- */
 
-/* Signal a message of fixed severity: terminal 0, severe 1, error 2,
- * warning 3, information code 4. */
+/* Messages of fixed severity through the engine's gate: terminal 0, severe 1, error 2,
+ * warning 3, information code 4; NLINES lines of text after NAME and CODE. */
+/* A terminal message, with an error code line. */
 U3_API void U3ERROR_SIG_TERMINAL(const int64_t *kdiag, const char *name, const int64_t *code, const int64_t *nlines, const char lines[], u3_len name_len, u3_len lines_len);
+/* A severe message, with an error code line. */
 U3_API void U3ERROR_SIG_SEVERE(const int64_t *kdiag, const char *name, const int64_t *code, const int64_t *nlines, const char lines[], u3_len name_len, u3_len lines_len);
+/* An error message, with an error code line. */
 U3_API void U3ERROR_SIG_ERROR(const int64_t *kdiag, const char *name, const int64_t *code, const int64_t *nlines, const char lines[], u3_len name_len, u3_len lines_len);
+/* A warning, with an error code line. */
 U3_API void U3ERROR_SIG_WARNING(const int64_t *kdiag, const char *name, const int64_t *code, const int64_t *nlines, const char lines[], u3_len name_len, u3_len lines_len);
+/* An information message, with an information code line. */
 U3_API void U3ERROR_SIG_ZQINFO(const int64_t *kdiag, const char *name, const int64_t *code, const int64_t *nlines, const char lines[], u3_len name_len, u3_len lines_len);
 /* Print a message with a severity level given by the caller. */
 U3_API void U3ERROR_ZQ_PRINT(const int64_t *kdiag, const int64_t *level, const int64_t *code, const char *name, const int64_t *nlines, const char lines[], u3_len name_len, u3_len lines_len);
 /* Write information text to the report unit (no gate). */
 U3_API void U3ERROR_SIG_INFO(const int64_t *kdiag, const char *name, const int64_t *code, const int64_t *nlines, const char lines[], u3_len name_len, u3_len lines_len);
-/* The same for NUL-terminated text with newline-separated lines. */
+/* The same five for NUL-terminated text with newline-separated lines. */
+/* A terminal message, as U3ERROR_SIG_TERMINAL. */
 U3_API void u3error_sig_terminal_c(int32_t kdiag, const char *name, int32_t code, const char *text);
+/* A severe message, as U3ERROR_SIG_SEVERE. */
 U3_API void u3error_sig_severe_c(int32_t kdiag, const char *name, int32_t code, const char *text);
+/* An error message, as U3ERROR_SIG_ERROR. */
 U3_API void u3error_sig_error_c(int32_t kdiag, const char *name, int32_t code, const char *text);
+/* A warning, as U3ERROR_SIG_WARNING. */
 U3_API void u3error_sig_warning_c(int32_t kdiag, const char *name, int32_t code, const char *text);
+/* Information text to the report unit, as U3ERROR_SIG_INFO. */
 U3_API void u3error_sig_info_c(int32_t kdiag, const char *name, int32_t code, const char *text);
 
 /* ---- names ----------------------------------------------------------------- */
@@ -355,16 +410,21 @@ U3_API void U3SJAC(const int64_t *nmin, const int64_t *nqin, const int64_t *nmou
 
 /* ---- vector and string utilities ------------------------------------------- */
 
+/* IDST(1..N) <- ISRC(1..N), INTEGER vectors. */
 U3_API void U3IVCOPY(const int64_t *n, const int64_t isrc[], int64_t idst[]);
+/* RDST(1..N) <- RSRC(1..N), REAL vectors, bit for bit. */
 U3_API void U3RVCOPY(const int64_t *n, const double rsrc[], double rdst[]);
+/* IDST(1..N) <- IVAL, every element. */
 U3_API void U3IVINIT(const int64_t *n, const int64_t *ival, int64_t idst[]);
+/* RDST(1..N) <- RVAL, every element. */
 U3_API void U3RVINIT(const int64_t *n, const double *rval, double rdst[]);
 /* Pack text into NWORD 4-character words. */
 U3_API void U3S2I(const char *str, const int64_t *nword, int64_t iwords[], u3_len str_len);
 /* Unpack NWORD 4-character words into text. */
 U3_API void U3I2S(const int64_t *nword, const int64_t iwords[], char *str, u3_len str_len);
-/* Keep what follows the first / the last marker CH of a packed name. */
+/* IDST <- what follows the first marker CH in packed name ISRC. */
 U3_API void U3TRIM_LOFC(const char *ch, const int64_t *nword, const int64_t isrc[], int64_t idst[], u3_len ch_len);
+/* IDST <- what follows the last marker CH in packed name ISRC. */
 U3_API void U3TRIM_ROFC(const char *ch, const int64_t *nword, const int64_t isrc[], int64_t idst[], u3_len ch_len);
 /* Bind the engine's USER3 run-time entry once. */
 U3_API void U3_INITKFP(void);
@@ -390,6 +450,8 @@ U3_API void U3SCAL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmou
  * read; IHDR is read whole before any output is written. */
 U3_API void U3HDR(const int64_t ihdr[3], const u3_any *notused, int64_t *ih1, int64_t *ih2, int64_t *ih3, int64_t *ih1p1, int64_t *ione);
 
+/* ==== numeric/: the numeric layer, sort permutations, numerical derivatives ========== */
+
 /* ---- numeric-layer bead ------------------------------------------------------ */
 
 /* A new numeric-layer bead with every default; IERR 0 (-1, IBEAD 0 and
@@ -403,35 +465,52 @@ U3_API void U3NU_AUTHENTICATE(const int64_t *ibead, u3_logical *valid, int64_t *
 U3_API void U3NU_DESTROY(int64_t *ibead, int64_t *ierr);
 /* IUSED 1 when IBEAD is valid and numflg or cmpflg is not 0, else 0. */
 U3_API void U3NU_IS_USED(const int64_t *ibead, int64_t *iused);
-/* Set one field of a numeric-layer bead, VALUE stored unchecked.  IERR 0,
+/* Setters of one field of a numeric-layer bead, VALUE stored unchecked.  IERR 0,
  * or 2 (nothing written) for a handle that is not valid. */
+/* Store numflg, the numerical derivatives option. */
 U3_API void U3NU_SET_NUMFLG(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+/* Store cmpflg, the comparison option. */
 U3_API void U3NU_SET_CMPFLG(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+/* Store imovez, whether zero values are moved before perturbing. */
 U3_API void U3NU_SET_IMOVEZ(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+/* Store persiz, the perturbation multiplier. */
 U3_API void U3NU_SET_PERSIZ(const int64_t *ibead, const double *value, int64_t *ierr);
+/* Store zertol, the zero tolerance of the numerical pattern. */
 U3_API void U3NU_SET_ZERTOL(const int64_t *ibead, const double *value, int64_t *ierr);
+/* Store zmvtol, the amount a zero value is moved by. */
 U3_API void U3NU_SET_ZMVTOL(const int64_t *ibead, const double *value, int64_t *ierr);
+/* Store cjrtol, the threshold of the Jacobian comparison. */
 U3_API void U3NU_SET_CJRTOL(const int64_t *ibead, const double *value, int64_t *ierr);
+/* Store cjztol, the absolute-relative switch of the Jacobian comparison. */
 U3_API void U3NU_SET_CJZTOL(const int64_t *ibead, const double *value, int64_t *ierr);
-/* Store a function pointer or the variable grouping bead; a grouping bead
- * already held and not NBVGRP is released first. */
+/* Store the variable grouping bead; one already held and not NBVGRP is released first. */
 U3_API void U3NU_PUT_NBVGRP(const int64_t *ibead, const int64_t *nbvgrp, int64_t *ierr);
+/* Store the function pointer to R3NUML. */
 U3_API void U3NU_PUT_FPR3NU(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+/* Store the function pointer to MODEL. */
 U3_API void U3NU_PUT_FPMODL(const int64_t *ibead, const int64_t *value, int64_t *ierr);
+/* Store the function pointer to MODEL1. */
 U3_API void U3NU_PUT_FPMDL1(const int64_t *ibead, const int64_t *value, int64_t *ierr);
 /* The public parameters of a numeric-layer bead.  IERR 0, or 2 (nothing
  * written) for a handle that is not valid. */
 U3_API void U3NU_GET_PUBPAR(const int64_t *ibead, int64_t *numflg, int64_t *cmpflg, double *persiz, double *zertol, int64_t *imovez, double *zmvtol, double *cjrtol, double *cjztol, int64_t *ierr);
-/* Read the grouping bead or a function pointer.  IERR 0, or 2 (VALUE
+/* Readers of the grouping bead or a function pointer.  IERR 0, or 2 (VALUE
  * untouched) for a handle that is not valid. */
+/* The variable grouping bead held. */
 U3_API void U3NU_GET_NBVGRP(const int64_t *ibead, int64_t *value, int64_t *ierr);
+/* The function pointer to R3NUML held. */
 U3_API void U3NU_GET_FPR3NU(const int64_t *ibead, int64_t *value, int64_t *ierr);
+/* The function pointer to MODEL held. */
 U3_API void U3NU_GET_FPMODL(const int64_t *ibead, int64_t *value, int64_t *ierr);
+/* The function pointer to MODEL1 held. */
 U3_API void U3NU_GET_FPMDL1(const int64_t *ibead, int64_t *value, int64_t *ierr);
 /* The code of an option named in two packed words: IERR 0, or 1 for a
  * name not in the table (IVAL then 0, for IMOVEZ 1). */
+/* numflg: "NO" 0, "PARTIAL" 1, "FULL" 2. */
 U3_API void U3NU_N2I_NUMFLG(const int64_t name[2], int64_t *ival, int64_t *ierr);
+/* cmpflg: "NO" 0, "SPAT" 1, "DERIV" 2, "ALL" 3. */
 U3_API void U3NU_N2I_CMPFLG(const int64_t name[2], int64_t *ival, int64_t *ierr);
+/* imovez: "NO" 0, "YES" 1. */
 U3_API void U3NU_N2I_IMOVEZ(const int64_t name[2], int64_t *ival, int64_t *ierr);
 /* The address of R3NUML as DMS_FPFNDI2 gives it for A1 and A4 (A2 and A3
  * are not read). */
@@ -490,10 +569,11 @@ U3_API void U3_COMPUTE_SORT_PERM(int64_t keys[], const int64_t *n, int64_t *nbpe
 /* Releases a sort permutation bead; nothing for 0 or a number that names no
  * such bead.  NBPERM is left as it is. */
 U3_API void U3_DESTROY_SORT_PERM(const int64_t *nbperm);
-/* VEC(1..N) reordered by a kept permutation: new element k is old element
- * PERM(k).  Nothing for 0, no such bead, or entries that are not a
- * permutation of 1..N. */
+/* Reorder by a kept permutation: new element k is old element PERM(k).  Nothing
+ * for 0, no such bead, or entries that are not a permutation of 1..N. */
+/* RVEC(1..N), a REAL vector. */
 U3_API void U3_APPLY_SORT_PERM_RVEC(double rvec[], const int64_t *nbperm);
+/* IVEC(1..N), an INTEGER vector. */
 U3_API void U3_APPLY_SORT_PERM_IVEC(int64_t ivec[], const int64_t *nbperm);
 /* IX(1..N) sorted ascending with IY carried along, equal keys in their order
  * of input (the EO framework's sort). */
@@ -581,6 +661,8 @@ U3_API void U3FGRP(int64_t *nbgrp);
  * and the run under way goes on. */
 U3_API void U3NJAC(const int64_t *nbgrp, double x[], const double xref[], const int64_t vattr[], double f[], const int64_t icol[], const double pertol[], const double *persiz, double ajac[], int64_t *icallf, int64_t *ierr);
 
+/* ==== eo/: the EO interface ========================================================== */
+
 /* ---- EO list accessors -------------------------------------------------------- */
 
 /* Each takes the handle of one of the EO framework's objects (0 for none)
@@ -629,6 +711,7 @@ U3_API void RTOJAC_LBBJ(const int64_t *handle, int64_t *lb);
 U3_API void RTOJAC_LBIRN(const int64_t *handle, int64_t *lb, u3_logical *lcopy);
 /* The same for the Jacobian's entry column indices. */
 U3_API void RTOJAC_LBICN(const int64_t *handle, int64_t *lb, u3_logical *lcopy);
+
 /* ---- equation attribute words ------------------------------------------- */
 
 /* One word per EO equation: bit 0 exclusion, bits 1-3 math type, bits 4-5
@@ -653,44 +736,68 @@ U3_API double U3RGSN(const int64_t *word);
 /* Store the sign of VALUE: negative, positive, or none for zero (of either
  * sign) and a value that is not a number. */
 U3_API void U3RPSN(int64_t *word, const double *value);
-/* 1 when the TF / PF / LN flag (bit 20 / 21 / 22) is set, else 0. */
+/* 1 when the TF flag (bit 20) is set, else 0. */
 U3_API int64_t U3RGTF(const int64_t *word);
+/* 1 when the PF flag (bit 21) is set, else 0. */
 U3_API int64_t U3RGPF(const int64_t *word);
+/* 1 when the LN flag (bit 22) is set, else 0. */
 U3_API int64_t U3RGLN(const int64_t *word);
-/* Set the TF / PF / LN flag when FLAG is non-zero, clear it when it is 0. */
+/* Set the TF flag (bit 20) when FLAG is non-zero, clear it when it is 0. */
 U3_API void U3RPTF(int64_t *word, const int64_t *flag);
+/* Set the PF flag (bit 21) when FLAG is non-zero, clear it when it is 0. */
 U3_API void U3RPPF(int64_t *word, const int64_t *flag);
+/* Set the LN flag (bit 22) when FLAG is non-zero, clear it when it is 0. */
 U3_API void U3RPLN(int64_t *word, const int64_t *flag);
-/* Precondition 1 / 2: SPEC the specification (-1 when none is set), CONN
+/* Precondition 1: SPEC the specification (-1 when none is set), CONN
  * the connection state. */
 U3_API void U3R_GET_PRECON1(const int64_t *word, int64_t *spec, int64_t *conn);
+/* Precondition 2, as U3R_GET_PRECON1. */
 U3_API void U3R_GET_PRECON2(const int64_t *word, int64_t *spec, int64_t *conn);
-/* Store precondition 1 / 2: SPEC in 0..7, CONN in 0..4.  A value outside its
+/* Store precondition 1: SPEC in 0..7, CONN in 0..4.  A value outside its
  * range writes an "Assertion '...' failed in u3relutl:LINE" line on
  * standard error; the field then gets the low bits of the value (4 bits of
  * SPEC + 1, 3 of CONN), the other fields untouched. */
 U3_API void U3R_SET_PRECON1(int64_t *word, const int64_t *spec, const int64_t *conn);
+/* Store precondition 2, as U3R_SET_PRECON1. */
 U3_API void U3R_SET_PRECON2(int64_t *word, const int64_t *spec, const int64_t *conn);
 /* sqrt of the sum of R(i)^2 over the equations I = 1..N that are included
  * and of math type 0 (no division by N); 0.0 for N <= 0. */
 U3_API double U3RMSERR(const int64_t *n, const double r[], const int64_t a[]);
+/* U3INCR: the equation included. */
 U3_API void u3incr_c(int64_t *word);
+/* U3UNCR: the equation excluded. */
 U3_API void u3uncr_c(int64_t *word);
+/* U3RINC of the word given by value. */
 U3_API int32_t u3rinc_c(int64_t word);
+/* U3RGMT of the word given by value. */
 U3_API int32_t u3rgmt_c(int64_t word);
+/* U3RPMT, the math type by value. */
 U3_API void u3rpmt_c(int64_t *word, int32_t mt);
+/* U3RGSN of the word given by value. */
 U3_API double u3rgsn_c(int64_t word);
+/* U3RPSN, the value by value. */
 U3_API void u3rpsn_c(int64_t *word, double value);
+/* U3RGTF of the word given by value. */
 U3_API int32_t u3rgtf_c(int64_t word);
+/* U3RGPF of the word given by value. */
 U3_API int32_t u3rgpf_c(int64_t word);
+/* U3RGLN of the word given by value. */
 U3_API int32_t u3rgln_c(int64_t word);
+/* U3RPTF, the flag by value. */
 U3_API void u3rptf_c(int64_t *word, int32_t flag);
+/* U3RPPF, the flag by value. */
 U3_API void u3rppf_c(int64_t *word, int32_t flag);
+/* U3RPLN, the flag by value. */
 U3_API void u3rpln_c(int64_t *word, int32_t flag);
+/* U3R_GET_PRECON1 of the word given by value. */
 U3_API void u3r_get_precon1_c(int64_t word, int32_t *spec, int32_t *conn);
+/* U3R_GET_PRECON2 of the word given by value. */
 U3_API void u3r_get_precon2_c(int64_t word, int32_t *spec, int32_t *conn);
+/* U3R_SET_PRECON1, SPEC and CONN by value. */
 U3_API void u3r_set_precon1_c(int64_t *word, int32_t spec, int32_t conn);
+/* U3R_SET_PRECON2, SPEC and CONN by value. */
 U3_API void u3r_set_precon2_c(int64_t *word, int32_t spec, int32_t conn);
+/* U3RMSERR, the count by value. */
 U3_API double u3rmserr_c(int32_t n, const double *r, const int64_t *a);
 
 /* ---- EO permutations ----------------------------------------------------- */
@@ -710,16 +817,17 @@ U3_API void ZQ_U3PERM_EQN_CREATE(const int64_t eattr[], const int64_t *n, int64_
  * whose row is kept and whose column variable is not fixed. */
 U3_API void ZQ_U3PERM_JAC_CREATE(const int64_t eattr[], const int64_t vattr[], const int64_t irow[], const int64_t icol[], const int64_t *njac, int64_t *lperm, int64_t *nc);
 /* A new array of N words (N of record PJAC) at plex index NEWIDX: element k
- * the row (through equation record PEQN) or column (through variable record
- * PVAR) of entry p(k), in permuted numbering; elements 1..NC are the kept
- * entries' in compressed numbering.  NEWIDX 0 when a record index is 0 or
- * the engine refuses the array. */
+ * the row (through equation record PEQN) of entry p(k), in permuted numbering;
+ * elements 1..NC are the kept entries' in compressed numbering.  NEWIDX 0 when
+ * a record index is 0 or the engine refuses the array. */
 U3_API void ZQ_U3PERM_JAC_COPY_APPLY_ROW(const int64_t *pjac, const int64_t *peqn, const int64_t irow[], int64_t *newidx);
+/* The same for the columns, through variable record PVAR. */
 U3_API void ZQ_U3PERM_JAC_COPY_APPLY_COL(const int64_t *pjac, const int64_t *pvar, const int64_t icol[], int64_t *newidx);
 /* The full index p(IC) of compressed position IC of record LPERM; outside
  * 1..NC three lines on standard output ("!! zq_u3perm_comp2uncomp: i is out
  * of bounds", IC, NC) and 0. */
 U3_API int64_t ZQ_U3PERM_COMP2UNCOMP(const int64_t *lperm, const int64_t *ic);
+
 /* ---- EO stream-vector transfer by substream --------------------------------- */
 
 /* BASIS 1 is the flow basis (component flows 1..n, FLOW, ENTH, PRES), 2 the
@@ -761,6 +869,7 @@ U3_API void U3_MSTRM_X2P_INFO(const u3_any *idum, const int64_t *stream, const d
 U3_API void U3_MSTRM_COPY(const int64_t dfrom[16], const int64_t dto[16], double x[], const int64_t vattr[]);
 /* The warning for a flow CFLOW above 1e-12 of component ICOMP, which the vector does not carry. */
 U3_API void U3_MSTRM_HAS_ZCFLOW(const int64_t *icomp, const double *cflow, const char *cblkid, const char *cstrmid, const int64_t *kdiag, u3_len cblkid_len, u3_len cstrmid_len);
+
 /* ---- polymer attribute transfer ------------------------------------------- */
 
 /* Catalyst and polymer attribute values of stream STREAM into VALUES(i),

@@ -1,4 +1,8 @@
-// grouping_bead.cpp: the release of a variable grouping bead.
+// grouping_bead.cpp: the variable grouping bead and its scratch copy, the
+// grouping record (see grouping_bead.hpp): their sizes, a record made and
+// released, a record saved into a new bead (U3VGRP_SAVE_TO_BEAD) and a bead
+// read into a new record (U3VGRP_READ_FM_BEAD), and the release of a bead
+// with its two array beads (for U3FGRP, U3NU_DESTROY and U3NU_PUT_NBVGRP).
 #include "grouping_bead.hpp"
 
 #include "bead.hpp"
