@@ -1,5 +1,5 @@
 // u3error_sig_error_c: an error message from NUL-terminated text, as U3ERROR_SIG_ERROR gives it.
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

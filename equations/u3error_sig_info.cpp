@@ -1,7 +1,7 @@
 // U3ERROR_SIG_INFO: information text straight to the report unit, after an empty line.
 //
 // Every text line is written indented by six blanks.
-#include "message.hpp"
+#include "base/message.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

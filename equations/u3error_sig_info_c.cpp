@@ -1,5 +1,5 @@
 // u3error_sig_info_c: information text from NUL-terminated text, as U3ERROR_SIG_INFO writes it.
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

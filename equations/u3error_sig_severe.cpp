@@ -1,5 +1,5 @@
 // U3ERROR_SIG_SEVERE: a severe message, with an error code line, through the engine's gate.
-#include "message.hpp"
+#include "base/message.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

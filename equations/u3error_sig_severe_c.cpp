@@ -1,5 +1,5 @@
 // u3error_sig_severe_c: a severe message from NUL-terminated text, as U3ERROR_SIG_SEVERE gives it.
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

@@ -1,5 +1,5 @@
 // u3error_sig_terminal_c: a terminal message from NUL-terminated text, as U3ERROR_SIG_TERMINAL.
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

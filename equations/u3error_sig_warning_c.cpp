@@ -1,5 +1,5 @@
 // u3error_sig_warning_c: a warning from NUL-terminated text, as U3ERROR_SIG_WARNING gives it.
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

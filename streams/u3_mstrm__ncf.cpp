@@ -1,6 +1,6 @@
 // U3_MSTRM__NCF: the number of component flows of a material stream class.
-#include "equations/message.hpp"
-#include "equations/names.hpp"
+#include "base/decimal.hpp"
+#include "base/message.hpp"
 #include "mstrm.hpp"
 #include "u3util.h"
 #include "contain.hpp"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "base/message.hpp"
 #include "component_id.hpp"
-#include "equations/message.hpp"
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "stream_report.hpp"
