@@ -6,7 +6,7 @@
 #include "contain.hpp"
 
 extern "C" void U3_MSTRM__NY(const int64_t *nsubst, const int64_t subtype[], int64_t *ny) try {
-  *ny = u3::class_ncf(*nsubst, subtype) + 3;
+  *ny = u3::MstrmLayout{1, u3::class_ncf(*nsubst, subtype), false}.ny();
 } catch (...) {
   u3::escaped("U3_MSTRM__NY");
 }
