@@ -1,7 +1,10 @@
 // transfer_bench.cpp: the transfers between the engine's stream vectors and
 // x (U3_MSTRM_PLX2X, U3_MSTRM_X2PLX, U3SPTX, U3SXTP without a flash) against
-// a loop written by hand over the same arrays, reading and writing the same
-// words, in the same process.
+// two loops written by hand over the same arrays, reading and writing the
+// same words, in the same process: one that tests the position map per
+// component, and (the *_runs benchmarks) one that moves the subset's runs of
+// consecutive components in one copy each.  Before timing, each pair is run
+// once from the same arrays and must leave every word the same.
 //
 // The block: 50 inlet and 50 outlet material streams of 200 components,
 // every component in the subset.  Each benchmark times the library's call
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -274,6 +278,8 @@ void plain_settings(const std::int64_t *desc, const double *bnd, bool fix, Block
     for (std::int64_t k = 0; k < ny; ++k) U3FXV(&va[k]);
 }
 
+void plain_block_settings(Block &b);
+
 void loop_sptx(Block &b) {
   const std::int64_t *map = ib0() + plain_map(b.descmin.data());
   for (int k = 0; k < kStreams; ++k)
@@ -281,6 +287,11 @@ void loop_sptx(Block &b) {
   for (int k = 0; k < kStreams; ++k)
     plain_plx2x_one(b.descmout.data() + k * kDesc, map, b.svmout.data() + k * b.lsvec,
                     b.x.data());
+  plain_block_settings(b);
+}
+
+// The settings of every stream of the block, from the inlets in x.
+void plain_block_settings(Block &b) {
   // Default bounds from the inlets' total flow and highest pressure.
   const bool frac = b.is_fraction();
   double sumf = 0.0, pmax = 0.0;
@@ -308,6 +319,154 @@ void loop_sxtp(Block &b) {
                     b.x.data());
 }
 
+// ---- the runs of the subset, written by hand ---------------------------------------------
+//
+// The tightest loop a developer writes who knows that a subset list is
+// ascending: the list found from the MSIDX bead (word 2s-1 of the slot
+// table), its components taken as runs of consecutive indices, and each
+// run's flows moved in one std::copy (divided by the total flow in the
+// fraction form, multiplied by it on the way back).  A list of NCOMP
+// components is the whole component list, one run, known from its count
+// alone.  The same words as the loops above, the same bounds and the same
+// type and fixed-flag calls through the framework.
+
+// The subset list of DESC's slot: its count at [-1], the indices from [0].
+const std::int64_t *plain_list(const std::int64_t *desc) {
+  std::int64_t *ib = ib0();
+  const std::int64_t msidx = DMS_LOCATI(&U3_MSIDX_MIDXBD[0]);
+  const std::int64_t table = DMS_LOCATI(&ib[msidx + 4]);
+  return ib0() + DMS_LOCATI(&ib[table + 2 * desc[7] - 2]) + 1;
+}
+
+// Calls RUN(c, j, n) for each run of the list: N components from
+// component C (0-based), taking the component variables from J on.
+template <class Run>
+void each_run(const std::int64_t *list, Run run) {
+  const std::int64_t nz = list[-1];
+  if (nz == kNcomp) {
+    run(std::int64_t{0}, std::int64_t{0}, kNcomp);
+    return;
+  }
+  for (std::int64_t j = 0; j < nz;) {
+    std::int64_t n = 1;
+    while (j + n < nz && list[j + n] == list[j] + n) ++n;
+    run(list[j] - 1, j, n);
+    j += n;
+  }
+}
+
+void runs_plx2x_one(const std::int64_t *desc, const std::int64_t *list, const double *sv,
+                    double *x) {
+  const std::int64_t kf = desc[0], form = desc[10], nz = list[-1];
+  const double *s = sv + kNcomp;  // the state's words
+  const double ft = s[DMS_SV_FT], mw = s[DMS_SV_MW], rho = s[DMS_SV_RHO];
+  double *xs = x + kf - 1;
+  if (form >= 1 && form <= 3) {
+    double *to = xs + 5;
+    if (ft != 0.0)
+      each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) to[j + i] = sv[c + i] / ft;
+      });
+    else
+      each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
+        std::copy(sv + c, sv + c + n, to + j);
+      });
+    xs[0] = ft;
+    xs[1] = s[DMS_SV_T];
+    xs[2] = s[DMS_SV_P];
+    xs[3] = s[DMS_SV_HMASS] * mw;
+    xs[4] = rho != 0.0 ? mw / rho : 0.0;
+  } else {
+    each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
+      std::copy(sv + c, sv + c + n, xs + j);
+    });
+    xs[nz] = ft;
+    xs[nz + 1] = s[DMS_SV_HMASS] * mw;
+    xs[nz + 2] = s[DMS_SV_P];
+  }
+}
+
+// The flows written run by run, 0 between the runs, and summed as they are
+// written, in the order of the component list: the sums' rounding is the
+// library's.
+void runs_x2plx_one(const std::int64_t *desc, const std::int64_t *list, const double *mwc,
+                    double *sv, const double *x) {
+  const std::int64_t kf = desc[0], form = desc[10], nz = list[-1];
+  const bool frac = form >= 1 && form <= 3;
+  const double *xs = x + kf - 1;
+  double fsum = 0.0, msum = 0.0;
+  std::int64_t next = 0;  // the first component not yet written
+  auto zeros = [&](std::int64_t end) {
+    for (; next < end; ++next) {
+      sv[next] = 0.0;
+      fsum += 0.0;
+      msum += 0.0 * mwc[next];
+    }
+  };
+  auto put = [&](const double *from, double ft, std::int64_t c, std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double f = ft * from[i];
+      sv[c + i] = f;
+      fsum += f;
+      msum += f * mwc[c + i];
+    }
+  };
+  if (frac) {
+    each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
+      zeros(c);
+      put(xs + 5 + j, xs[0], c, n);
+      next = c + n;
+    });
+  } else {
+    each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
+      zeros(c);
+      for (std::int64_t i = 0; i < n; ++i) {
+        const double f = xs[j + i];
+        sv[c + i] = f;
+        fsum += f;
+        msum += f * mwc[c + i];
+      }
+      next = c + n;
+    });
+  }
+  zeros(kNcomp);
+  double *s = sv + kNcomp;
+  s[DMS_SV_FT] = fsum;
+  s[DMS_SV_P] = frac ? xs[2] : xs[nz + 2];
+  const double h = frac ? xs[3] : xs[nz + 1];
+  s[DMS_SV_HMASS] = h / (fsum > 0.0 ? msum / fsum : 1.0);
+}
+
+void runs_plx2x(Block &b) {
+  runs_plx2x_one(b.descmin.data(), plain_list(b.descmin.data()), b.svmin.data(), b.x.data());
+}
+
+void runs_x2plx(Block &b) {
+  runs_x2plx_one(b.descmin.data(), plain_list(b.descmin.data()), plain_mw(), b.svmin.data(),
+                 b.x.data());
+}
+
+void runs_sptx(Block &b) {
+  const std::int64_t *list = plain_list(b.descmin.data());
+  for (int k = 0; k < kStreams; ++k)
+    runs_plx2x_one(b.descmin.data() + k * kDesc, list, b.svmin.data() + k * b.lsvec, b.x.data());
+  for (int k = 0; k < kStreams; ++k)
+    runs_plx2x_one(b.descmout.data() + k * kDesc, list, b.svmout.data() + k * b.lsvec,
+                   b.x.data());
+  plain_block_settings(b);
+}
+
+void runs_sxtp(Block &b) {
+  const std::int64_t *list = plain_list(b.descmin.data());
+  const double *mw = plain_mw();
+  for (int k = 0; k < kStreams; ++k)
+    runs_x2plx_one(b.descmin.data() + k * kDesc, list, mw, b.svmin.data() + k * b.lsvec,
+                   b.x.data());
+  for (int k = 0; k < kStreams; ++k)
+    runs_x2plx_one(b.descmout.data() + k * kDesc, list, mw, b.svmout.data() + k * b.lsvec,
+                   b.x.data());
+}
+
 // ---- the runs -------------------------------------------------------------------------------
 
 using Call = void (*)(Block &);
@@ -322,12 +481,34 @@ double timed(Call f, Block &b, std::int64_t n) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Whether LIB and LOOP, each from the same arrays, leave every array of the
+// block the same, word for word.
+bool same_words(Block &b, Call lib, Call loop) {
+  const Block start = b;
+  lib(b);
+  const Block after_lib = b;
+  b = start;
+  loop(b);
+  auto same = [](const auto &u, const auto &v) {
+    return u.size() == v.size() &&
+           std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0;
+  };
+  return same(b.x, after_lib.x) && same(b.lb, after_lib.lb) && same(b.ub, after_lib.ub) &&
+         same(b.sbnd, after_lib.sbnd) && same(b.scl, after_lib.scl) &&
+         same(b.vattr, after_lib.vattr) && same(b.svmin, after_lib.svmin) &&
+         same(b.svmout, after_lib.svmout);
+}
+
 // Arg 0: the stream form.  The library and the loop run in alternating
 // batches of BATCH calls; the library's batches are the benchmark's time.
 void compare(benchmark::State &state, Call lib, Call loop, std::int64_t batch) {
   Block b(state.range(0));
   lib(b);  // every lazy first-time cost outside the count and the timing
   loop(b);
+  if (!same_words(b, lib, loop)) {
+    state.SkipWithError("the library and the loop write different words");
+    return;
+  }
   const u3bench::AllocationCount counting;
   lib(b);
   const auto allocs = static_cast<std::int64_t>(counting.count());
@@ -363,6 +544,11 @@ void MSTRM_PLX2X(benchmark::State &s) { compare(s, lib_plx2x, loop_plx2x, 100); 
 void MSTRM_X2PLX(benchmark::State &s) { compare(s, lib_x2plx, loop_x2plx, 100); }
 void SPTX(benchmark::State &s) { compare(s, lib_sptx, loop_sptx, 1); }
 void SXTP_kode0(benchmark::State &s) { compare(s, lib_sxtp, loop_sxtp, 1); }
+// The same against the runs of the subset.
+void MSTRM_PLX2X_runs(benchmark::State &s) { compare(s, lib_plx2x, runs_plx2x, 100); }
+void MSTRM_X2PLX_runs(benchmark::State &s) { compare(s, lib_x2plx, runs_x2plx, 100); }
+void SPTX_runs(benchmark::State &s) { compare(s, lib_sptx, runs_sptx, 1); }
+void SXTP_kode0_runs(benchmark::State &s) { compare(s, lib_sxtp, runs_sxtp, 1); }
 
 }  // namespace
 
@@ -370,3 +556,7 @@ BENCHMARK(MSTRM_PLX2X)->Apply(one_stream);
 BENCHMARK(MSTRM_X2PLX)->Apply(one_stream);
 BENCHMARK(SPTX)->Apply(forms);
 BENCHMARK(SXTP_kode0)->Apply(forms);
+BENCHMARK(MSTRM_PLX2X_runs)->Apply(one_stream);
+BENCHMARK(MSTRM_X2PLX_runs)->Apply(one_stream);
+BENCHMARK(SPTX_runs)->Apply(forms);
+BENCHMARK(SXTP_kode0_runs)->Apply(forms);

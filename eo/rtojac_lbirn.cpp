@@ -3,11 +3,19 @@
 #include "u3util.h"
 #include "contain.hpp"
 
-extern "C" void RTOJAC_LBIRN(const int64_t *handle, int64_t *lb, u3_logical *lcopy) try {
+namespace u3 {
+
+void rtojac_lbirn(const int64_t &handle, int64_t &lb, u3_logical &lcopy) {
   const u3::eolist::IndexVector v =
-      u3::eolist::jacobian_indices(*handle, u3::eolist::Indices::rows, *lcopy);
-  *lb = v.lb;
-  *lcopy = v.lcopy;
+      u3::eolist::jacobian_indices(handle, u3::eolist::Indices::rows, lcopy);
+  lb = v.lb;
+  lcopy = v.lcopy;
+}
+
+}  // namespace u3
+
+extern "C" void RTOJAC_LBIRN(const int64_t *handle, int64_t *lb, u3_logical *lcopy) try {
+  u3::rtojac_lbirn(*handle, *lb, *lcopy);
 } catch (...) {
   u3::escaped("RTOJAC_LBIRN");
 }

@@ -1,12 +1,28 @@
-// U3R_GET_PRECON2: the specification and connection state of precondition 2.
+// U3R_GET_PRECON2, u3r_get_precon2_c: the specification and connection state of precondition 2.
 #include "u3relutl.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 
+namespace u3 {
+
+// Into SPEC and CONN of the caller's width: 64 bits, or 32 for the by-value twin.
+template <class Int>
+void r_get_precon2(const int64_t &word, Int &spec, Int &conn) {
+  const auto v = u3::eqattr::precondition(word, u3::eqattr::kPrecon2);
+  spec = static_cast<Int>(v.spec);
+  conn = static_cast<Int>(v.conn);
+}
+
+}  // namespace u3
+
 extern "C" void U3R_GET_PRECON2(const int64_t *word, int64_t *spec, int64_t *conn) try {
-  const auto v = u3::eqattr::precondition(*word, u3::eqattr::kPrecon2);
-  *spec = v.spec;
-  *conn = v.conn;
+  u3::r_get_precon2(*word, *spec, *conn);
 } catch (...) {
   u3::escaped("U3R_GET_PRECON2");
+}
+
+extern "C" void u3r_get_precon2_c(int64_t word, int32_t *spec, int32_t *conn) try {
+  u3::r_get_precon2(word, *spec, *conn);
+} catch (...) {
+  u3::escaped("u3r_get_precon2_c");
 }

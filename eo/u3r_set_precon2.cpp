@@ -1,4 +1,5 @@
-// U3R_SET_PRECON2: stores precondition 2, a value out of range reported on standard error.
+// U3R_SET_PRECON2, u3r_set_precon2_c: stores precondition 2, a value out of range reported on
+//   standard error.
 #include "u3relutl.hpp"
 #include "u3util.h"
 #include "contain.hpp"
@@ -7,4 +8,10 @@ extern "C" void U3R_SET_PRECON2(int64_t *word, const int64_t *spec, const int64_
   u3::eqattr::set_precondition(*word, u3::eqattr::kPrecon2, *spec, *conn);
 } catch (...) {
   u3::escaped("U3R_SET_PRECON2");
+}
+
+extern "C" void u3r_set_precon2_c(int64_t *word, int32_t spec, int32_t conn) try {
+  u3::eqattr::set_precondition(*word, u3::eqattr::kPrecon2, spec, conn);
+} catch (...) {
+  u3::escaped("u3r_set_precon2_c");
 }

@@ -1,4 +1,5 @@
-// U3RMSERR: the root of the sum of squared residuals of the included equations of math type 0.
+// U3RMSERR, u3rmserr_c: the root of the sum of squared residuals of the included equations of math
+//   type 0.
 #include "u3relutl.hpp"
 #include "u3util.h"
 #include "contain.hpp"
@@ -7,4 +8,10 @@ extern "C" double U3RMSERR(const int64_t *n, const double r[], const int64_t a[]
   return u3::eqattr::residual_norm(*n, r, a);
 } catch (...) {
   return u3::escaped("U3RMSERR", 0.0);
+}
+
+extern "C" double u3rmserr_c(int32_t n, const double *r, const int64_t *a) try {
+  return u3::eqattr::residual_norm(n, r, a);
+} catch (...) {
+  return u3::escaped("u3rmserr_c", 0.0);
 }

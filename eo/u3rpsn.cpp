@@ -1,4 +1,4 @@
-// U3RPSN: stores the sign of a residual value.
+// U3RPSN, u3rpsn_c: stores the sign of a residual value.
 #include "u3relutl.hpp"
 #include "u3util.h"
 #include "contain.hpp"
@@ -7,4 +7,10 @@ extern "C" void U3RPSN(int64_t *word, const double *value) try {
   u3::eqattr::set_sign(*word, *value);
 } catch (...) {
   u3::escaped("U3RPSN");
+}
+
+extern "C" void u3rpsn_c(int64_t *word, double value) try {
+  u3::eqattr::set_sign(*word, value);
+} catch (...) {
+  u3::escaped("u3rpsn_c");
 }

@@ -9,10 +9,18 @@ u3::fint g_findfun_status;
 }  // namespace
 
 // The first call that finds the word 0 asks the engine for the entry.
-extern "C" void U3_INITKFP(void) try {
+namespace u3 {
+
+void initkfp() {
   u3::fint &entry = u3::cword(UU_USER3RT, 1);
   if (entry != 0) return;
   DMS_FINDFUN("XKU3AMF", "USER3I_C", &g_findfun_status, &entry, 7, 8);
+}
+
+}  // namespace u3
+
+extern "C" void U3_INITKFP(void) try {
+  u3::initkfp();
 } catch (...) {
   u3::escaped("U3_INITKFP");
 }

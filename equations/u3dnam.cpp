@@ -18,13 +18,18 @@ void name_unnamed(const fint blkid[2], ModelItem item, fint nword, fint n, fint 
 }
 
 }  // namespace
+void dnam(const int64_t blkid[2], const int64_t &nword, const int64_t &nvar, const int64_t &neqn,
+          int64_t vnames[], int64_t enames[]) {
+  if (nword <= 0) return;
+  u3::name_unnamed(blkid, u3::ModelItem::variable, nword, nvar, vnames);
+  u3::name_unnamed(blkid, u3::ModelItem::equation, nword, neqn, enames);
+}
+
 }  // namespace u3
 
 extern "C" void U3DNAM(const int64_t blkid[2], const int64_t *nword, const int64_t *nvar,
                        const int64_t *neqn, int64_t vnames[], int64_t enames[]) try {
-  if (*nword <= 0) return;
-  u3::name_unnamed(blkid, u3::ModelItem::variable, *nword, *nvar, vnames);
-  u3::name_unnamed(blkid, u3::ModelItem::equation, *nword, *neqn, enames);
+  u3::dnam(blkid, *nword, *nvar, *neqn, vnames, enames);
 } catch (...) {
   u3::escaped("U3DNAM");
 }

@@ -1,6 +1,8 @@
-// U3ERROR_SIG_TERMINAL: a terminal message, with an error code line, through the engine's gate.
+// U3ERROR_SIG_TERMINAL, u3error_sig_terminal_c: a terminal message, with an error code line,
+//   through the engine's gate.
 #include "base/message.hpp"
 #include "u3util.h"
+#include "base/ctext.hpp"
 #include "contain.hpp"
 
 extern "C" void U3ERROR_SIG_TERMINAL(const int64_t *kdiag, const char *name, const int64_t *code,
@@ -10,4 +12,11 @@ extern "C" void U3ERROR_SIG_TERMINAL(const int64_t *kdiag, const char *name, con
              u3::FortranLines(lines, *nlines, lines_len).span());
 } catch (...) {
   u3::escaped("U3ERROR_SIG_TERMINAL");
+}
+
+extern "C" void u3error_sig_terminal_c(int32_t kdiag, const char *name, int32_t code,
+                                       const char *text) try {
+  u3::signal_c(u3::Severity::terminal, kdiag, name, code, text);
+} catch (...) {
+  u3::escaped("u3error_sig_terminal_c");
 }

@@ -5,10 +5,18 @@
 #include "u3util.h"
 #include "contain.hpp"
 
-extern "C" void U3IVCOPY(const int64_t *n, const int64_t isrc[], int64_t idst[]) try {
-  if (*n <= 0) return;
+namespace u3 {
+
+void ivcopy(const int64_t &n, const int64_t isrc[], int64_t idst[]) {
+  if (n <= 0) return;
   // Overlapping vectors are copied as if through a temporary.
-  std::memmove(idst, isrc, static_cast<std::size_t>(*n) * sizeof(int64_t));
+  std::memmove(idst, isrc, static_cast<std::size_t>(n) * sizeof(int64_t));
+}
+
+}  // namespace u3
+
+extern "C" void U3IVCOPY(const int64_t *n, const int64_t isrc[], int64_t idst[]) try {
+  u3::ivcopy(*n, isrc, idst);
 } catch (...) {
   u3::escaped("U3IVCOPY");
 }

@@ -21,13 +21,18 @@ void store_scale_factors(const double *const (&scl)[kScaleFactors]) {
 }
 
 }  // namespace
+void pscl(const double *scl1, const double *scl2, const double *scl3, const double *scl4,
+          const double *scl5, const double *scl6, const double *scl7) {
+  const double *const scl[u3::kScaleFactors] = {scl1, scl2, scl3, scl4, scl5, scl6, scl7};
+  u3::store_scale_factors(scl);
+}
+
 }  // namespace u3
 
 extern "C" void U3PSCL(const double *scl1, const double *scl2, const double *scl3,
                        const double *scl4, const double *scl5, const double *scl6,
                        const double *scl7) try {
-  const double *const scl[u3::kScaleFactors] = {scl1, scl2, scl3, scl4, scl5, scl6, scl7};
-  u3::store_scale_factors(scl);
+  u3::pscl(scl1, scl2, scl3, scl4, scl5, scl6, scl7);
 } catch (...) {
   u3::escaped("U3PSCL");
 }

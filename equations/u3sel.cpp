@@ -27,20 +27,26 @@ void stream_set_names(bool any_stream, fint neqs, const fint blkid[2],
 }
 
 }  // namespace
+void sel(const int64_t &nmin, const int64_t &nqin, const int64_t &nmout, const int64_t &nqout,
+         const int64_t blkid[2], const int64_t &ncbal, const int64_t icbal[],
+         const u3_logical &lovbal, const int64_t &nword, int64_t &neq, int64_t enames[]) {
+  // The four counts summed as they are given, as U3SNF and U3SETF sum them,
+  // so that the names appended are exactly the equations those count and scale.
+  const bool any_stream = u3::sum_positive(nmin, nqin, nmout, nqout);
+  const u3::fint neqs =
+      u3::stream_set_equations(nmin, nqin, nmout, nqout, ncbal, u3::is_true(lovbal));
+  const std::size_t nc = ncbal > 0 ? static_cast<std::size_t>(ncbal) : 0;
+  u3::stream_set_names(any_stream, neqs, blkid, std::span<const u3::fint>(icbal, nc),
+                       u3::is_true(lovbal), nword, neq, enames);
+}
+
 }  // namespace u3
 
 extern "C" void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
                       const int64_t *nqout, const int64_t blkid[2], const int64_t *ncbal,
                       const int64_t icbal[], const u3_logical *lovbal, const int64_t *nword,
                       int64_t *neq, int64_t enames[]) try {
-  // The four counts summed as they are given, as U3SNF and U3SETF sum them,
-  // so that the names appended are exactly the equations those count and scale.
-  const bool any_stream = u3::sum_positive(*nmin, *nqin, *nmout, *nqout);
-  const u3::fint neqs =
-      u3::stream_set_equations(*nmin, *nqin, *nmout, *nqout, *ncbal, u3::is_true(*lovbal));
-  const std::size_t nc = *ncbal > 0 ? static_cast<std::size_t>(*ncbal) : 0;
-  u3::stream_set_names(any_stream, neqs, blkid, std::span<const u3::fint>(icbal, nc),
-                       u3::is_true(*lovbal), *nword, *neq, enames);
+  u3::sel(*nmin, *nqin, *nmout, *nqout, blkid, *ncbal, icbal, *lovbal, *nword, *neq, enames);
 } catch (...) {
   u3::escaped("U3SEL");
 }

@@ -31,6 +31,15 @@ void set_scales(const fint nstreams[4], double fscl, double hscl, fint ncbal, bo
 
 }  // namespace
 
+void setf(const int64_t &nmin, const int64_t &nqin, const int64_t &nmout, const int64_t &nqout,
+          const double &fscl, const double &hscl, const int64_t &ncbal, const u3_logical &lovbal,
+          int64_t &neq, double escl[]) {
+  int64_t n = neq;
+  const int64_t nstreams[4] = {nmin, nqin, nmout, nqout};
+  u3::set_scales(nstreams, fscl, hscl, ncbal, u3::is_true(lovbal), n, escl);
+  neq = n;
+}
+
 }  // namespace u3
 
 extern "C" void U3SETF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
@@ -38,10 +47,7 @@ extern "C" void U3SETF(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const double * /*notused1*/, const double * /*notused2*/,
                        const int64_t *ncbal, const u3_logical *lovbal, int64_t *neq,
                        double escl[]) try {
-  int64_t n = *neq;
-  const int64_t nstreams[4] = {*nmin, *nqin, *nmout, *nqout};
-  u3::set_scales(nstreams, *fscl, *hscl, *ncbal, u3::is_true(*lovbal), n, escl);
-  *neq = n;
+  u3::setf(*nmin, *nqin, *nmout, *nqout, *fscl, *hscl, *ncbal, *lovbal, *neq, escl);
 } catch (...) {
   u3::escaped("U3SETF");
 }

@@ -18,19 +18,25 @@ void name_group(Namer nam, fint n, const fint *descs, StreamVarNamer &names, fin
 
 }  // namespace
 
+void svl(const int64_t &nmin, const int64_t &nqin, const int64_t &nmout, const int64_t &nqout,
+         const int64_t descmin[], const int64_t descqin[], const int64_t descmout[],
+         const int64_t descqout[], const int64_t blkid[2], const int64_t &nword, int64_t vnames[]) {
+  // The block's part of every name is made once for all of them.
+  StreamVarNamer names(blkid);
+  name_group(mstrm_nam, nmin, descmin, names, nword, vnames);
+  name_group(istrm_nam, nqin, descqin, names, nword, vnames);
+  name_group(mstrm_nam, nmout, descmout, names, nword, vnames);
+  name_group(istrm_nam, nqout, descqout, names, nword, vnames);
+}
+
 }  // namespace u3
 
 extern "C" void U3SVL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
                       const int64_t *nqout, const int64_t descmin[], const int64_t descqin[],
                       const int64_t descmout[], const int64_t descqout[],
                       const int64_t blkid[2], const int64_t *nword, int64_t vnames[]) try {
-  using namespace u3;
-  // The block's part of every name is made once for all of them.
-  StreamVarNamer names(blkid);
-  name_group(mstrm_nam, *nmin, descmin, names, *nword, vnames);
-  name_group(istrm_nam, *nqin, descqin, names, *nword, vnames);
-  name_group(mstrm_nam, *nmout, descmout, names, *nword, vnames);
-  name_group(istrm_nam, *nqout, descqout, names, *nword, vnames);
+  u3::svl(*nmin, *nqin, *nmout, *nqout, descmin, descqin, descmout, descqout, blkid, *nword,
+          vnames);
 } catch (...) {
   u3::escaped("U3SVL");
 }

@@ -3,10 +3,18 @@
 #include "u3util.h"
 #include "contain.hpp"
 
+namespace u3 {
+
+void trim_lofc(std::string_view ch, const int64_t &nword, const int64_t isrc[], int64_t idst[]) {
+  const std::size_t n = u3::fcount(nword);
+  u3::cut_after_marker(ch, u3::Marker::first, {isrc, n}, {idst, n});
+}
+
+}  // namespace u3
+
 extern "C" void U3TRIM_LOFC(const char *ch, const int64_t *nword, const int64_t isrc[],
                             int64_t idst[], u3_len ch_len) try {
-  const std::size_t n = u3::fcount(*nword);
-  u3::cut_after_marker(u3::fstr(ch, ch_len), u3::Marker::first, {isrc, n}, {idst, n});
+  u3::trim_lofc(u3::fstr(ch, ch_len), *nword, isrc, idst);
 } catch (...) {
   u3::escaped("U3TRIM_LOFC");
 }

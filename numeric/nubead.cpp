@@ -209,7 +209,7 @@ void docall(const fint *fp, void *const *refs, std::index_sequence<I...>) {
 
 }  // namespace
 
-void forward_model_call(void *const a[kModelArgs]) {
+void forward_model_call(const std::array<void *, kModelArgs> &a) {
   if (*static_cast<const fint *>(a[36]) == 7)
     DMS_RCOPY(static_cast<const fint *>(a[1]), static_cast<const double *>(a[5]),
               static_cast<double *>(a[12]), static_cast<const fint *>(a[3]));
@@ -217,7 +217,7 @@ void forward_model_call(void *const a[kModelArgs]) {
   // finds it 0.
   g_pad = 0;
   void *refs[kCallForm];
-  std::copy(a + kFirstForwarded, a + kModelArgs, refs);
+  std::copy(a.begin() + kFirstForwarded, a.end(), refs);
   std::fill(refs + kForwarded, refs + kCallForm, &g_pad);
   docall(static_cast<const fint *>(a[33]), refs, std::make_index_sequence<kCallForm>());
 }

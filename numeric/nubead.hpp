@@ -16,6 +16,7 @@
 #ifndef U3_NUMERIC_NUBEAD_HPP
 #define U3_NUMERIC_NUBEAD_HPP
 
+#include <array>
 #include <string_view>
 
 #include "u3frame.hpp"
@@ -99,7 +100,7 @@ fint resolve_r3numl(const fint *a1, fint *a4);
 
 // A model call of 73 references forwarded into the engine's call form.
 constexpr int kModelArgs = 73;
-void forward_model_call(void *const a[kModelArgs]);
+void forward_model_call(const std::array<void *, kModelArgs> &a);
 
 }  // namespace u3::nubead
 

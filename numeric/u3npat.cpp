@@ -8,8 +8,8 @@ extern "C" void U3NPAT(const int64_t *nae, const int64_t *ny, double x[], const 
                        int64_t icol[], const double pertol[100], const double *persiz,
                        const double *zertol, const int64_t *imovez, const double *zmvtol,
                        const int64_t *rowoff, int64_t *icallf, int64_t *ierr) try {
-  const u3::npat::Settings s{*nae, *ny, *persiz, *zertol, *imovez, *zmvtol, *rowoff};
-  u3::npat::step(s, {x, xref, vattr, f, irow, icol, pertol}, *nnz, *icallf, *ierr);
+  u3::npat::step(u3::npat::Settings{*nae, *ny, *persiz, *zertol, *imovez, *zmvtol, *rowoff},
+                 {x, xref, vattr, f, irow, icol, pertol}, *nnz, *icallf, *ierr);
 } catch (...) {
   u3::escaped("U3NPAT", ierr, -1);
 }

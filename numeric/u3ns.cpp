@@ -16,12 +16,11 @@ extern "C" void U3NS(u3_any *a1, u3_any *a2, u3_any *a3, u3_any *a4, u3_any *a5,
                      u3_any *a61, u3_any *a62, u3_any *a63, u3_any *a64, u3_any *a65, u3_any *a66,
                      u3_any *a67, u3_any *a68, u3_any *a69, u3_any *a70, u3_any *a71, u3_any *a72,
                      u3_any *a73) try {
-  void *const a[u3::nubead::kModelArgs] = {
+  u3::nubead::forward_model_call({
       a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20,
       a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35, a36, a37, a38,
       a39, a40, a41, a42, a43, a44, a45, a46, a47, a48, a49, a50, a51, a52, a53, a54, a55, a56,
-      a57, a58, a59, a60, a61, a62, a63, a64, a65, a66, a67, a68, a69, a70, a71, a72, a73};
-  u3::nubead::forward_model_call(a);
+      a57, a58, a59, a60, a61, a62, a63, a64, a65, a66, a67, a68, a69, a70, a71, a72, a73});
 } catch (...) {
   u3::escaped("U3NS");
 }

@@ -3,10 +3,18 @@
 #include "u3util.h"
 #include "contain.hpp"
 
-extern "C" void U3NU_N2I_NUMFLG(const int64_t name[2], int64_t *ival, int64_t *ierr) try {
+namespace u3 {
+
+void nu_n2i_numflg(const int64_t name[2], int64_t &ival, int64_t &ierr) {
   const u3::nubead::Code c = u3::nubead::option_code(u3::nubead::Option::numflg, name);
-  *ival = c.ival;
-  *ierr = c.ierr;
+  ival = c.ival;
+  ierr = c.ierr;
+}
+
+}  // namespace u3
+
+extern "C" void U3NU_N2I_NUMFLG(const int64_t name[2], int64_t *ival, int64_t *ierr) try {
+  u3::nu_n2i_numflg(name, *ival, *ierr);
 } catch (...) {
   u3::escaped("U3NU_N2I_NUMFLG", ierr, 1);
 }

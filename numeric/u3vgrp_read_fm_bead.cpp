@@ -3,9 +3,17 @@
 #include "u3util.h"
 #include "contain.hpp"
 
+namespace u3 {
+
+void vgrp_read_fm_bead(const int64_t &nbvgrp, int64_t &ih) {
+  if (nbvgrp <= 0) return;
+  ih = u3::vgrp::read(nbvgrp);
+}
+
+}  // namespace u3
+
 extern "C" void U3VGRP_READ_FM_BEAD(const int64_t *nbvgrp, int64_t *ih) try {
-  if (*nbvgrp <= 0) return;
-  *ih = u3::vgrp::read(*nbvgrp);
+  u3::vgrp_read_fm_bead(*nbvgrp, *ih);
 } catch (...) {
   u3::escaped("U3VGRP_READ_FM_BEAD");
 }

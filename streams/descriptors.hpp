@@ -44,6 +44,26 @@ inline std::array<fint, 2> dpair(const fint *desc, fint n) {
   return {dword(desc, n), dword(desc, n + 1)};
 }
 
+// The words of a material stream descriptor read and written by their
+// exports (KF, NZC and STRMFORM are read in stream_layout.hpp).
+inline fint mstrm_ncf(const fint *desc) { return dword(desc, mdesc::kNCF); }
+inline fint mstrm_kph(const fint *desc) { return dword(desc, mdesc::kKPH); }
+inline void set_mstrm_kph(fint *desc, fint kph) { dword(desc, mdesc::kKPH) = kph; }
+inline fint mstrm_kode(const fint *desc) { return dword(desc, mdesc::kKODE); }
+inline void set_mstrm_kode(fint *desc, fint kode) { dword(desc, mdesc::kKODE) = kode; }
+inline void set_mstrm_form(fint *desc, fint form) { dword(desc, mdesc::kSTRMFORM) = form; }
+
+// An ID of a descriptor (words N and N+1) copied into OUT, which may be the
+// descriptor itself: both words are read before either is written.
+inline void copy_dpair(const fint *desc, fint n, fint out[2]) {
+  const std::array<fint, 2> w = dpair(desc, n);
+  out[0] = w[0];
+  out[1] = w[1];
+}
+inline void mstrm_id(const fint *desc, fint id[2]) { copy_dpair(desc, mdesc::kID, id); }
+inline void mstrm_blkid(const fint *desc, fint blkid[2]) { copy_dpair(desc, mdesc::kBLKID, blkid); }
+inline void istrm_id(const fint *desc, fint id[2]) { copy_dpair(desc, idesc::kID, id); }
+
 // The EO stream form: word 3 of U3_U3EOOPT when it lies in 0..3, else 1.
 fint get_eoform();
 

@@ -15,6 +15,7 @@
 
 #include "plex_arg.hpp"
 #include "stream_layout.hpp"
+#include "subset_maps.hpp"
 
 namespace u3 {
 
@@ -115,9 +116,11 @@ class OutsideWarnings {
 // The stream's vector SVEC into its variables in x (U3_MSTRM_PLX2X); SUBPOS
 // as the engine gives it.  Its warnings are issued after x is written.
 void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x);
-// The same, with the warnings noted in WARNINGS for the caller to issue.
+// The same, with the warnings noted in WARNINGS for the caller to issue,
+// and the subset's map taken from MAPS: one lookup for the streams of one
+// call.
 void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x,
-                 OutsideWarnings &warnings);
+                 OutsideWarnings &warnings, SubsetMaps &maps);
 
 // The stream's variables in x back into SVEC, completed by the engine's flash
 // (U3_MSTRM_X2PLX).  NSUBST, SUBPOS, SUBTYPE and FLOPT are the caller's
@@ -136,10 +139,11 @@ struct StreamFlash {
 };
 // mstrm_x2plx without its flash (a stream of a block goes to the engine's
 // own transfer, and leaves none): the flash it leaves.  No engine call that
-// may move the plex, but for that hand-over.
+// may move the plex, but for that hand-over and the stream-class message.
+// The subset's map comes from MAPS, which is told of each engine call.
 StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec, const fint *nsubst,
                                  const fint *subpos, const fint *subtype, const double *x,
-                                 const fint *flopt);
+                                 const fint *flopt, SubsetMaps &maps);
 // That flash of the vector SVEC holds.
 void mstrm_flash(const StreamFlash &f, const PlexRef<double> &svec);
 

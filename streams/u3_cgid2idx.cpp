@@ -5,11 +5,19 @@
 #include "u3util.h"
 #include "contain.hpp"
 
-extern "C" void U3_CGID2IDX(int64_t cgid[2], int64_t *nnzc, int64_t *lidx) try {
+namespace u3 {
+
+void cgid2idx(int64_t cgid[2], int64_t &nnzc, int64_t &lidx) {
   const int64_t mixed[2] = {u3::pack4("MIXE"), u3::pack4("D")};
   const u3::ScratchList s = u3::group_scratch_list(cgid, mixed);
-  *nnzc = s.n;
-  *lidx = s.loc;
+  nnzc = s.n;
+  lidx = s.loc;
+}
+
+}  // namespace u3
+
+extern "C" void U3_CGID2IDX(int64_t cgid[2], int64_t *nnzc, int64_t *lidx) try {
+  u3::cgid2idx(cgid, *nnzc, *lidx);
 } catch (...) {
   u3::escaped("U3_CGID2IDX");
 }

@@ -1,4 +1,5 @@
-// U3_GETSCL: the class of a stream (material, heat, work, other) from its bead and its class bead.
+// U3_GETSCL, U3_GETSCL_C: the class of a stream (material, heat, work, other) from its bead and
+//   its class bead.
 #include "bead.hpp"
 #include "istrm.hpp"
 #include "u3util.h"
@@ -36,4 +37,10 @@ extern "C" void U3_GETSCL(const int64_t *istrm, int64_t *iclass) try {
   *iclass = u3::stream_class(*istrm);
 } catch (...) {
   u3::escaped("U3_GETSCL");
+}
+
+extern "C" void U3_GETSCL_C(int64_t istrm, int64_t *iclass) try {
+  *iclass = u3::stream_class(istrm);
+} catch (...) {
+  u3::escaped("U3_GETSCL_C");
 }

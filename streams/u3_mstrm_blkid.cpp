@@ -4,9 +4,7 @@
 #include "contain.hpp"
 
 extern "C" void U3_MSTRM_BLKID(const int64_t desc[16], int64_t blkid[2]) try {
-  const auto w = u3::dpair(desc, u3::mdesc::kBLKID);
-  blkid[0] = w[0];
-  blkid[1] = w[1];
+  u3::mstrm_blkid(desc, blkid);
 } catch (...) {
   u3::escaped("U3_MSTRM_BLKID");
 }

@@ -38,6 +38,22 @@ DefaultBounds mstrm_defbounds(fint n, const fint *descs, const double *x, double
   return b;
 }
 
+void mstrm_defbounds(const int64_t &n, const int64_t descs[], const double x[],
+                     const double &fscl, const double &hscl, const double &pscl, double &flb,
+                     double &hlb, double &plb, double &fub, double &hub, double &pub, double &fsb,
+                     double &hsb, double &psb) {
+  const u3::DefaultBounds b = u3::mstrm_defbounds(n, descs, x, fscl, hscl, pscl);
+  flb = b.flb;
+  hlb = b.hlb;
+  plb = b.plb;
+  fub = b.fub;
+  hub = b.hub;
+  pub = b.pub;
+  fsb = b.fsb;
+  hsb = b.hsb;
+  psb = b.psb;
+}
+
 }  // namespace u3
 
 extern "C" void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], const double x[],
@@ -45,16 +61,8 @@ extern "C" void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], cons
                                    double *flb, double *hlb, double *plb, double *fub,
                                    double *hub, double *pub, double *fsb, double *hsb,
                                    double *psb) try {
-  const u3::DefaultBounds b = u3::mstrm_defbounds(*n, descs, x, *fscl, *hscl, *pscl);
-  *flb = b.flb;
-  *hlb = b.hlb;
-  *plb = b.plb;
-  *fub = b.fub;
-  *hub = b.hub;
-  *pub = b.pub;
-  *fsb = b.fsb;
-  *hsb = b.hsb;
-  *psb = b.psb;
+  u3::mstrm_defbounds(*n, descs, x, *fscl, *hscl, *pscl, *flb, *hlb, *plb, *fub, *hub, *pub, *fsb,
+                      *hsb, *psb);
 } catch (...) {
   u3::escaped("U3_MSTRM_DEFBOUNDS");
 }

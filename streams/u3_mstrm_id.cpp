@@ -4,9 +4,7 @@
 #include "contain.hpp"
 
 extern "C" void U3_MSTRM_ID(const int64_t desc[16], int64_t id[2]) try {
-  const auto w = u3::dpair(desc, u3::mdesc::kID);
-  id[0] = w[0];
-  id[1] = w[1];
+  u3::mstrm_id(desc, id);
 } catch (...) {
   u3::escaped("U3_MSTRM_ID");
 }

@@ -4,7 +4,7 @@
 #include "contain.hpp"
 
 extern "C" void U3_MSTRM_NCF(const int64_t desc[16], int64_t *ncf) try {
-  *ncf = u3::dword(desc, u3::mdesc::kNCF);
+  *ncf = u3::mstrm_ncf(desc);
 } catch (...) {
   u3::escaped("U3_MSTRM_NCF");
 }

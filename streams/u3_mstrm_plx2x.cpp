@@ -1,6 +1,8 @@
 // U3_MSTRM_PLX2X: a material stream's vector in the engine's storage into its variables in x.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "base/message.hpp"
@@ -8,6 +10,7 @@
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "stream_report.hpp"
+#include "subset_maps.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 
@@ -32,6 +35,11 @@ constexpr double kZeroFlow = 1.0e-12;
     if (!mapped && svec[n + c - 2] > kZeroFlow) warnings.note(sid, c);
   }
 }
+
+// The flow as it is, in the component-flow form or without a total flow.
+struct Unchanged {
+  double operator()(double f) const { return f; }
+};
 
 struct Taken {
   fint taken;    // the flows taken
@@ -64,16 +72,51 @@ Taken take_flows(const double *svec, fint n, const msidx::SubsetMap &map, double
   return {taken, outside};
 }
 
+// The whole component list in order: every component's flow, as VALUE
+// makes it, into TO one after another; none flows outside the subset.  The
+// same words, in the same order, as take_flows with such a map.
+template <class Value>
+Taken take_all(const double *svec, fint n, fint ncomp, double *to, Value value) {
+  const double *flow = svec + n - 1;
+  for (fint c = 0; c < ncomp; ++c) to[c] = value(flow[c]);
+  return {ncomp, false};
+}
+
+// The flows as they are: in one block copy when the vector's flows and x's
+// variables do not overlap, else word by word in the component loop's order.
+Taken take_all(const double *svec, fint n, fint ncomp, double *to, Unchanged) {
+  const double *flow = svec + n - 1;
+  const auto from = reinterpret_cast<std::uintptr_t>(flow);
+  const auto at = reinterpret_cast<std::uintptr_t>(to);
+  const auto bytes = static_cast<std::uintptr_t>(ncomp) * sizeof(double);
+  if (at + bytes <= from || from + bytes <= at) {
+    std::memcpy(to, flow, bytes);
+  } else {
+    for (fint c = 0; c < ncomp; ++c) to[c] = flow[c];
+  }
+  return {ncomp, false};
+}
+
+// The subset's flows into TO, as VALUE makes them: one run when the map is
+// the whole component list in order, else component by component.
+template <class Value>
+Taken take(const SubsetMaps::Found &found, const double *svec, fint n, fint ncomp, double *to,
+           Value value) {
+  return found.whole ? take_all(svec, n, ncomp, to, value)
+                     : take_flows(svec, n, found.map, to, value);
+}
+
 }  // namespace
 
 void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, double *x_,
-                 OutsideWarnings &warnings) {
+                 OutsideWarnings &warnings, SubsetMaps &maps) {
   const farray<double> x{x_};
   const fint ncomp = cword(DMS_NCOMP, 1);
 
   // The position map is read in place in its bead.  Components beyond the
   // map's own count are outside the subset.
-  msidx::SubsetMap map = msidx::descriptor_map(desc);
+  const SubsetMaps::Found &found = maps.of(desc, ncomp);
+  const msidx::SubsetMap &map = found.map;
   if (!map.resolves()) {
     inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
     return;
@@ -106,10 +149,9 @@ void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, doub
   const fint kf = mstrm_kf(desc);
   const bool fraction = is_fraction_form(desc);
   double *const first = &x(MstrmLayout{kf, 0, fraction}.comp(1));
-  const Taken got =
-      fraction && ft != 0.0
-          ? take_flows(svec_, n, map, first, [ft](double f) { return f / ft; })
-          : take_flows(svec_, n, map, first, [](double f) { return f; });
+  const Taken got = fraction && ft != 0.0
+                        ? take(found, svec_, n, ncomp, first, [ft](double f) { return f / ft; })
+                        : take(found, svec_, n, ncomp, first, Unchanged{});
 
   const MstrmLayout l{kf, got.taken, fraction};
   x(l.ft()) = ft;
@@ -124,7 +166,8 @@ void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, doub
 
 void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x) {
   OutsideWarnings warnings;
-  mstrm_plx2x(desc, svec, subpos, x, warnings);
+  SubsetMaps maps;
+  mstrm_plx2x(desc, svec, subpos, x, warnings, maps);
   warnings.issue();
 }
 

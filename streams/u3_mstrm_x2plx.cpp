@@ -11,6 +11,7 @@
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "stream_report.hpp"
+#include "subset_maps.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 
@@ -115,16 +116,54 @@ struct Sums {
 // The map and the molecular weights are read through one view: nothing
 // here calls the engine.  A template on FLOW, so that the loop of each
 // form has no test of the form in it.
+//
+// A block of components at their own positions (entries c .. c + 7 for
+// components c .. c + 7) takes the flows without a test per component, in
+// the same order: the sums' rounding is the same either way.
 template <class Flow>
 Sums put_flows(double *flows, const msidx::SubsetMap &map, Flow flow) {
+  constexpr fint kBlock = 8;
   const fint ncomp = cword(DMS_NCOMP, 1);
   const fint kmw = cword(DMS_IPOFF1, 306);
   const fint mapped = std::min(ncomp, map.mapped);
   const PlexView plex;
   Sums sum;
-  for (fint c = 1; c <= ncomp; ++c) {
-    const fint j = c <= mapped ? plex.IB(map.entry1 + c - 1) : -1;
+  auto put = [&](fint c, fint j) {
     const double f = j > 0 ? flow(j) : 0.0;
+    flows[c - 1] = f;
+    sum.flow += f;
+    sum.mass += f * plex.B(kmw + c);
+  };
+  fint c = 1;
+  for (; c + kBlock - 1 <= mapped; c += kBlock) {
+    const fint *pos = &plex.IB(map.entry1 + c - 1);
+    fint off = 0;
+    for (fint k = 0; k < kBlock; ++k) off |= pos[k] ^ (c + k);
+    if (off == 0) {
+      for (fint k = 0; k < kBlock; ++k) {
+        const double f = flow(c + k);
+        flows[c + k - 1] = f;
+        sum.flow += f;
+        sum.mass += f * plex.B(kmw + c + k);
+      }
+    } else {
+      for (fint k = 0; k < kBlock; ++k) put(c + k, pos[k]);
+    }
+  }
+  for (; c <= ncomp; ++c) put(c, c <= mapped ? plex.IB(map.entry1 + c - 1) : -1);
+  return sum;
+}
+
+// The whole component list in order: component c's flow is FLOW(c), the
+// variable at c's own position.  The same words, sums and order of terms as
+// put_flows with such a map.
+template <class Flow>
+Sums put_all(double *flows, fint ncomp, Flow flow) {
+  const fint kmw = cword(DMS_IPOFF1, 306);
+  const PlexView plex;
+  Sums sum;
+  for (fint c = 1; c <= ncomp; ++c) {
+    const double f = flow(c);
     flows[c - 1] = f;
     sum.flow += f;
     sum.mass += f * plex.B(kmw + c);
@@ -132,21 +171,34 @@ Sums put_flows(double *flows, const msidx::SubsetMap &map, Flow flow) {
   return sum;
 }
 
+// The flows of every component into FLOWS, as FLOW makes them of a
+// component's position in the subset: in one run when the map is the whole
+// component list in order, else component by component.
+template <class Flow>
+Sums put(const SubsetMaps::Found &found, double *flows, fint ncomp, Flow flow) {
+  return found.whole ? put_all(flows, ncomp, flow) : put_flows(flows, found.map, flow);
+}
+
 }  // namespace
 
 StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec_, const fint *nsubst,
                                  const fint *subpos, const fint *subtype, const double *x_,
-                                 const fint *flopt) {
+                                 const fint *flopt, SubsetMaps &maps) {
   if (dword(desc, mdesc::kBLKID) != 0 || dword(desc, mdesc::kBLKID + 1) != 0) {
     hand_over(desc, svec_, nsubst, subpos, subtype, x_, flopt);
+    maps.forget();
     return {};
   }
-  if (!mstrm_is_conven(*nsubst, subtype)) return {};
+  if (!mstrm_is_conven(*nsubst, subtype)) {
+    maps.forget();  // its message
+    return {};
+  }
 
   // The position map, read in place in its bead before the flash's work
   // areas are taken.
   const fint ncomp = cword(DMS_NCOMP, 1);
-  const msidx::SubsetMap map = msidx::descriptor_map(desc);
+  const SubsetMaps::Found &found = maps.of(desc, ncomp);
+  const msidx::SubsetMap &map = found.map;
   if (!map.resolves()) {
     inconsistency({"!! u3_mstrm_x2plx: ", "invalid component subset"});
     return {};
@@ -170,11 +222,11 @@ StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec_, const fint *ns
 
   // No engine call from here to the flash.
   const double *const first = &x(l.comp(1));
-  const Sums sum = l.fraction
-                       ? put_flows(svec_ + n - 1, map, [first, ft = x(l.ft())](fint j) {
-                           return ft * first[j - 1];
-                         })
-                       : put_flows(svec_ + n - 1, map, [first](fint j) { return first[j - 1]; });
+  const Sums sum =
+      l.fraction
+          ? put(found, svec_ + n - 1, ncomp,
+                [first, ft = x(l.ft())](fint j) { return ft * first[j - 1]; })
+          : put(found, svec_ + n - 1, ncomp, [first](fint j) { return first[j - 1]; });
   const double fsum = sum.flow, msum = sum.mass;
   // The total flow is the sum of the flows written, not x's total flow.
   svec(s + DMS_SV_FT) = fsum;
@@ -187,6 +239,7 @@ StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec_, const fint *ns
   // one-substream arguments may lie in the plex, which the flash's work
   // areas may move.
   const fint sid[2] = {dword(desc, mdesc::kID), dword(desc, mdesc::kID + 1)};
+  maps.forget();  // the lookup of the stream
   return {dword(desc, mdesc::kKODE), dword(desc, mdesc::kKPH), DMS_FISTRM(sid), s + DMS_SV_LEN - 1,
           *nsubst, n, subtype[0], *flopt, t, p};
 }
@@ -199,7 +252,11 @@ void mstrm_flash(const StreamFlash &f, const PlexRef<double> &svec) {
 
 void mstrm_x2plx(const fint *desc, double *svec, const fint *nsubst, const fint *subpos,
                  const fint *subtype, const double *x, const fint *flopt) {
-  const StreamFlash f = mstrm_x2plx_transfer(desc, svec, nsubst, subpos, subtype, x, flopt);
+  // One stream: its map is read by the per-component loop, which moves
+  // blocks of components at their own positions as fast as one run, rather
+  // than compared with the whole list first.
+  SubsetMaps maps(false);
+  const StreamFlash f = mstrm_x2plx_transfer(desc, svec, nsubst, subpos, subtype, x, flopt, maps);
   // The vector may be the stream's own data in the engine's storage, which
   // the flash's work areas may move.
   if (f.kode > 0) mstrm_flash(f, PlexRef<double>::in_stream(svec, f.istrm, f.nwords));

@@ -16,15 +16,19 @@ fint material_ny(fint n, const fint *descs) {
 
 }  // namespace
 
+void sny(const int64_t &nmin, const int64_t &nqin, const int64_t &nmout, const int64_t &nqout,
+         const int64_t descmin[], const int64_t descmout[], int64_t &nyset) {
+  // A negative count counts as 0, as the build skips such a group.
+  nyset = count_add(count_add(nonneg(nqin), nonneg(nqout)),
+                     count_add(u3::material_ny(nmin, descmin), u3::material_ny(nmout, descmout)));
+}
+
 }  // namespace u3
 
 extern "C" void U3SNY(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
                       const int64_t *nqout, const int64_t descmin[], const int64_t /*descqin*/[],
                       const int64_t descmout[], const int64_t /*descqout*/[], int64_t *nyset) try {
-  // A negative count counts as 0, as the build skips such a group.
-  using u3::count_add, u3::nonneg;
-  *nyset = count_add(count_add(nonneg(*nqin), nonneg(*nqout)),
-                     count_add(u3::material_ny(*nmin, descmin), u3::material_ny(*nmout, descmout)));
+  u3::sny(*nmin, *nqin, *nmout, *nqout, descmin, descmout, *nyset);
 } catch (...) {
   u3::escaped("U3SNY");
 }

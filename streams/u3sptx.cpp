@@ -5,6 +5,7 @@
 // NOFIX says otherwise.
 #include "istrm.hpp"
 #include "mstrm.hpp"
+#include "stream_layout.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 
@@ -22,15 +23,46 @@ struct Arrays {
   fint *vattr;
 };
 
+// One variable's bounds, step bound, scale and type code.
+struct VarSettings {
+  double lb, ub, sbnd, scl;
+  fint type;
+};
+
+// The settings of the variables at positions FROM .. TO, in one pass: what
+// U3_MSTRM_LB, _UB, _SBND, _SCL and _PTYPE write there (their values for
+// each kind of variable, below), and U3_MSTRM_FIX when FIX.  Each
+// framework call touches its own word only, so a variable's type and fixed
+// flag may be set one after the other.
+void put_run(fint from, fint to, const VarSettings &v, const Arrays &a, bool fix) {
+  for (fint k = from; k <= to; ++k) {
+    a.lb[k - 1] = v.lb;
+    a.ub[k - 1] = v.ub;
+    a.sbnd[k - 1] = v.sbnd;
+    a.scl[k - 1] = v.scl;
+    U3VPPT(&a.vattr[k - 1], &v.type);
+    if (fix) U3FXV(&a.vattr[k - 1]);
+  }
+}
+
 void material_settings(fint n, const fint *descs, const Settings &s, const Arrays &a, bool fix) {
   for (fint k = 0; k < n; ++k) {
-    const fint *d = descs + k * kDescWords;
-    mstrm_lb(d, s.b.flb, s.b.hlb, s.b.plb, a.lb);
-    mstrm_ub(d, s.b.fub, s.b.hub, s.b.pub, a.ub);
-    mstrm_sbnd(d, s.b.fsb, s.b.hsb, s.b.psb, a.sbnd);
-    mstrm_scl(d, s.fscl, s.hscl, s.pscl, a.scl);
-    mstrm_ptype(d, a.vattr);
-    if (fix) mstrm_fix(d, a.vattr);
+    const MstrmLayout l = mstrm_layout(descs + k * kDescWords);
+    if (l.fraction) {
+      // Every variable free; the state's types, then the fractions'.
+      auto free = [](fint type) { return VarSettings{-1.0e20, 1.0e20, 2.0e20, 1.0, type}; };
+      put_run(l.ft(), l.ft(), free(vtype::molar_flow), a, fix);
+      put_run(l.t(), l.t(), free(vtype::temperature), a, fix);
+      put_run(l.p(), l.p(), free(vtype::pressure), a, fix);
+      put_run(l.h(), l.h(), free(vtype::molar_enthalpy), a, fix);
+      put_run(l.v(), l.v(), free(vtype::molar_volume), a, fix);
+      put_run(l.comp(1), l.last(), free(vtype::mole_fraction), a, fix);
+      continue;
+    }
+    // The component flows and the total flow, the enthalpy, the pressure.
+    put_run(l.comp(1), l.ft(), {s.b.flb, s.b.fub, s.b.fsb, s.fscl, vtype::molar_flow}, a, fix);
+    put_run(l.h(), l.h(), {s.b.hlb, s.b.hub, s.b.hsb, s.hscl, vtype::molar_enthalpy}, a, fix);
+    put_run(l.p(), l.p(), {s.b.plb, s.b.pub, s.b.psb, s.pscl, vtype::pressure}, a, fix);
   }
 }
 
@@ -49,9 +81,9 @@ void information_settings(fint n, const fint *descs, const Settings &s, const Ar
 }
 
 void material_into_x(fint n, const fint *descs, const double *sv, fint lsvec, const fint *subpos,
-                     double *x, OutsideWarnings &warnings) {
+                     double *x, OutsideWarnings &warnings, SubsetMaps &maps) {
   for (fint k = 0; k < n; ++k)
-    mstrm_plx2x(descs + k * kDescWords, sv + k * lsvec, subpos, x, warnings);
+    mstrm_plx2x(descs + k * kDescWords, sv + k * lsvec, subpos, x, warnings, maps);
 }
 
 void information_into_x(fint n, const fint *descs, const double *qv, double *x) {
@@ -60,13 +92,18 @@ void information_into_x(fint n, const fint *descs, const double *qv, double *x) 
 
 // The block's streams into x, then the settings of every stream variable,
 // then the warnings of the transfers: a message may move the plex, in which
-// any of the arrays may lie.
-void sptx(const fint n[4], const fint *const desc[4], const double *const values[4],
-          const fint *subpos, fint lsvec, const Settings &scales, const Arrays &a, bool fix_inlets) {
+// any of the arrays may lie.  No engine service is called while the
+// streams go into x but the lookups of their subsets' maps: a subset that
+// the streams share is looked up, and tested for the whole component list,
+// once.
+void sptx(const std::array<fint, 4> &n, const std::array<const fint *, 4> &desc,
+          const std::array<const double *, 4> &values, const fint *subpos, fint lsvec,
+          const Settings &scales, const Arrays &a, bool fix_inlets) {
   OutsideWarnings warnings;
-  material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x, warnings);
+  SubsetMaps maps;
+  material_into_x(n[0], desc[0], values[0], lsvec, subpos, a.x, warnings, maps);
   information_into_x(n[1], desc[1], values[1], a.x);
-  material_into_x(n[2], desc[2], values[2], lsvec, subpos, a.x, warnings);
+  material_into_x(n[2], desc[2], values[2], lsvec, subpos, a.x, warnings, maps);
   information_into_x(n[3], desc[3], values[3], a.x);
 
   // The defaults follow the inlet streams just put into x.
@@ -92,10 +129,8 @@ extern "C" void U3SPTX(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        const int64_t *lsvec, const double *fscl, const double *hscl,
                        const double *pscl, const double *, const int64_t *nofix, double x[],
                        double lb[], double ub[], double sbnd[], int64_t vattr[], double scl[]) try {
-  const int64_t n[4] = {*nmin, *nqin, *nmout, *nqout};
-  const int64_t *const desc[4] = {descmin, descqin, descmout, descqout};
-  const double *const values[4] = {svmin, qvin, svmout, qvout};
-  u3::sptx(n, desc, values, subpos, *lsvec, u3::Settings{{}, *fscl, *hscl, *pscl},
+  u3::sptx({*nmin, *nqin, *nmout, *nqout}, {descmin, descqin, descmout, descqout},
+           {svmin, qvin, svmout, qvout}, subpos, *lsvec, u3::Settings{{}, *fscl, *hscl, *pscl},
            u3::Arrays{x, lb, ub, sbnd, scl, vattr}, *nofix == 0);
 } catch (...) {
   u3::escaped("U3SPTX");

@@ -29,6 +29,32 @@ void map_info(fint n, const fint *descs, fint *kf) {
 
 }  // namespace
 
+void svmp(const int64_t &nmin, const int64_t &nqin, const int64_t &nmout, const int64_t &nqout,
+          const int64_t descmin[], const int64_t descqin[], const int64_t descmout[],
+          const int64_t descqout[], const int64_t &ldf, int64_t kftmin[], int64_t kfimin[],
+          int64_t khmin[], int64_t kpmin[], int64_t kfqin[], int64_t kftmout[], int64_t kfimout[],
+          int64_t khmout[], int64_t kpmout[], int64_t kfqout[]) {
+  // One NZC for every material stream of the set, as a build gives them:
+  // from the first inlet, or from the first outlet when there is no inlet
+  // material stream.  Without any material stream no descriptor is read
+  // for it.
+  int64_t nzc = 0;
+  if (nmin >= 1) {
+    nzc = u3::mstrm_nzc(descmin);
+  } else if (nmout >= 1) {
+    nzc = u3::mstrm_nzc(descmout);
+  }
+  // Each column of KFIMIN and KFIMOUT takes NZC positions.
+  if (ldf < 0 || ldf < nzc) {
+    u3::inconsistency({"!! u3svmp: ", "leading dimension LDF below the number of components"});
+    return;
+  }
+  u3::map_material(nmin, descmin, nzc, ldf, {kftmin, kfimin, khmin, kpmin});
+  u3::map_info(nqin, descqin, kfqin);
+  u3::map_material(nmout, descmout, nzc, ldf, {kftmout, kfimout, khmout, kpmout});
+  u3::map_info(nqout, descqout, kfqout);
+}
+
 }  // namespace u3
 
 extern "C" void U3SVMP(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout,
@@ -37,25 +63,8 @@ extern "C" void U3SVMP(const int64_t *nmin, const int64_t *nqin, const int64_t *
                        int64_t kftmin[], int64_t kfimin[], int64_t khmin[], int64_t kpmin[],
                        int64_t kfqin[], int64_t kftmout[], int64_t kfimout[], int64_t khmout[],
                        int64_t kpmout[], int64_t kfqout[]) try {
-  // One NZC for every material stream of the set, as a build gives them:
-  // from the first inlet, or from the first outlet when there is no inlet
-  // material stream.  Without any material stream no descriptor is read
-  // for it.
-  int64_t nzc = 0;
-  if (*nmin >= 1) {
-    nzc = u3::mstrm_nzc(descmin);
-  } else if (*nmout >= 1) {
-    nzc = u3::mstrm_nzc(descmout);
-  }
-  // Each column of KFIMIN and KFIMOUT takes NZC positions.
-  if (*ldf < 0 || *ldf < nzc) {
-    u3::inconsistency({"!! u3svmp: ", "leading dimension LDF below the number of components"});
-    return;
-  }
-  u3::map_material(*nmin, descmin, nzc, *ldf, {kftmin, kfimin, khmin, kpmin});
-  u3::map_info(*nqin, descqin, kfqin);
-  u3::map_material(*nmout, descmout, nzc, *ldf, {kftmout, kfimout, khmout, kpmout});
-  u3::map_info(*nqout, descqout, kfqout);
+  u3::svmp(*nmin, *nqin, *nmout, *nqout, descmin, descqin, descmout, descqout, *ldf, kftmin, kfimin,
+           khmin, kpmin, kfqin, kftmout, kfimout, khmout, kpmout, kfqout);
 } catch (...) {
   u3::escaped("U3SVMP");
 }

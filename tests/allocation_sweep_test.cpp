@@ -25,20 +25,17 @@ using Reals = std::vector<double>;
 
 constexpr std::int64_t kDesc = 16;
 
-// The steps of the cycle, in order.  A step marked with a fault number
-// has refused allocations that nobody is told of yet; delete the mark once
-// they are reported.
+// The steps of the cycle, in order.
 struct Step {
   const char *name;
-  int known_fault;
 };
 const std::vector<Step> kSteps = {
-    {"U3_MSIDX_MB_CREATE", 0}, {"U3GIDX_BLK", 0}, {"U3SDESC1", 0},
-    {"U3SPTX", 0},             {"U3SXTP", 0},
-    {"ZQ_U3PERM_VAR_CREATE", 0}, {"ZQ_U3PERM_EQN_CREATE", 0}, {"ZQ_U3PERM_JAC_CREATE", 0},
-    {"ZQ_U3PERM_JAC_COPY_APPLY_ROW", 0}, {"ZQ_U3PERM_JAC_COPY_APPLY_COL", 0},
-    {"RTOJAC_LBIRN", 0},
-    {"U3_MSIDX_MB_DESTROY", 0},
+    {"U3_MSIDX_MB_CREATE"}, {"U3GIDX_BLK"}, {"U3SDESC1"},
+    {"U3SPTX"},             {"U3SXTP"},
+    {"ZQ_U3PERM_VAR_CREATE"}, {"ZQ_U3PERM_EQN_CREATE"}, {"ZQ_U3PERM_JAC_CREATE"},
+    {"ZQ_U3PERM_JAC_COPY_APPLY_ROW"}, {"ZQ_U3PERM_JAC_COPY_APPLY_COL"},
+    {"RTOJAC_LBIRN"},
+    {"U3_MSIDX_MB_DESTROY"},
 };
 
 // What the caller was told during one cycle, and where each step's
@@ -193,7 +190,6 @@ class AllocationSweep : public u3test::EngineTest {
                                      std::to_string(last))
               << " of the cycle's " << clean.step_start.back() - clean.step_start.front() << "\n";
 
-    std::vector<std::string> known;
     for (std::int64_t k = first; k <= last; ++k) {
       SetUp();  // a fresh engine, the previous point checked as at a test's end
       state_problem();
@@ -207,16 +203,7 @@ class AllocationSweep : public u3test::EngineTest {
       EXPECT_EQ(u3host::census(), before)
           << where << ": left behind " << u3host::to_string(u3host::census());
       EXPECT_TRUE(u3host::check_guards()) << where;
-      if (!c.told.empty()) continue;
-      if (st.known_fault)
-        known.push_back(where);
-      else
-        ADD_FAILURE() << where << ": the refusal is not reported";
-    }
-    if (!known.empty()) {
-      std::string list;
-      for (const auto &w : known) list += "\n  " + w;
-      GTEST_SKIP() << "known fault " << st.known_fault << ", refusals not reported:" << list;
+      if (c.told.empty()) ADD_FAILURE() << where << ": the refusal is not reported";
     }
   }
 };

@@ -1,6 +1,6 @@
 #!/bin/sh
 # check_containment.sh: every export of the library contains whatever its
-# body might throw.
+# body might throw, and has the one shape of an export.
 #
 #   check_containment.sh ALL DIR...
 #       ALL every name the library exports, DIR the directories of its
@@ -14,6 +14,15 @@
 # naming them, on a listed routine defined without such a handler, on one
 # whose handler is anything else, on one defined more than once, and on a
 # listed name defined nowhere (neither a routine nor a common block).
+#
+# The shape: an export is a one-call adapter.  Its try block is one
+# statement, the call of a u3:: core with the converted arguments:
+#   u3::core(...);   return u3::core(...);   *out = u3::core(...);
+# (the result may be given to the caller's type by one static_cast).  And
+# it is defined in the file named after it in lower case (u3_mstrm_kode.cpp
+# for U3_MSTRM_KODE), a by-value twin NAME_c in the file of NAME, so that
+# no file holds two exports but such a pair.  Fails, naming them, on an
+# export of another shape and on one defined in another file.
 set -eu
 [ $# -ge 2 ] || { echo "usage: $0 ALL DIR..." >&2; exit 2; }
 all=$1; shift
@@ -29,6 +38,7 @@ import sys
 
 all_names = [l.strip() for l in open(sys.argv[1]) if l.strip()]
 exports = set(all_names)
+upper_exports = set(n.upper() for n in all_names)
 sources = []
 for d in sys.argv[2:]:
     for f in sorted(os.listdir(d)):
@@ -95,6 +105,38 @@ def skip_space(code, i):
 
 ident = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
 uncontained, bad_handler, where = [], [], {}
+misshapen, misplaced = [], []
+# One call of a u3:: core, alone in its statement: what may precede it, the
+# core's name, and what may follow its closing parenthesis.
+shape_head = re.compile(r'\s*(return\s+|\*\s*[A-Za-z_][A-Za-z0-9_]*\s*=\s*)?'
+                        r'(static_cast\s*<[^<>;(){}]+>\s*\()?'
+                        r'u3::([A-Za-z_][A-Za-z0-9_]*::)*[A-Za-z_][A-Za-z0-9_]*\s*\(')
+
+
+def one_call(code, bare, start, end):
+    """True when CODE[START:END], a body, is one statement calling a u3:: core."""
+    m = shape_head.match(bare, start, end)
+    if not m:
+        return False
+    e = closing(bare, m.end() - 1)
+    if e < 0 or e >= end:
+        return False
+    k = e + 1
+    if m.group(2):
+        k = skip_space(bare, k)
+        if not bare.startswith(')', k):
+            return False
+        k += 1
+    k = skip_space(bare, k)
+    return bare.startswith(';', k) and not bare[k + 1:end].strip() and ';' not in bare[start:k]
+
+
+def home_of(name):
+    """The file, in lower case without its folder, that defines NAME."""
+    stem = name[:-2]
+    if name[-2:] in ('_c', '_C') and stem.upper() in upper_exports:
+        return stem.lower() + '.cpp'
+    return name.lower() + '.cpp'
 
 
 def definition(code, bare, name, at, path):
@@ -109,6 +151,8 @@ def definition(code, bare, name, at, path):
     if word not in ('{', 'try', 'noexcept', 'throw'):
         return None  # a call or a declaration
     where.setdefault(name, []).append(path)
+    if os.path.basename(path).lower() != home_of(name):
+        misplaced.append(name)
     # The return type: the word before the name ("void" for a routine).
     before = re.search(r'([A-Za-z_][A-Za-z0-9_]*)[\s*&]*$', code[:at].rstrip()[:-len(name)])
     returns = not (before and before.group(1) == 'void')
@@ -117,6 +161,8 @@ def definition(code, bare, name, at, path):
         return True
     body = skip_space(code, k + 3)
     end = closing(code, body)
+    if end >= 0 and not one_call(code, bare, body + 1, end):
+        misshapen.append(name)
     h = skip_space(code, end + 1) if end >= 0 else -1
     m = re.compile(r'catch\s*\(\s*\.\.\.\s*\)\s*\{').match(code, h) if h >= 0 else None
     if not m:
@@ -151,6 +197,8 @@ for path in sources:
                 e = closing(code, k)
                 if e >= 0 and re.match(r'\s*(=|;)', code[e + 1:]):
                     data.add(name)
+                    if os.path.basename(path).lower() != home_of(name):
+                        misplaced.append(name)
 
 status = 0
 
@@ -166,10 +214,12 @@ def report(heading, names):
 report('exports defined without a handler that catches everything', uncontained)
 report('exports whose handler is not the single call of u3::escaped with their name',
        bad_handler)
+report('exports whose body is not the one call of a u3:: core', misshapen)
+report('exports not defined in the file named after them', misplaced)
 report('exports defined more than once', [n for n, w in where.items() if len(w) > 1])
 report('exports defined nowhere', [n for n in exports if n not in where and n not in data])
 if status == 0:
-    print('every one of the %d exported routines contains what its body may throw'
-          % len(where))
+    print('every one of the %d exported routines contains what its body may throw,'
+          ' is one call of its core and lies in its own file' % len(where))
 sys.exit(status)
 EOF

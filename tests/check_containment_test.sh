@@ -1,17 +1,19 @@
 #!/bin/bash
 # check_containment_test.sh: the containment check, fed crafted sources,
-# fails with its message on each way an export can let an exception out and
-# passes sources that are right.
+# fails with its message on each way an export can let an exception out or
+# leave the one shape of an export, and passes sources that are right.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 check=$here/check_containment.sh
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
-# Sources that are right: a routine, a function, a routine with a failure
-# flag whose definition spans lines, a common block; a declaration and a
-# call of an export elsewhere; comments and strings that look like code.
+# Sources that are right: a routine, a function and its by-value twin (its
+# result given the twin's type), a routine with a failure flag whose
+# definition spans lines, a common block, each in the file named after it; a
+# declaration and a call of an export elsewhere; comments and strings that
+# look like code.
 good=$tmp/good; mkdir -p "$good/src"
-printf '%s\n' U3ALPHA U3BETA U3GAMMA U3_BLOCK >"$good/all"
+printf '%s\n' U3ALPHA U3BETA U3GAMMA U3DELTA u3delta_c U3_BLOCK >"$good/all"
 cat >"$good/src/u3alpha.cpp" <<'EOF'
 // U3ALPHA: a routine; "U3ALPHA(x) {" in a comment is no definition.
 #include "contain.hpp"
@@ -26,10 +28,24 @@ cat >"$good/src/u3beta.cpp" <<'EOF'
 #include "contain.hpp"
 
 extern "C" int64_t U3BETA(const int64_t *n) try {
-  if (*n > 0) { return u3::beta(*n); }
-  return 0;
+  return u3::beta(*n);
 } catch (...) {
   return u3::escaped("U3BETA", int64_t{-1});
+}
+EOF
+cat >"$good/src/u3delta.cpp" <<'EOF'
+#include "contain.hpp"
+
+extern "C" int64_t U3DELTA(const int64_t *n) try {
+  return u3::delta(*n);
+} catch (...) {
+  return u3::escaped("U3DELTA", int64_t{0});
+}
+
+extern "C" int32_t u3delta_c(int64_t n) try {
+  return static_cast<int32_t>(u3::delta(n));
+} catch (...) {
+  return u3::escaped("u3delta_c", int32_t{0});
 }
 EOF
 cat >"$good/src/u3gamma.cpp" <<'EOF'
@@ -37,8 +53,8 @@ cat >"$good/src/u3gamma.cpp" <<'EOF'
 
 extern "C" void U3GAMMA(const int64_t *n,
                         int64_t *ierr) try {
-  *ierr = 0;
-  u3::gamma(*n, '{');
+  *ierr = u3::gamma(*n,
+                    '{');
 } catch (...) {
   u3::escaped("U3GAMMA",
               ierr, -1);
@@ -54,7 +70,9 @@ EOF
 
 # One fault per case: FILE of the good set replaced by the text that
 # follows "|" (or removed when it is empty); the check then fails with
-# HEADING followed by NAME, and reports nothing else.
+# HEADING followed by NAME, and reports nothing else.  FILE may name several
+# files, all removed; the text then gives each file it writes after a line
+# "==> NAME".
 #   case | file | heading | name | text
 read_cases() {
   cat <<'EOF'
@@ -130,11 +148,87 @@ extern "C" int64_t U3BETA(const int64_t *n) try {
   return u3::escaped("U3BETA", u3::fallback(*n));
 }
 @@
-export defined twice|twice.cpp|exports defined more than once|U3GAMMA
+export defined twice|u3gamma.cpp|exports defined more than once|U3GAMMA
 extern "C" void U3GAMMA(const int64_t *n, int64_t *ierr) try {
-  *ierr = *n;
+  *ierr = u3::gamma(*n);
 } catch (...) {
   u3::escaped("U3GAMMA", ierr, -1);
+}
+extern "C" void U3GAMMA(const int64_t *n, int64_t *ierr) try {
+  *ierr = u3::gamma(*n, 0);
+} catch (...) {
+  u3::escaped("U3GAMMA", ierr, -1);
+}
+@@
+two statements in the body|u3alpha.cpp|exports whose body is not the one call of a u3:: core|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::setup();
+  u3::alpha(*n);
+} catch (...) {
+  u3::escaped("U3ALPHA");
+}
+@@
+a condition around the call|u3alpha.cpp|exports whose body is not the one call of a u3:: core|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) try {
+  if (*n > 0) u3::alpha(*n);
+} catch (...) {
+  u3::escaped("U3ALPHA");
+}
+@@
+a call outside the library's namespace|u3alpha.cpp|exports whose body is not the one call of a u3:: core|U3ALPHA
+extern "C" void U3ALPHA(const int64_t *n) try {
+  std::puts(u3::alpha_text(*n));
+} catch (...) {
+  u3::escaped("U3ALPHA");
+}
+@@
+a result worked on after the call|u3beta.cpp|exports whose body is not the one call of a u3:: core|U3BETA
+extern "C" int64_t U3BETA(const int64_t *n) try {
+  return u3::beta(*n) > 0 ? 1 : 0;
+} catch (...) {
+  return u3::escaped("U3BETA", int64_t{-1});
+}
+@@
+a descriptor word written in the body|u3gamma.cpp|exports whose body is not the one call of a u3:: core|U3GAMMA
+extern "C" void U3GAMMA(const int64_t *n, int64_t *ierr) try {
+  u3::dword(ierr, 1) = *n;
+} catch (...) {
+  u3::escaped("U3GAMMA", ierr, -1);
+}
+@@
+an export in a file named otherwise|u3alpha.cpp|exports not defined in the file named after them|U3ALPHA
+==> alpha_core.cpp
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::alpha(*n);
+} catch (...) {
+  u3::escaped("U3ALPHA");
+}
+@@
+two exports in one file|u3alpha.cpp u3gamma.cpp|exports not defined in the file named after them|U3GAMMA
+==> u3alpha.cpp
+extern "C" void U3ALPHA(const int64_t *n) try {
+  u3::alpha(*n);
+} catch (...) {
+  u3::escaped("U3ALPHA");
+}
+extern "C" void U3GAMMA(const int64_t *n, int64_t *ierr) try {
+  *ierr = u3::gamma(*n);
+} catch (...) {
+  u3::escaped("U3GAMMA", ierr, -1);
+}
+@@
+a by-value twin in a file of its own|u3delta.cpp|exports not defined in the file named after them|u3delta_c
+==> u3delta.cpp
+extern "C" int64_t U3DELTA(const int64_t *n) try {
+  return u3::delta(*n);
+} catch (...) {
+  return u3::escaped("U3DELTA", int64_t{0});
+}
+==> u3delta_c.cpp
+extern "C" int32_t u3delta_c(int64_t n) try {
+  return static_cast<int32_t>(u3::delta(n));
+} catch (...) {
+  return u3::escaped("u3delta_c", int32_t{0});
 }
 @@
 routine defined nowhere|u3gamma.cpp|exports defined nowhere|U3GAMMA
@@ -156,7 +250,12 @@ case_header=""; text=""
 finish_case() {
   IFS='|' read -r name file heading sym <<<"$case_header"
   w=$tmp/case; rm -rf "$w"; cp -r "$good" "$w"
-  if [ -n "$text" ]; then printf '%s' "$text" >"$w/src/$file"; else rm -f "$w/src/$file"; fi
+  for f in $file; do rm -f "$w/src/$f"; done
+  if [[ "$text" == "==> "* ]]; then
+    printf '%s' "$text" | awk -v dir="$w/src" '/^==> /{out=dir "/" $2; next} {print > out}'
+  elif [ -n "$text" ]; then
+    printf '%s' "$text" >"$w/src/$file"
+  fi
   run "$w/all" "$w/src"
   if [ $rc -eq 0 ]; then
     fail "$name: should fail" "$out"

@@ -1,9 +1,13 @@
 // Scaling: the default scale factors, the engine's scale block written bit for
 // bit, the copy of scale vectors, the largest magnitudes of stream data and
 // the three-word header.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -107,11 +111,29 @@ TEST_F(ScalingTest, ScaleCopyTouchesExactlyNElementsBitForBit) {
 }
 
 TEST_F(ScalingTest, ScaleCopyWithNoElementsReadsNeitherVector) {
-  // Nothing to copy: the vectors need not exist.
-  std::int64_t n = 0;
-  U3SCPY(nullptr, &n, nullptr);
-  n = -1;
-  U3SCPY(nullptr, &n, nullptr);
+  // Nothing to copy, N 0 or negative: the vectors need not exist.  Given as
+  // no array, and as a page that may be neither read nor written, so that
+  // any access ends the child process that makes the call; and as vectors
+  // that exist, the destination keeps every bit.
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void *const sealed = mmap(nullptr, page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(sealed, MAP_FAILED);
+  double *const none = static_cast<double *>(sealed);
+  for (std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, std::numeric_limits<std::int64_t>::min()}) {
+    EXPECT_EXIT(
+        {
+          U3SCPY(nullptr, &n, nullptr);
+          U3SCPY(none, &n, none);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "N " << n << ": a vector was read or written";
+    Reals src(7), dst(7, -7.0);
+    for (std::size_t i = 0; i < src.size(); ++i) src[i] = std::bit_cast<double>(kOddBits[i]);
+    U3SCPY(src.data(), &n, dst.data());
+    for (std::size_t i = 0; i < dst.size(); ++i) EXPECT_EQ(bits(dst[i]), bits(-7.0)) << "N " << n << ", " << i;
+  }
+  munmap(sealed, page);
 }
 
 TEST_F(ScalingTest, OverlappingScaleCopyKeepsTheSource) {

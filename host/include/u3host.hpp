@@ -84,6 +84,21 @@ std::int64_t bead_length(std::int64_t ibead);
 // and scratch.  Returns the plex index of word 1.
 std::int64_t engine_table(std::int64_t n);
 
+// ---- packed text -------------------------------------------------------------
+
+// The engine holds a text in packed words: four characters in the first four bytes of each
+// word, four blanks in the other four.  A word of blanks:
+inline constexpr std::int64_t kBlankWord = 0x2020202020202020;
+
+// TEXT into NWORD words (none when NWORD < 1): four characters a word, blanks past its end;
+// characters past 4 x NWORD are dropped.  Each character is read once, each word written once.
+void pack_text(std::string_view text, std::int64_t *words, std::int64_t nword);
+// The same, as a vector of NWORD words.
+std::vector<std::int64_t> packed_text(std::string_view text, std::int64_t nword);
+// NWORD words as text: the first four bytes of each, 4 x NWORD characters with their blanks
+// (all blanks when WORDS is null).
+std::string unpacked_text(const std::int64_t *words, std::int64_t nword);
+
 // ---- problem ----------------------------------------------------------------
 
 // The conventional components by ID (at most 8 characters each): sets

@@ -34,17 +34,6 @@ std::string key(std::string_view s) {
   return std::string(s);
 }
 
-// NWORD packed words as text, four characters a word.
-std::string packed_text(const std::int64_t *w, std::int64_t nword) {
-  std::string s;
-  for (std::int64_t i = 0; w && i < nword; ++i) {
-    char c[8];
-    std::memcpy(c, &w[i], 8);
-    s.append(c, 4);
-  }
-  return s;
-}
-
 std::int64_t find(std::string_view module, std::string_view name) {
   auto it = calls().registry.find({key(module), key(name)});
   if (it == calls().registry.end() || it->second == nullptr) return 0;
@@ -112,8 +101,8 @@ void DMS_DOCALL_10(const int64_t *iaddr, void *a1, void *a2, void *a3, void *a4,
 
 int64_t DMS_FPFNDI2(const int64_t imodule[2], const int64_t iname[], const int64_t *nword,
                     int64_t *istat) {
-  const std::string module = packed_text(imodule, 2);
-  const std::string name = packed_text(iname, nword ? *nword : 0);
+  const std::string module = u3host::unpacked_text(imodule, 2);
+  const std::string name = u3host::unpacked_text(iname, nword ? *nword : 0);
   const std::int64_t addr = find(module, name);
   calls().fpfnd.push_back({key(module), key(name), addr});
   if (istat) *istat = addr != 0 ? 0 : 1;

@@ -168,8 +168,7 @@ std::int64_t id_bead(std::int64_t old, const std::vector<detail::Id8> &ids) {
   if (bead == 0) throw std::runtime_error("u3host: no room for a component table");
   for (std::int64_t e = 0; e < n; ++e) {
     const detail::Id8 &id = ids[static_cast<std::size_t>(e)];
-    ib0()[loc + 2 * e] = detail::pack_word(id, 0);
-    ib0()[loc + 2 * e + 1] = detail::pack_word(id, 4);
+    pack_text(id, ib0() + loc + 2 * e, 2);
   }
   return bead;
 }

@@ -2,7 +2,6 @@
 // the records that tests inspect.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,11 +52,7 @@ int64_t DMS_IRRCHK(const int64_t name[2], const int64_t *level, const int64_t *a
                    const int64_t *kdiag, const int64_t *arg5, const int64_t *arg6,
                    const int64_t *arg7, const int64_t *arg8) {
   u3host::GateCall c;
-  c.name.assign(8, ' ');
-  if (name) {
-    std::memcpy(c.name.data(), &name[0], 4);
-    std::memcpy(c.name.data() + 4, &name[1], 4);
-  }
+  c.name = u3host::unpacked_text(name, 2);
   const int64_t *args[7] = {level, arg3, kdiag, arg5, arg6, arg7, arg8};
   for (int i = 0; i < 7; ++i) c.args[i] = value(args[i]);
   switch (msg().gate) {

@@ -79,7 +79,8 @@ std::vector<std::int64_t> table_words(const std::vector<PolymerAttribute> &attrs
       throw std::invalid_argument("u3host: attribute '" + a.id + "' holds fewer than 0 values");
     if (!t.entries.emplace(id, Entry{off, a.values}).second)
       throw std::invalid_argument("u3host: attribute '" + a.id + "' given twice");
-    w.insert(w.end(), {detail::pack_word(id, 0), detail::pack_word(id, 4), a.values, off});
+    const std::vector<std::int64_t> words = packed_text(id, 2);
+    w.insert(w.end(), {words[0], words[1], a.values, off});
     off += a.values;
   }
   w[0] = static_cast<std::int64_t>(attrs.size());
@@ -189,7 +190,8 @@ int64_t DMS_KCCIDC(const char *id, const int64_t *nchar, int64_t id_len) {
   if (id == nullptr || nchar == nullptr) return 0;
   const int64_t n = std::min<int64_t>({*nchar, id_len, 8});
   std::string text(n > 0 ? std::string(id, static_cast<std::size_t>(n)) : std::string());
-  const int64_t words[2] = {u3host::detail::pack_word(text, 0), u3host::detail::pack_word(text, 4)};
+  int64_t words[2];
+  u3host::pack_text(text, words, 2);
   const int64_t iopt = 1;
   return DMS_NSQCC(words, &iopt);
 }

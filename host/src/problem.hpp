@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host.hpp"
+#include "u3host.hpp"
 #include "u3host_problem.hpp"
 
 namespace u3host::detail {
@@ -22,28 +23,8 @@ using Id8 = std::string;
 // characters, is refused with std::invalid_argument (WHAT names it).
 U3HOST_HIDDEN Id8 make_id(std::string_view text, const char *what);
 
-// The 8 characters of an ID held in two packed words (the first four bytes
-// of each); blanks for a null pointer.
-inline Id8 id_of_words(const std::int64_t *w) {
-  Id8 s(8, ' ');
-  if (w != nullptr) {
-    std::memcpy(s.data(), &w[0], 4);
-    std::memcpy(s.data() + 4, &w[1], 4);
-  }
-  return s;
-}
-
-// A packed word: four characters of TEXT from FROM (blanks beyond its end),
-// then four blanks.
-inline std::int64_t pack_word(std::string_view text, std::size_t from) {
-  char b[8];
-  std::memset(b, ' ', 8);
-  for (std::size_t k = 0; k < 4; ++k)
-    if (from + k < text.size()) b[k] = text[from + k];
-  std::int64_t w;
-  std::memcpy(&w, b, 8);
-  return w;
-}
+// The 8 characters of an ID held in two packed words; blanks for a null pointer.
+inline Id8 id_of_words(const std::int64_t *w) { return unpacked_text(w, 2); }
 
 inline std::string trimmed(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);

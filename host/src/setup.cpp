@@ -1,7 +1,6 @@
 // setup.cpp: the stand-in's lifecycle and problem set-up: reset, the
 // component lists, diagnostic levels, and their plain C entries.
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -25,15 +24,6 @@ Problem &problem() {
   return p;
 }
 
-std::int64_t pack4(std::string_view s) {
-  char b[8];
-  std::memset(b, ' ', 8);
-  std::memcpy(b, s.data(), s.size() < 4 ? s.size() : 4);
-  std::int64_t w;
-  std::memcpy(&w, b, 8);
-  return w;
-}
-
 // A table of two packed words per ID (IDs cut to 8 characters); returns the
 // offset o with the ID of component K in IB(o + 2K - 1), IB(o + 2K).
 std::int64_t id_table(std::int64_t &table, const std::vector<std::string> &ids) {
@@ -41,10 +31,7 @@ std::int64_t id_table(std::int64_t &table, const std::vector<std::string> &ids) 
   auto n = static_cast<std::int64_t>(ids.size());
   table = detail::plex().alloc_table(2 * n);
   for (std::int64_t k = 0; k < n; ++k) {
-    std::string id = ids[static_cast<std::size_t>(k)].substr(0, 8);
-    id.resize(8, ' ');
-    ib0()[table + 2 * k] = pack4(std::string_view(id).substr(0, 4));
-    ib0()[table + 2 * k + 1] = pack4(std::string_view(id).substr(4, 4));
+    u3host::pack_text(ids[static_cast<std::size_t>(k)], ib0() + table + 2 * k, 2);
   }
   return table - 1;
 }
@@ -104,20 +91,13 @@ void U3HOST_SETCOMP(const std::int64_t *ncomp, const std::int64_t ids[]) {
   std::int64_t n = ncomp && *ncomp > 0 ? *ncomp : 0;
   if (ids == nullptr) n = 0;
   std::vector<std::string> v;
-  for (std::int64_t k = 0; k < n; ++k) {
-    std::string id(8, ' ');
-    std::memcpy(id.data(), &ids[2 * k], 4);
-    std::memcpy(id.data() + 4, &ids[2 * k + 1], 4);
-    v.push_back(id);
-  }
+  for (std::int64_t k = 0; k < n; ++k) v.push_back(u3host::unpacked_text(&ids[2 * k], 2));
   u3host::set_components(v);
 }
 
 void U3HOST_ADDINFO(const std::int64_t id[2], const std::int64_t *cls, const double *value,
                     std::int64_t *istrm) {
-  std::string name(8, ' ');
-  std::memcpy(name.data(), &id[0], 4);
-  std::memcpy(name.data() + 4, &id[1], 4);
+  std::string name = u3host::unpacked_text(id, 2);
   name.erase(name.find_last_not_of(' ') + 1);
   const u3host::StreamClass c = *cls == 2   ? u3host::StreamClass::heat
                                 : *cls == 3 ? u3host::StreamClass::work

@@ -92,9 +92,8 @@ std::int64_t class_bead(StreamClass c) {
   const std::string name = names[class_code(c) - 1];
   b = alloc(kClassBeadWords, false);
   std::int64_t *w = word1(b);
-  w[0] = detail::pack_word(name, 0);
-  w[1] = detail::pack_word(name, 4);
-  w[2] = detail::pack_word(name, 0);
+  pack_text(name, w, 2);
+  pack_text(name, w + 2, 1);
   w[7] = c == StreamClass::material ? 0 : 1;
   return b;
 }
@@ -122,8 +121,7 @@ std::int64_t make_stream(const detail::Id8 &id, StreamClass cls, bool classless,
   std::int64_t *w = word1(sb);
   w[0] = class_code(cls);
   w[1] = db;
-  w[5] = detail::pack_word(id, 0);
-  w[6] = detail::pack_word(id, 4);
+  pack_text(id, w + 5, 2);
   if (!classless) w[8] = cb;
   reg().streams[sb] = StreamRec{id, cls, db, len};
   reg().by_id[id] = sb;

@@ -2,39 +2,54 @@
 // texts to and from packed words of four characters and four blanks.
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "u3host.h"
+#include "u3host.hpp"
 
 namespace {
-
 
 int64_t count(const int64_t *n) { return n && *n > 0 ? *n : 0; }
 int64_t length(int64_t len) { return len > 0 ? len : 0; }
 
-constexpr int64_t kBlankWord = 0x2020202020202020LL;
+}  // namespace
 
-// The words of N characters of STR (blank beyond LEN, and everywhere when
-// STR is null) into NW words: four characters in each, then four blanks.
-// Every character is read once, every word written once: the words full of
-// text first, then the one the text ends in, then the blank ones.
-void pack_words(const char *str, int64_t len, int64_t *iwords, int64_t nw) {
-  if (!str) len = 0;
-  const int64_t full = len / 4 < nw ? len / 4 : nw;
-  for (int64_t w = 0; w < full; ++w) {
-    int64_t word = kBlankWord;
-    std::memcpy(&word, str + 4 * w, 4);
-    iwords[w] = word;
+namespace u3host {
+
+// The words full of text first, then the one the text ends in, then the blank ones.
+void pack_text(std::string_view text, std::int64_t *words, std::int64_t nword) {
+  const auto len = static_cast<std::int64_t>(text.size());
+  const std::int64_t nw = nword > 0 ? nword : 0;
+  const std::int64_t full = len / 4 < nw ? len / 4 : nw;
+  for (std::int64_t w = 0; w < full; ++w) {
+    std::int64_t word = kBlankWord;
+    std::memcpy(&word, text.data() + 4 * w, 4);
+    words[w] = word;
   }
-  int64_t w = full;
+  std::int64_t w = full;
   if (w < nw && 4 * w < len) {
-    int64_t word = kBlankWord;
-    std::memcpy(&word, str + 4 * w, static_cast<std::size_t>(len - 4 * w));
-    iwords[w++] = word;
+    std::int64_t word = kBlankWord;
+    std::memcpy(&word, text.data() + 4 * w, static_cast<std::size_t>(len - 4 * w));
+    words[w++] = word;
   }
-  for (; w < nw; ++w) iwords[w] = kBlankWord;
+  for (; w < nw; ++w) words[w] = kBlankWord;
 }
 
-}  // namespace
+std::vector<std::int64_t> packed_text(std::string_view text, std::int64_t nword) {
+  std::vector<std::int64_t> w(static_cast<std::size_t>(nword > 0 ? nword : 0));
+  pack_text(text, w.data(), nword);
+  return w;
+}
+
+std::string unpacked_text(const std::int64_t *words, std::int64_t nword) {
+  std::string s(static_cast<std::size_t>(4 * (nword > 0 ? nword : 0)), ' ');
+  for (std::int64_t i = 0; words != nullptr && i < nword; ++i)
+    std::memcpy(s.data() + 4 * i, &words[i], 4);
+  return s;
+}
+
+}  // namespace u3host
 
 extern "C" {
 
@@ -56,12 +71,15 @@ void DMS_CS2INT(const char *str, int64_t *iwords, const int64_t *nchar, int64_t 
   if (!iwords) return;
   int64_t len = length(str_len);
   // Characters past NCHAR are blanks even where the text goes on.
-  pack_words(str, len < nc ? len : nc, iwords, nc / 4 + (nc % 4 != 0));
+  if (!str) len = 0;
+  u3host::pack_text(std::string_view(str, static_cast<std::size_t>(len < nc ? len : nc)), iwords,
+                    nc / 4 + (nc % 4 != 0));
 }
 
 void IU_STR2I4(const char *str, int64_t *iwords, const int64_t *nword, int64_t str_len) {
   if (!iwords) return;
-  pack_words(str, length(str_len), iwords, count(nword));
+  const int64_t len = str ? length(str_len) : 0;
+  u3host::pack_text(std::string_view(str, static_cast<std::size_t>(len)), iwords, count(nword));
 }
 
 // The first min(NCHAR, length) characters from the words' first four bytes;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "block.hpp"
 #include "case_file.hpp"
 #include "engine.hpp"
 #include "guarded_array.hpp"
@@ -225,31 +226,32 @@ TEST_F(U3run, HeaterWithoutTheOverallBalanceSolvesToTheSameOutlet) {
 
 // Parameters refused when they are passed, and parameters and blocks that
 // only set-up can judge: each the case refused with the model's reason (after
-// "u3run: case.toml"), exit status 2, nothing written.
+// "u3run: case.toml"; LINE stands for the line of the block's params field in
+// the case as run), exit status 2, nothing written.
 struct ModelParamCase {
   const char *name, *file, *find, *replace;
   const char *message;
 };
 const ModelParamCase kModelParams[] = {
     {"heater phase unknown", "heater.toml", "phase = \"both\"", "phase = \"plasma\"",
-     ":31: block.params.phase: the model refuses this value: phase must be one of the texts \"both\", \"vapour\" or "
+     ":LINE: block.params.phase: the model refuses this value: phase must be one of the texts \"both\", \"vapour\" or "
      "\"liquid\""},
     {"heater negative dp", "heater.toml", "dp = 15000.0", "dp = -1.0",
-     ":31: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
+     ":LINE: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
     {"heater unknown parameter", "heater.toml", "dp = 15000.0", "dt = 5.0",
-     ":31: block.params.dt: the model has no such parameter: it takes dp and phase"},
+     ":LINE: block.params.dt: the model has no such parameter: it takes dp and phase"},
     {"reactor a as a text", "equilibrium.toml", "a = -3.0", "a = \"minus three\"",
-     ":35: block.params.a: the model refuses this value: a must be one finite number"},
+     ":LINE: block.params.a: the model refuses this value: a must be one finite number"},
     {"reactor product too long", "equilibrium.toml", "product = \"TOLUENE\"", "product = \"TOLUENE-2\"",
-     ":35: block.params.product: the model refuses this value: product must be one component ID of 1 to 8 characters"},
+     ":LINE: block.params.product: the model refuses this value: product must be one component ID of 1 to 8 characters"},
     {"reactor unknown parameter", "equilibrium.toml", "dp = 10000.0", "dt = 5.0",
-     ":35: block.params.dt: the model has no such parameter: it takes a, b, reactant, product and dp"},
+     ":LINE: block.params.dt: the model has no such parameter: it takes a, b, reactant, product and dp"},
     {"mixer negative dp", "default.toml", "[options]", "params = { dp = -5.0 }\n[options]",
-     ":43: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
+     ":LINE: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
     {"Fortran mixer negative dp", "fmixer.toml", "dp = 2000.0", "dp = -5.0",
-     ":47: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
+     ":LINE: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
     {"Fortran mixer unknown parameter", "fmixer.toml", "dp = 2000.0", "dt = 5.0",
-     ":47: block.params.dt: the model has no such parameter: it takes dp"},
+     ":LINE: block.params.dt: the model has no such parameter: it takes dp"},
     // Judged by set-up.
     {"reactor without b", "equilibrium.toml", "b = 1800.0, ", "",
      ": the case does not fit the model equilibrium: the parameter b is not given (the model needs a, b, reactant and "
@@ -277,10 +279,10 @@ const ModelParamCase kModelParams[] = {
      ": the case does not fit the model fmixer: the case's stream form is 2 (options.form); this model works in the "
      "component-flow form, 0, only"},
     {"splitter split above 1", "splitter.toml", "split = 0.25", "split = 1.5",
-     ":32: block.params.split: the model refuses this value: split must be one number from 0 to 1 (the first "
+     ":LINE: block.params.split: the model refuses this value: split must be one number from 0 to 1 (the first "
      "outlet's fraction)"},
     {"splitter unknown parameter", "splitter.toml", "split = 0.25", "ratio = 0.25",
-     ":32: block.params.ratio: the model has no such parameter: it takes split"},
+     ":LINE: block.params.ratio: the model has no such parameter: it takes split"},
     {"splitter with one outlet", "splitter.toml",
      "[[outlets]]\nid = \"MAIN\"\nt = 320.0\np = 150000.0\nflows = { WATER = 0.3, METHANOL = 0.2 }\n", "",
      ": the case does not fit the model splitter: this model takes one material inlet, two material outlets and no "
@@ -289,6 +291,26 @@ const ModelParamCase kModelParams[] = {
      ": the case does not fit the model splitter: this model works in the component-flow form, 0, on 64 components "
      "at most"},
 };
+
+// MESSAGE with its ":LINE:" replaced by the number of the line of TEXT
+// on which the field params begins, as u3run counts lines: found in the case
+// at the time of the test, so that a change to a bundled case above it
+// leaves the test as it is.
+std::string at_params_line(std::string message, const std::string &text) {
+  const auto mark = message.find(":LINE:");
+  if (mark == std::string::npos) return message;
+  std::istringstream in(text);
+  std::size_t n = 0, found = 0;
+  for (std::string line; found == 0 && std::getline(in, line);) {
+    ++n;
+    const auto first = line.find_first_not_of(" \t");
+    const auto next = first == std::string::npos ? first : line.find_first_not_of(" \t", first + 6);
+    if (next != std::string::npos && line.compare(first, 6, "params") == 0 && line[next] == '=')
+      found = n;
+  }
+  EXPECT_NE(found, 0u) << "no params field in the case";
+  return message.replace(mark + 1, 4, std::to_string(found));
+}
 
 // Exit status 2, MESSAGE after "u3run: FILE" as the whole of standard
 // error, no stream table, and nothing in the test's directory but FILE.
@@ -311,7 +333,7 @@ TEST_F(U3run, ModelParametersAndBlocksThatTheModelsRefuse) {
       SCOPED_TRACE(command);
       const std::string outputs = " --report " + (dir_ / "r.txt").string() + " --json " + (dir_ / "s.json").string() +
                                   " --svg " + (dir_ / "spy.svg").string() + " ";
-      expect_refused(run(command + outputs + file.string()), file, p.message, dir_);
+      expect_refused(run(command + outputs + file.string()), file, at_params_line(p.message, text), dir_);
     }
   }
 }
@@ -422,7 +444,7 @@ Twin drive(const std::string &model, const u3run::Case &c) {
   blk.nsubst = blk.subtype = 1;
   blk.ncomp = p.ncomp;
   blk.nzsub = nz;
-  const auto bid = u3run::packed(c.block_id, 2);
+  const auto bid = u3host::packed_text(c.block_id, 2);
   blk.blkid[0] = bid[0];
   blk.blkid[1] = bid[1];
   blk.kdiag = c.options.kdiag;
@@ -454,8 +476,8 @@ Twin drive(const std::string &model, const u3run::Case &c) {
                                                                dqout.data(), &t.nyown, &t.neq, &t.nzmax, &ierr);
   EXPECT_EQ(ierr, 0);
   t.desc = dmout;
-  t.enames.assign(static_cast<std::size_t>(nword * t.neq), 0x2020202020202020LL);
-  std::vector<std::int64_t> vnames(static_cast<std::size_t>(nword), 0x2020202020202020LL);
+  t.enames.assign(static_cast<std::size_t>(nword * t.neq), u3host::kBlankWord);
+  std::vector<std::int64_t> vnames(static_cast<std::size_t>(nword), u3host::kBlankWord);
   symbol<decltype(&u3run_model_names)>(h, "u3run_model_names")(&nword, vnames.data(), t.enames.data(), &ierr);
   EXPECT_EQ(ierr, 0);
   symbol<decltype(&u3run_model_init)>(h, "u3run_model_init")(t.x.data(), lb.data(), ub.data(), sbnd.data(), scl.data(),
@@ -498,7 +520,7 @@ TEST(MixerTwins, FortranAndCppMixersGiveTheSameEquationsEntryByEntry) {
     EXPECT_EQ(f90.nzmax, cpp.nzmax);
     EXPECT_EQ(f90.nz, cpp.nz);
     EXPECT_EQ(f90.enames, cpp.enames);
-    const auto name = [&](std::int64_t k) { return u3run::unpacked(&cpp.enames[static_cast<std::size_t>(12 * (k - 1))], 12); };
+    const auto name = [&](std::int64_t k) { return u3run::name_at(cpp.enames, k - 1); };
     EXPECT_EQ(name(1), c.block_id + (overall ? ".STREQN_OVERBAL" : ".STREQN_COMPBAL_" + c.components[0].id));
     EXPECT_EQ(name(cpp.neq - (overall ? 0 : 1)), c.block_id + ".BLKEQN_OUTLET_PRES");
     EXPECT_EQ(name(cpp.neq), c.block_id + (overall ? ".BLKEQN_OUTLET_PRES" : ".BLKEQN_TOTAL_FLOW"));
@@ -724,9 +746,9 @@ const Failure kFailures[] = {
     {"set-up refusal without a reason", "pipe_failing", R"(fail = "setup", ierr = -1)", 2,
      "FILE: the case does not fit the model MODEL (it gives no reason)\n"},
     {"parameter refused", "pipe_failing", R"(refuse = "must be > 0 m")", 2,
-     "FILE:18: block.params.refuse: the model refuses this value: must be > 0 m\n"},
+     "FILE:LINE: block.params.refuse: the model refuses this value: must be > 0 m\n"},
     {"unknown parameter", "pipe_failing", R"(colour = "red")", 2,
-     "FILE:18: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul, refuse, "
+     "FILE:LINE: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul, refuse, "
      "overrun, past, before, nz, throw, kind, neq, nyown and nzmax (one each)\n"},
     // A model without u3run_model_message runs as before it: no reasons, and
     // U3RUN_CASE_REFUSED is a fault like any other code.
@@ -735,16 +757,18 @@ const Failure kFailures[] = {
     {"silent residuals", "pipe_silent", R"(fail = "residuals", message = "unheard")", 1,
      "the model's residuals failed with IERR 7\n"},
     {"silent parameter refused", "pipe_silent", R"(refuse = "unheard")", 2,
-     "FILE:18: block.params.refuse: the model refuses this value\n"},
+     "FILE:LINE: block.params.refuse: the model refuses this value\n"},
 };
 
 
 TEST_F(U3run, ModelFailuresAreReportedWithTheModelsReason) {
   for (const auto &f : kFailures) {
     SCOPED_TRACE(f.name);
-    const fs::path file = write("pipe.toml", pipe_case(f.fixture) + "params = { " + f.params + " }\n");
+    const std::string text = pipe_case(f.fixture) + "params = { " + f.params + " }\n";
+    const fs::path file = write("pipe.toml", text);
     const std::string model = std::string(U3RUN_FIXTURES) + "/" + f.fixture + ".so";
-    const std::string message = replaced(replaced(f.message, "FILE", file.string()), "MODEL", model);
+    const std::string message =
+        replaced(replaced(at_params_line(f.message, text), "FILE", file.string()), "MODEL", model);
     fs::remove(dir_ / "r.txt");
     const Result r = run("--report " + (dir_ / "r.txt").string() + " " + file.string());
     if (f.status == 2) {

@@ -28,7 +28,9 @@ struct Entries {
   std::vector<double> val;
 };
 // Names of the rows and columns (index k-1 names number k); may be empty: then "E<k>", "X<k>".
-struct Names { std::vector<std::string> equations, variables; };
+struct Names {
+  std::vector<std::string> equations, variables;
+};
 
 // ---- derivatives ---------------------------------------------------------------------------
 // Entries are matched by (row, col) and judged by one rule, the library's own Jacobian
@@ -41,16 +43,16 @@ struct Names { std::vector<std::string> equations, variables; };
 // An entry with a value that is not finite (NaN, infinity) on either side is not judged but
 // listed as not finite; a residual that is not finite at the point (PointJacobians::residuals)
 // is listed as such, and then no entry of the point is judged (the numerical side cannot be
-// trusted there): only analytic values that are not finite are listed besides. An analytic entry that the numerical pattern does not have is judged against 0: it is
-// sound when its value agrees with 0 by the rule (a structural entry whose value is 0 at the
-// point, listed in analytic_zero), a fault otherwise (only_analytic). An entry only in the
-// numerical pattern is always a fault. Without values only the patterns are compared, and
-// largest_relative and frobenius_ratio are NaN.
+// trusted there): only analytic values that are not finite are listed besides. An analytic entry
+// that the numerical pattern does not have is judged against 0: it is sound when its value agrees
+// with 0 by the rule (a structural entry whose value is 0 at the point, listed in analytic_zero), a
+// fault otherwise (only_analytic). An entry only in the numerical pattern is always a fault.
+// Without values only the patterns are compared, and largest_relative and frobenius_ratio are NaN.
 //
 // frobenius_ratio is ||J - Jnum||_F / ||J||_F with J the analytic Jacobian; where ||J||_F is
 // zero it is 0 when the difference is zero too and +infinity otherwise.
 struct EntryRule {
-  double rtol = 0.01, ztol = 1e-6;   // options.cjrtol, options.cjztol
+  double rtol = 0.01, ztol = 1e-6;  // options.cjrtol, options.cjztol
 };
 // The rule, written once: whether ana against num differs, and its error figure.
 bool entry_differs(double ana, double num, const EntryRule &);
@@ -71,27 +73,30 @@ struct PointJacobians {
   std::vector<double> residuals{};
   Entries numeric_at_analytic{};
 };
-struct EntryDifference { std::int64_t row, col; double analytic, numeric, relative; };
+struct EntryDifference {
+  std::int64_t row, col;
+  double analytic, numeric, relative;
+};
 struct PointCheck {
   std::string label;
-  std::vector<EntryDifference> differing;   // the rule says they differ
+  std::vector<EntryDifference> differing;  // the rule says they differ
   // Pattern faults: analytic entries the numerical pattern lacks whose value is not 0 by the
   // rule (all of them without values), and entries found numerically only.
-  std::vector<std::pair<std::int64_t,std::int64_t>> only_analytic, only_numeric;
+  std::vector<std::pair<std::int64_t, std::int64_t>> only_analytic, only_numeric;
   // Analytic entries the numerical pattern lacks, valued 0 by the rule: sound.
-  std::vector<std::pair<std::int64_t,std::int64_t>> analytic_zero;
-  std::vector<std::pair<std::int64_t,double>> nonfinite_residuals;   // (row, value)
-  std::vector<EntryDifference> nonfinite;   // an entry with a value not finite (relative NaN)
-  double largest_relative = 0, frobenius_ratio = 0;   // ||J-Jnum||_F / ||J||_F
+  std::vector<std::pair<std::int64_t, std::int64_t>> analytic_zero;
+  std::vector<std::pair<std::int64_t, double>> nonfinite_residuals;  // (row, value)
+  std::vector<EntryDifference> nonfinite;  // an entry with a value not finite (relative NaN)
+  double largest_relative = 0, frobenius_ratio = 0;  // ||J-Jnum||_F / ||J||_F
   // Where the largest relative error is (0, 0 when no entry is common to both patterns).
   std::int64_t largest_row = 0, largest_col = 0;
 };
 struct DerivativeCheck {
   std::vector<PointCheck> points;
-  double tolerance = 0;             // the rule's rtol
-  double zero_tolerance = 0;        // its ztol
-  bool sound = false;               // no fault of any kind at any point
-  std::string verdict;              // one line; what is not finite named first
+  double tolerance = 0;       // the rule's rtol
+  double zero_tolerance = 0;  // its ztol
+  bool sound = false;         // no fault of any kind at any point
+  std::string verdict;        // one line; what is not finite named first
 };
 // Lists ordered by row, then column. Both patterns of a point must have the same sizes. NAMES
 // name what is not finite in the verdict.
@@ -107,7 +112,8 @@ void write_derivative_summary(std::ostream &, const DerivativeCheck &, const Nam
 // Each mark is a <rect> in one of three groups, <g id="both">, <g id="only-analytic">,
 // <g id="only-numeric">, drawn in that order; the plot takes the larger of the two sizes.
 // CAPTION, when given, is a line below the legend (a full run's failed solve says so there).
-std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names &, const std::string &caption = "");
+std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names &,
+                    const std::string &caption = "");
 
 // ---- structure ----------------------------------------------------------------------------
 // Structure of the square system equations x free variables (the compressed problem), with its
@@ -117,8 +123,8 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
 // under-determined block holds the variables that some maximum matching leaves unmatched and
 // the equations that reach them, the over-determined block the equations that some maximum
 // matching leaves unmatched and the variables they reach. Both are empty for a sound system.
-// A structurally sound system with values is factorised by KLU (klu_analyze, klu_factor) and
-// its 1-norm condition number estimated with klu_condest. When KLU meets a zero pivot, or the
+// A structurally sound system with values is factorised by KLU (klu_l_analyze, klu_l_factor)
+// and its 1-norm condition number estimated with klu_l_condest. When KLU meets a zero pivot, or the
 // estimate is above 1e12, a system of at most kDenseLimit variables is taken apart by a dense
 // singular value decomposition of its values: its numerical rank counts the singular values
 // above max(m, n) x machine epsilon x the largest. Below full rank it is numerically singular,
@@ -129,13 +135,14 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
 // zero pivot is numerically singular with only the variable whose column held it.
 struct StructuralReport {
   std::int64_t equations = 0, variables = 0, structural_rank = 0;
-  bool sound = false;               // square and full structural rank
+  bool sound = false;                                          // square and full structural rank
   std::vector<std::int64_t> under_equations, under_variables;  // under-determined block (1-based)
   std::vector<std::int64_t> over_equations, over_variables;    // over-determined block
-  double condition_estimate = 0;    // KLU's (klu_condest) when sound and factorable, else NaN
+  double condition_estimate = 0;      // KLU's (klu_l_condest) when sound and factorable, else NaN
   bool numerically_singular = false;  // sound, but KLU met a zero pivot at these values
-  std::int64_t singular_variable = 0;  // KLU's zero pivot: the variable (1-based) whose column held it
-  std::int64_t numerical_rank = -1;    // from the decomposition; -1 when it was not made
+  std::int64_t singular_variable =
+      0;  // KLU's zero pivot: the variable (1-based) whose column held it
+  std::int64_t numerical_rank = -1;  // from the decomposition; -1 when it was not made
   std::vector<std::int64_t> dependent_equations, undetermined_variables;  // 1-based, ascending
   std::string verdict;
 };

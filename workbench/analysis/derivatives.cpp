@@ -27,18 +27,20 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
   const detail::Compressed a = detail::compress(p.analytic, true, "the analytic Jacobian" + where);
   const detail::Compressed n = detail::compress(p.numeric, true, "the numerical Jacobian" + where);
   if (p.analytic.nrows != p.numeric.nrows || p.analytic.ncols != p.numeric.ncols)
-    throw std::invalid_argument("the Jacobians" + where + " differ in size: analytic " +
-                                std::to_string(p.analytic.nrows) + " x " + std::to_string(p.analytic.ncols) +
-                                ", numerical " + std::to_string(p.numeric.nrows) + " x " +
-                                std::to_string(p.numeric.ncols));
+    throw std::invalid_argument(
+        "the Jacobians" + where + " differ in size: analytic " + std::to_string(p.analytic.nrows) +
+        " x " + std::to_string(p.analytic.ncols) + ", numerical " +
+        std::to_string(p.numeric.nrows) + " x " + std::to_string(p.numeric.ncols));
   if (!p.residuals.empty() && static_cast<std::int64_t>(p.residuals.size()) != p.analytic.nrows)
-    throw std::invalid_argument("the residuals" + where + ": " + std::to_string(p.residuals.size()) +
-                                " for " + std::to_string(p.analytic.nrows) + " equations");
+    throw std::invalid_argument("the residuals" + where + ": " +
+                                std::to_string(p.residuals.size()) + " for " +
+                                std::to_string(p.analytic.nrows) + " equations");
   PointCheck c;
   c.label = p.label;
   const bool at_analytic = !p.numeric_at_analytic.val.empty();
   const detail::Compressed na =
-      at_analytic ? detail::compress(p.numeric_at_analytic, true, "the numerical Jacobian at the analytic pattern" + where)
+      at_analytic ? detail::compress(p.numeric_at_analytic, true,
+                                     "the numerical Jacobian at the analytic pattern" + where)
                   : detail::Compressed{};
   // The numerical value at analytic entry (i, j): found in row i of na, else 0.
   const auto reference = [&](std::int64_t i, std::int64_t j) {
@@ -49,7 +51,8 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
     return at != last && *at == j ? na.val[static_cast<std::size_t>(at - na.idx.begin())] : 0.0;
   };
   for (std::size_t i = 0; i < p.residuals.size(); ++i)
-    if (!std::isfinite(p.residuals[i])) c.nonfinite_residuals.emplace_back(static_cast<std::int64_t>(i + 1), p.residuals[i]);
+    if (!std::isfinite(p.residuals[i]))
+      c.nonfinite_residuals.emplace_back(static_cast<std::int64_t>(i + 1), p.residuals[i]);
   // A point whose residuals are not finite tells nothing of the numerical side (a residual of
   // 1e308 swallows the perturbations of its neighbours too): only what is not finite is said.
   const bool point_bad = !c.nonfinite_residuals.empty();
@@ -83,8 +86,10 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
     }
     if (point_bad) return;
     if (ka < 0) {
-      if (values && !std::isfinite(num)) c.nonfinite.push_back({i + 1, j + 1, ana, num, kNaN});
-      else c.only_numeric.emplace_back(i + 1, j + 1);
+      if (values && !std::isfinite(num))
+        c.nonfinite.push_back({i + 1, j + 1, ana, num, kNaN});
+      else
+        c.only_numeric.emplace_back(i + 1, j + 1);
       return;
     }
     if (values && !std::isfinite(ref)) {
@@ -96,8 +101,10 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
       return;
     }
     const bool differs = judged(i, j, ana, ref);
-    if (kn < 0) (differs ? c.only_analytic : c.analytic_zero).emplace_back(i + 1, j + 1);
-    else if (differs) c.differing.push_back({i + 1, j + 1, ana, ref, entry_error(ana, ref, rule)});
+    if (kn < 0)
+      (differs ? c.only_analytic : c.analytic_zero).emplace_back(i + 1, j + 1);
+    else if (differs)
+      c.differing.push_back({i + 1, j + 1, ana, ref, entry_error(ana, ref, rule)});
   });
   for (EntryDifference &e : c.differing)
     if (!std::isfinite(e.relative)) e.relative = kInf;
@@ -106,9 +113,9 @@ PointCheck compare_point(const PointJacobians &p, std::size_t k, const EntryRule
   } else {
     // A value that is not finite makes the difference so.
     const long double ratio = std::isnan(diff2 + norm2) ? kInf
-                              : norm2 > 0                ? std::sqrt(diff2) / std::sqrt(norm2)
-                              : diff2 > 0                ? kInf
-                                                         : 0.0L;
+                              : norm2 > 0               ? std::sqrt(diff2) / std::sqrt(norm2)
+                              : diff2 > 0               ? kInf
+                                                        : 0.0L;
     c.frobenius_ratio = std::isnan(ratio) ? kInf : static_cast<double>(ratio);
   }
   return c;
@@ -149,30 +156,38 @@ std::string verdict_of(const DerivativeCheck &d, const Names &names) {
       largest = std::max(largest, p.largest_relative);
     }
   }
-  const std::string points = detail::count_of(static_cast<std::int64_t>(d.points.size()), "point", "points");
-  const std::string figures = compared ? "largest relative error " + detail::figure(largest) + ", tolerance " +
-                                             detail::figure(d.tolerance)
+  const std::string points =
+      detail::count_of(static_cast<std::int64_t>(d.points.size()), "point", "points");
+  const std::string figures = compared ? "largest relative error " + detail::figure(largest) +
+                                             ", tolerance " + detail::figure(d.tolerance)
                                        : "values not compared";
   if (d.sound) return "Derivatives sound at " + points + ": " + figures + ", the patterns agree";
   std::string s = "Derivative fault at " + std::to_string(faulty) + " of " + points + ": ";
   const auto count = [](const auto &list) { return static_cast<std::int64_t>(list.size()); };
   std::vector<std::string> parts;
   if (!residuals.empty())
-    parts.push_back(detail::count_of(count(residuals), "residual is", "residuals are") + " not finite (" +
-                    some_of(residuals, [&](const std::pair<std::int64_t, double> &r) {
-                      return detail::equation_name(names, r.first) + " " + detail::figure(r.second);
-                    }) +
-                    ")");
+    parts.push_back(
+        detail::count_of(count(residuals), "residual is", "residuals are") + " not finite (" +
+        some_of(residuals,
+                [&](const std::pair<std::int64_t, double> &r) {
+                  return detail::equation_name(names, r.first) + " " + detail::figure(r.second);
+                }) +
+        ")");
   if (!entries.empty())
     parts.push_back(detail::count_of(count(entries), "entry is", "entries are") + " not finite (" +
-                    some_of(entries, [&](const EntryDifference &e) {
-                      return detail::equation_name(names, e.row) + " / " + detail::variable_name(names, e.col) +
-                             ": analytic " + detail::figure(e.analytic) + ", numerical " + detail::figure(e.numeric);
-                    }) +
+                    some_of(entries,
+                            [&](const EntryDifference &e) {
+                              return detail::equation_name(names, e.row) + " / " +
+                                     detail::variable_name(names, e.col) + ": analytic " +
+                                     detail::figure(e.analytic) + ", numerical " +
+                                     detail::figure(e.numeric);
+                            }) +
                     ")");
-  if (!differing.empty()) parts.push_back(detail::count_of(count(differing), "entry differs", "entries differ"));
+  if (!differing.empty())
+    parts.push_back(detail::count_of(count(differing), "entry differs", "entries differ"));
   if (!one_sided.empty())
-    parts.push_back(detail::count_of(count(one_sided), "entry is", "entries are") + " in one pattern only");
+    parts.push_back(detail::count_of(count(one_sided), "entry is", "entries are") +
+                    " in one pattern only");
   for (std::size_t k = 0; k < parts.size(); ++k)
     s += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
   return s + "; " + figures;
@@ -193,7 +208,8 @@ double entry_error(double ana, double num, const EntryRule &r) {
 
 DerivativeCheck compare_derivatives(std::span<const PointJacobians> points, const EntryRule &rule,
                                     const Names &names) {
-  if (!(rule.rtol >= 0)) throw std::invalid_argument("the tolerance " + detail::figure(rule.rtol) + " is not >= 0");
+  if (!(rule.rtol >= 0))
+    throw std::invalid_argument("the tolerance " + detail::figure(rule.rtol) + " is not >= 0");
   if (!(rule.ztol >= 0))
     throw std::invalid_argument("the zero tolerance " + detail::figure(rule.ztol) + " is not >= 0");
   if (points.empty()) throw std::invalid_argument("no point to compare the derivatives at");
@@ -217,9 +233,10 @@ DerivativeCheck compare_derivatives(std::span<const PointJacobians> points, doub
 
 void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const Names &names) {
   os << "\n Derivative summary " << std::string(60, '-') << "\n\n";
-  os << " An entry differs when |num - ana| >= cjrtol x max(|ana|, cjztol) (the library's comparison's rule);\n"
-     << " its relative error |num - ana| / max(|ana|, cjztol); cjrtol " << detail::figure(d.tolerance) << ", cjztol "
-     << detail::figure(d.zero_tolerance) << "\n";
+  os << " An entry differs when |num - ana| >= cjrtol x max(|ana|, cjztol) (the library's "
+        "comparison's rule);\n"
+     << " its relative error |num - ana| / max(|ana|, cjztol); cjrtol "
+     << detail::figure(d.tolerance) << ", cjztol " << detail::figure(d.zero_tolerance) << "\n";
   for (std::size_t k = 0; k < d.points.size(); ++k) {
     const PointCheck &p = d.points[k];
     os << "\n Point: " << point_name(p.label, k) << "\n";
@@ -239,7 +256,8 @@ void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const 
     if (!p.nonfinite_residuals.empty()) {
       os << "\n   Residuals that are not finite (the entries of their equations are not judged):\n";
       std::vector<std::vector<std::string>> rows;
-      for (const auto &[i, v] : p.nonfinite_residuals) rows.push_back({detail::equation_name(names, i), detail::figure(v)});
+      for (const auto &[i, v] : p.nonfinite_residuals)
+        rows.push_back({detail::equation_name(names, i), detail::figure(v)});
       detail::write_table(os, {{"Equation"}, {"Residual", true}}, rows);
     }
     if (!p.nonfinite.empty()) {
@@ -248,7 +266,8 @@ void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const 
       for (const EntryDifference &e : p.nonfinite)
         rows.push_back({detail::equation_name(names, e.row), detail::variable_name(names, e.col),
                         detail::figure(e.analytic), detail::figure(e.numeric)});
-      detail::write_table(os, {{"Equation"}, {"Variable"}, {"Analytic", true}, {"Numerical", true}}, rows);
+      detail::write_table(os, {{"Equation"}, {"Variable"}, {"Analytic", true}, {"Numerical", true}},
+                          rows);
     }
     if (!p.differing.empty()) {
       os << "\n   Entries that differ beyond the tolerance:\n";
@@ -256,18 +275,23 @@ void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const 
       rows.reserve(p.differing.size());
       for (const EntryDifference &e : p.differing)
         rows.push_back({detail::equation_name(names, e.row), detail::variable_name(names, e.col),
-                        detail::figure(e.analytic), detail::figure(e.numeric), detail::figure(e.relative)});
-      detail::write_table(os, {{"Equation"}, {"Variable"}, {"Analytic", true}, {"Numerical", true}, {"Relative", true}},
-                          rows);
+                        detail::figure(e.analytic), detail::figure(e.numeric),
+                        detail::figure(e.relative)});
+      detail::write_table(
+          os,
+          {{"Equation"}, {"Variable"}, {"Analytic", true}, {"Numerical", true}, {"Relative", true}},
+          rows);
     }
     if (!p.only_analytic.empty() || !p.only_numeric.empty()) {
       os << "\n   Entries in one pattern only:\n";
       std::vector<std::vector<std::string>> rows;
       rows.reserve(p.only_analytic.size() + p.only_numeric.size());
       for (const auto &[i, j] : p.only_analytic)
-        rows.push_back({detail::equation_name(names, i), detail::variable_name(names, j), "analytic only"});
+        rows.push_back(
+            {detail::equation_name(names, i), detail::variable_name(names, j), "analytic only"});
       for (const auto &[i, j] : p.only_numeric)
-        rows.push_back({detail::equation_name(names, i), detail::variable_name(names, j), "numerical only"});
+        rows.push_back(
+            {detail::equation_name(names, i), detail::variable_name(names, j), "numerical only"});
       detail::write_table(os, {{"Equation"}, {"Variable"}, {"Found in"}}, rows);
     }
   }

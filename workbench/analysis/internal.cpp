@@ -33,9 +33,9 @@ Compressed compress(const Entries &e, bool by_rows, std::string_view what, std::
                      text_of(static_cast<std::int64_t>(e.val.size())) + " values");
   for (std::size_t k = 0; k < nz; ++k)
     if (e.row[k] < 1 || e.row[k] > e.nrows || e.col[k] < 1 || e.col[k] > e.ncols)
-      refuse(what, "entry " + text_of(static_cast<std::int64_t>(k + 1)) + " (row " + text_of(e.row[k]) +
-                       ", column " + text_of(e.col[k]) + ") lies outside its " + text_of(e.nrows) + " x " +
-                       text_of(e.ncols) + " matrix");
+      refuse(what, "entry " + text_of(static_cast<std::int64_t>(k + 1)) + " (row " +
+                       text_of(e.row[k]) + ", column " + text_of(e.col[k]) + ") lies outside its " +
+                       text_of(e.nrows) + " x " + text_of(e.ncols) + " matrix");
 
   const std::vector<std::int64_t> &major = by_rows ? e.row : e.col;
   const std::vector<std::int64_t> &minor = by_rows ? e.col : e.row;
@@ -59,8 +59,8 @@ Compressed compress(const Entries &e, bool by_rows, std::string_view what, std::
   {
     std::vector<std::int64_t> next(c.ptr.begin(), c.ptr.end() - 1);
     for (std::size_t k = 0; k < nz; ++k)
-      items[static_cast<std::size_t>(next[static_cast<std::size_t>(major[k]) - 1]++)] = {minor[k] - 1,
-                                                                                       values ? e.val[k] : 0.0};
+      items[static_cast<std::size_t>(next[static_cast<std::size_t>(major[k]) - 1]++)] = {
+          minor[k] - 1, values ? e.val[k] : 0.0};
   }
   c.idx.resize(nz);
   if (values) c.val.resize(nz);
@@ -97,7 +97,8 @@ Compressed compress(const Entries &e, bool by_rows, std::string_view what, std::
 namespace {
 
 std::string name_of(const std::vector<std::string> &names, std::int64_t k, char prefix) {
-  if (k >= 1 && static_cast<std::size_t>(k) <= names.size() && !names[static_cast<std::size_t>(k - 1)].empty())
+  if (k >= 1 && static_cast<std::size_t>(k) <= names.size() &&
+      !names[static_cast<std::size_t>(k - 1)].empty())
     return names[static_cast<std::size_t>(k - 1)];
   return prefix + std::to_string(k);
 }
@@ -120,7 +121,8 @@ void write_table(std::ostream &os, const std::vector<Column> &columns,
   std::vector<std::size_t> width(columns.size());
   for (std::size_t c = 0; c < columns.size(); ++c) width[c] = columns[c].head.size();
   for (const auto &r : rows)
-    for (std::size_t c = 0; c < columns.size() && c < r.size(); ++c) width[c] = std::max(width[c], r[c].size());
+    for (std::size_t c = 0; c < columns.size() && c < r.size(); ++c)
+      width[c] = std::max(width[c], r[c].size());
   const auto line = [&](auto cell) {
     std::string s = "   ";
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -134,7 +136,8 @@ void write_table(std::ostream &os, const std::vector<Column> &columns,
   };
   line([&](std::size_t c) { return columns[c].head; });
   line([&](std::size_t c) { return std::string(width[c], '-'); });
-  for (const auto &r : rows) line([&](std::size_t c) { return c < r.size() ? r[c] : std::string(); });
+  for (const auto &r : rows)
+    line([&](std::size_t c) { return c < r.size() ? r[c] : std::string(); });
 }
 
 std::string count_of(std::int64_t n, std::string_view one, std::string_view many) {

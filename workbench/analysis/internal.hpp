@@ -1,6 +1,7 @@
 // internal.hpp: what the analysis routines share: a matrix's entries compressed by rows or
-// by columns (sorted, duplicates summed), the merge of two such matrices row by row, the
-// names of equations and variables, and the one number format of the text reports.
+// by columns (sorted, duplicates summed; the solve's compressed columns for KLU too, in
+// newton.cpp), the merge of two such matrices row by row, the names of equations and
+// variables, and the one number format of the text reports.
 #ifndef U3RUN_ANALYSIS_INTERNAL_HPP
 #define U3RUN_ANALYSIS_INTERNAL_HPP
 
@@ -38,13 +39,17 @@ template <class Visit>
 void merge_rows(const Compressed &a, const Compressed &b, Visit &&visit) {
   for (std::int64_t i = 0; i < a.nmajor; ++i) {
     std::int64_t ka = a.ptr[static_cast<std::size_t>(i)], kb = b.ptr[static_cast<std::size_t>(i)];
-    const std::int64_t ea = a.ptr[static_cast<std::size_t>(i + 1)], eb = b.ptr[static_cast<std::size_t>(i + 1)];
+    const std::int64_t ea = a.ptr[static_cast<std::size_t>(i + 1)],
+                       eb = b.ptr[static_cast<std::size_t>(i + 1)];
     while (ka < ea || kb < eb) {
       const std::int64_t ja = ka < ea ? a.idx[static_cast<std::size_t>(ka)] : INT64_MAX;
       const std::int64_t jb = kb < eb ? b.idx[static_cast<std::size_t>(kb)] : INT64_MAX;
-      if (ja < jb) visit(i, ja, ka++, std::int64_t{-1});
-      else if (jb < ja) visit(i, jb, std::int64_t{-1}, kb++);
-      else visit(i, ja, ka++, kb++);
+      if (ja < jb)
+        visit(i, ja, ka++, std::int64_t{-1});
+      else if (jb < ja)
+        visit(i, jb, std::int64_t{-1}, kb++);
+      else
+        visit(i, ja, ka++, kb++);
     }
   }
 }
@@ -64,7 +69,8 @@ struct Column {
   std::string head;
   bool right = false;
 };
-void write_table(std::ostream &, const std::vector<Column> &, const std::vector<std::vector<std::string>> &rows);
+void write_table(std::ostream &, const std::vector<Column> &,
+                 const std::vector<std::vector<std::string>> &rows);
 
 // "1 equation", "2 equations".
 std::string count_of(std::int64_t n, std::string_view one, std::string_view many);

@@ -26,9 +26,12 @@ std::size_t xml_char_length(std::string_view s, std::size_t k) {
   if (c < 0x80) return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : 0;
   std::size_t n = 0;
   unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2;
+  else if (c >= 0xE0 && c <= 0xEF)
+    n = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+  else if (c >= 0xF0 && c <= 0xF4)
+    n = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
   if (n == 0 || k + n > s.size() || b(k + 1) < lo || b(k + 1) > hi) return 0;
   for (std::size_t i = 2; i < n; ++i)
     if (b(k + i) < 0x80 || b(k + i) > 0xBF) return 0;
@@ -42,11 +45,26 @@ std::size_t xml_char_length(std::string_view s, std::size_t k) {
 void append_escaped(std::string &out, std::string_view s) {
   for (std::size_t k = 0; k < s.size();) {
     switch (s[k]) {
-      case '&': out += "&amp;"; ++k; continue;
-      case '<': out += "&lt;"; ++k; continue;
-      case '>': out += "&gt;"; ++k; continue;
-      case '"': out += "&quot;"; ++k; continue;
-      case '\'': out += "&apos;"; ++k; continue;
+      case '&':
+        out += "&amp;";
+        ++k;
+        continue;
+      case '<':
+        out += "&lt;";
+        ++k;
+        continue;
+      case '>':
+        out += "&gt;";
+        ++k;
+        continue;
+      case '"':
+        out += "&quot;";
+        ++k;
+        continue;
+      case '\'':
+        out += "&apos;";
+        ++k;
+        continue;
       default: break;
     }
     const std::size_t n = xml_char_length(s, k);
@@ -75,11 +93,14 @@ constexpr Kind kKinds[3] = {{"both", "#0072b2", "in both patterns"},
 
 }  // namespace
 
-std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names &names, const std::string &caption) {
+std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names &names,
+                    const std::string &caption) {
   const std::int64_t nrows = std::max(analytic.nrows, numeric.nrows);
   const std::int64_t ncols = std::max(analytic.ncols, numeric.ncols);
-  const detail::Compressed a = detail::compress(analytic, true, "the analytic pattern", nrows, ncols);
-  const detail::Compressed n = detail::compress(numeric, true, "the numerical pattern", nrows, ncols);
+  const detail::Compressed a =
+      detail::compress(analytic, true, "the analytic pattern", nrows, ncols);
+  const detail::Compressed n =
+      detail::compress(numeric, true, "the numerical pattern", nrows, ncols);
 
   // Geometry: the matrix keeps its aspect; a mark is at least about 1.5 pixels wide.
   const std::int64_t extent = std::max<std::int64_t>({nrows, ncols, 1});
@@ -87,7 +108,8 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
   const double w = static_cast<double>(std::max<std::int64_t>(ncols, 1)) * scale;
   const double h = static_cast<double>(std::max<std::int64_t>(nrows, 1)) * scale;
   const std::string mark = std::to_string(std::max<std::int64_t>(1, (extent + 399) / 400));
-  const double tw = kLeft + std::max(w, 380.0) + kRight, th = kTop + h + kBottom + (caption.empty() ? 0 : 24);
+  const double tw = kLeft + std::max(w, 380.0) + kRight,
+               th = kTop + h + kBottom + (caption.empty() ? 0 : 24);
 
   // The three groups' marks, written in one merge.
   std::string groups[3];
@@ -109,19 +131,21 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(tw) + "\" height=\"" + px(th) +
-         "\" viewBox=\"0 0 " + px(tw) + " " + px(th) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-  svg += "<title>Sparsity patterns: " + std::to_string(nrows) + " equations x " + std::to_string(ncols) +
-         " variables</title>\n";
+         "\" viewBox=\"0 0 " + px(tw) + " " + px(th) +
+         "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+  svg += "<title>Sparsity patterns: " + std::to_string(nrows) + " equations x " +
+         std::to_string(ncols) + " variables</title>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  svg += "<text x=\"" + px(kLeft) + "\" y=\"20\" font-size=\"14\">Jacobian pattern: analytic against numerical</text>\n";
-  svg += "<text x=\"" + px(kLeft) + "\" y=\"" + px(kTop - 8) + "\">variables 1 to " + std::to_string(ncols) +
-         " &#8594;</text>\n";
+  svg += "<text x=\"" + px(kLeft) +
+         "\" y=\"20\" font-size=\"14\">Jacobian pattern: analytic against numerical</text>\n";
+  svg += "<text x=\"" + px(kLeft) + "\" y=\"" + px(kTop - 8) + "\">variables 1 to " +
+         std::to_string(ncols) + " &#8594;</text>\n";
   svg += "<text transform=\"translate(" + px(kLeft - 22) + " " + px(kTop) +
          ") rotate(90)\">equations 1 to " + std::to_string(nrows) + " &#8594;</text>\n";
-  svg += "<rect x=\"" + px(kLeft) + "\" y=\"" + px(kTop) + "\" width=\"" + px(w) + "\" height=\"" + px(h) +
-         "\" fill=\"none\" stroke=\"#999999\"/>\n";
-  svg += "<svg x=\"" + px(kLeft) + "\" y=\"" + px(kTop) + "\" width=\"" + px(w) + "\" height=\"" + px(h) +
-         "\" viewBox=\"0 0 " + std::to_string(std::max<std::int64_t>(ncols, 1)) + " " +
+  svg += "<rect x=\"" + px(kLeft) + "\" y=\"" + px(kTop) + "\" width=\"" + px(w) + "\" height=\"" +
+         px(h) + "\" fill=\"none\" stroke=\"#999999\"/>\n";
+  svg += "<svg x=\"" + px(kLeft) + "\" y=\"" + px(kTop) + "\" width=\"" + px(w) + "\" height=\"" +
+         px(h) + "\" viewBox=\"0 0 " + std::to_string(std::max<std::int64_t>(ncols, 1)) + " " +
          std::to_string(std::max<std::int64_t>(nrows, 1)) + "\" preserveAspectRatio=\"none\">\n";
   for (int g = 0; g < 3; ++g) {
     svg += "<g id=\"" + std::string(kKinds[g].id) + "\" fill=\"" + kKinds[g].colour + "\">\n";
@@ -134,8 +158,8 @@ std::string spy_svg(const Entries &analytic, const Entries &numeric, const Names
   double y = kTop + h + 25;
   svg += "<g id=\"legend\">\n";
   for (int g = 0; g < 3; ++g, y += 20) {
-    svg += "<rect x=\"" + px(kLeft) + "\" y=\"" + px(y - 10) + "\" width=\"12\" height=\"12\" fill=\"" +
-           kKinds[g].colour + "\"/>";
+    svg += "<rect x=\"" + px(kLeft) + "\" y=\"" + px(y - 10) +
+           "\" width=\"12\" height=\"12\" fill=\"" + kKinds[g].colour + "\"/>";
     svg += "<text x=\"" + px(kLeft + 20) + "\" y=\"" + px(y) + "\">" + kKinds[g].label + " (" +
            std::to_string(counts[g]) + ")</text>\n";
   }

@@ -9,7 +9,6 @@
 
 #include <Eigen/Dense>
 #include <Eigen/SVD>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,7 +25,8 @@ namespace u3run {
 namespace {
 
 // The compressed columns are handed to CSparse and KLU as they are, without a copy.
-static_assert(std::is_same_v<cs_long_t, std::int64_t> && std::is_same_v<SuiteSparse_long, std::int64_t>);
+static_assert(std::is_same_v<cs_long_t, std::int64_t> &&
+              std::is_same_v<SuiteSparse_long, std::int64_t>);
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -67,7 +67,8 @@ void estimate_condition(cs_dl &a, StructuralReport &r) {
   klu_l_defaults(&common);
   klu_l_symbolic *symbolic = klu_l_analyze(a.n, a.p, a.i, &common);
   klu_l_numeric *numeric = symbolic ? klu_l_factor(a.p, a.i, a.x, symbolic, &common) : nullptr;
-  if (numeric && klu_l_condest(a.p, a.x, symbolic, numeric, &common)) r.condition_estimate = common.condest;
+  if (numeric && klu_l_condest(a.p, a.x, symbolic, numeric, &common))
+    r.condition_estimate = common.condest;
   const auto status = common.status;
   if (status == KLU_SINGULAR) {
     r.numerically_singular = true;
@@ -96,11 +97,12 @@ void dependencies(const cs_dl &a, StructuralReport &r) {
   const Eigen::Index n = static_cast<Eigen::Index>(a.n);
   Eigen::MatrixXd m = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(a.m), n);
   for (std::int64_t j = 0; j < a.n; ++j)
-    for (std::int64_t p = a.p[j]; p < a.p[j + 1]; ++p) m(static_cast<Eigen::Index>(a.i[p]), static_cast<Eigen::Index>(j)) += a.x[p];
+    for (std::int64_t p = a.p[j]; p < a.p[j + 1]; ++p)
+      m(static_cast<Eigen::Index>(a.i[p]), static_cast<Eigen::Index>(j)) += a.x[p];
   const Eigen::BDCSVD<Eigen::MatrixXd> svd(m, Eigen::ComputeFullU | Eigen::ComputeFullV);
   const Eigen::VectorXd &sigma = svd.singularValues();  // descending
-  const double tol = static_cast<double>(std::max(a.m, a.n)) * std::numeric_limits<double>::epsilon() *
-                     (sigma.size() ? sigma[0] : 0.0);
+  const double tol = static_cast<double>(std::max(a.m, a.n)) *
+                     std::numeric_limits<double>::epsilon() * (sigma.size() ? sigma[0] : 0.0);
   Eigen::Index rank = 0;
   while (rank < sigma.size() && sigma[rank] > tol) ++rank;
   r.numerical_rank = rank;
@@ -117,8 +119,11 @@ void dependencies(const cs_dl &a, StructuralReport &r) {
 std::string names_of(const std::vector<std::int64_t> &list, const Names &names, bool equations) {
   std::string s;
   for (std::size_t k = 0; k < list.size() && k < 6; ++k)
-    s += (k == 0 ? "" : k + 1 == list.size() ? " and " : ", ") +
-         (equations ? detail::equation_name(names, list[k]) : detail::variable_name(names, list[k]));
+    s +=
+        (k == 0                 ? ""
+         : k + 1 == list.size() ? " and "
+                                : ", ") +
+        (equations ? detail::equation_name(names, list[k]) : detail::variable_name(names, list[k]));
   if (list.size() > 6) s += " and " + std::to_string(list.size() - 6) + " more";
   return s;
 }
@@ -131,27 +136,41 @@ std::string verdict_of(const StructuralReport &r, bool values, bool finite, cons
     std::string s = "Structure deficient: " + system;
     if (!r.under_variables.empty())
       s += "; under-determined block of " +
-           detail::count_of(static_cast<std::int64_t>(r.under_equations.size()), "equation", "equations") + " in " +
-           detail::count_of(static_cast<std::int64_t>(r.under_variables.size()), "variable", "variables");
+           detail::count_of(static_cast<std::int64_t>(r.under_equations.size()), "equation",
+                            "equations") +
+           " in " +
+           detail::count_of(static_cast<std::int64_t>(r.under_variables.size()), "variable",
+                            "variables");
     if (!r.over_equations.empty())
       s += "; over-determined block of " +
-           detail::count_of(static_cast<std::int64_t>(r.over_equations.size()), "equation", "equations") + " in " +
-           detail::count_of(static_cast<std::int64_t>(r.over_variables.size()), "variable", "variables");
+           detail::count_of(static_cast<std::int64_t>(r.over_equations.size()), "equation",
+                            "equations") +
+           " in " +
+           detail::count_of(static_cast<std::int64_t>(r.over_variables.size()), "variable",
+                            "variables");
     return s;
   }
   if (r.numerically_singular && !r.dependent_equations.empty())
-    return "Structure sound (" + system + "), but the Jacobian is numerically singular at these values (numerical rank " +
-           std::to_string(r.numerical_rank) + "): the equations " + names_of(r.dependent_equations, names, true) +
-           " are dependent, and leave " + names_of(r.undetermined_variables, names, false) + " undetermined";
+    return "Structure sound (" + system +
+           "), but the Jacobian is numerically singular at these values (numerical rank " +
+           std::to_string(r.numerical_rank) + "): the equations " +
+           names_of(r.dependent_equations, names, true) + " are dependent, and leave " +
+           names_of(r.undetermined_variables, names, false) + " undetermined";
   if (r.numerically_singular)
-    return "Structure sound (" + system + "), but the Jacobian is numerically singular at these values: a zero pivot in the column of " +
-           detail::variable_name(names, r.singular_variable) + " (too large, above " + std::to_string(kDenseLimit) +
-           " variables, to name the dependent equations)";
+    return "Structure sound (" + system +
+           "), but the Jacobian is numerically singular at these values: a zero pivot in the "
+           "column of " +
+           detail::variable_name(names, r.singular_variable) + " (too large, above " +
+           std::to_string(kDenseLimit) + " variables, to name the dependent equations)";
   if (r.equations == 0) return "Structure sound: no equation and no free variable";
   if (!values) return "Structure sound: " + system + "; no values, no condition estimate";
-  if (!finite) return "Structure sound: " + system + "; a value of the Jacobian is not finite, no condition estimate";
-  if (std::isnan(r.condition_estimate)) return "Structure sound: " + system + "; KLU gave no condition estimate";
-  return "Structure sound: " + system + "; condition estimate " + detail::figure(r.condition_estimate);
+  if (!finite)
+    return "Structure sound: " + system +
+           "; a value of the Jacobian is not finite, no condition estimate";
+  if (std::isnan(r.condition_estimate))
+    return "Structure sound: " + system + "; KLU gave no condition estimate";
+  return "Structure sound: " + system + "; condition estimate " +
+         detail::figure(r.condition_estimate);
 }
 
 }  // namespace
@@ -163,7 +182,8 @@ StructuralReport analyse_structure(const Entries &jacobian, const Names &names) 
   r.variables = jacobian.ncols;
   r.condition_estimate = kNaN;
   const bool values = c.has_values();
-  const bool finite = std::all_of(c.val.begin(), c.val.end(), [](double v) { return std::isfinite(v); });
+  const bool finite =
+      std::all_of(c.val.begin(), c.val.end(), [](double v) { return std::isfinite(v); });
 
   cs_dl a{};
   a.nzmax = std::max<std::int64_t>(static_cast<std::int64_t>(c.idx.size()), 1);
@@ -192,9 +212,10 @@ StructuralReport analyse_structure(const Entries &jacobian, const Names &names) 
 
 void write_structure(std::ostream &os, const StructuralReport &r, const Names &names) {
   os << "\n Structural analysis " << std::string(59, '-') << "\n\n";
-  const std::string condition = !std::isnan(r.condition_estimate)
-                                    ? detail::figure(r.condition_estimate) + " (KLU, 1-norm)"
-                                    : (r.numerically_singular ? "none: numerically singular" : "not computed");
+  const std::string condition =
+      !std::isnan(r.condition_estimate)
+          ? detail::figure(r.condition_estimate) + " (KLU, 1-norm)"
+          : (r.numerically_singular ? "none: numerically singular" : "not computed");
   // (a nearly singular system keeps its estimate and is said singular below)
   detail::write_table(os, {{"Figure"}, {"Value", true}},
                       {{"Equations", std::to_string(r.equations)},
@@ -202,23 +223,29 @@ void write_structure(std::ostream &os, const StructuralReport &r, const Names &n
                        {"Structural rank", std::to_string(r.structural_rank)},
                        {"Condition estimate", condition}});
   if (r.numerically_singular && r.dependent_equations.empty())
-    os << "\n   KLU met a zero pivot in the column of " << detail::variable_name(names, r.singular_variable)
+    os << "\n   KLU met a zero pivot in the column of "
+       << detail::variable_name(names, r.singular_variable)
        << ": at these values the equations do not determine it independently of the others.\n";
 
   const auto block = [&](const char *title, const std::vector<std::int64_t> &eqs,
                          const std::vector<std::int64_t> &vars, const std::string &advice) {
-    os << "\n " << title << ": " << detail::count_of(static_cast<std::int64_t>(eqs.size()), "equation", "equations")
-       << " in " << detail::count_of(static_cast<std::int64_t>(vars.size()), "variable", "variables") << ".\n";
+    os << "\n " << title << ": "
+       << detail::count_of(static_cast<std::int64_t>(eqs.size()), "equation", "equations") << " in "
+       << detail::count_of(static_cast<std::int64_t>(vars.size()), "variable", "variables")
+       << ".\n";
     os << "   " << advice << "\n";
     std::vector<std::vector<std::string>> rows;
-    for (const std::int64_t i : eqs) rows.push_back({"equation", std::to_string(i), detail::equation_name(names, i)});
-    for (const std::int64_t j : vars) rows.push_back({"variable", std::to_string(j), detail::variable_name(names, j)});
+    for (const std::int64_t i : eqs)
+      rows.push_back({"equation", std::to_string(i), detail::equation_name(names, i)});
+    for (const std::int64_t j : vars)
+      rows.push_back({"variable", std::to_string(j), detail::variable_name(names, j)});
     detail::write_table(os, {{"Kind"}, {"Number", true}, {"Name"}}, rows);
   };
   if (r.numerically_singular && !r.dependent_equations.empty()) {
-    os << "\n Numerically dependent equations (numerical rank " << r.numerical_rank << " of " << r.variables
-       << ", by a singular value decomposition of the scaled Jacobian):\n";
-    os << "   A combination of these equations vanishes at these values: one of them is redundant or conflicts\n"
+    os << "\n Numerically dependent equations (numerical rank " << r.numerical_rank << " of "
+       << r.variables << ", by a singular value decomposition of the scaled Jacobian):\n";
+    os << "   A combination of these equations vanishes at these values: one of them is redundant "
+          "or conflicts\n"
           "   with the others here; the variables are those they leave undetermined.\n";
     std::vector<std::vector<std::string>> rows;
     for (const std::int64_t i : r.dependent_equations)
@@ -228,15 +255,18 @@ void write_structure(std::ostream &os, const StructuralReport &r, const Names &n
     detail::write_table(os, {{"Kind"}, {"Number", true}, {"Name"}}, rows);
   }
   if (!r.under_variables.empty()) {
-    const auto extra = static_cast<std::int64_t>(r.under_variables.size() - r.under_equations.size());
+    const auto extra =
+        static_cast<std::int64_t>(r.under_variables.size() - r.under_equations.size());
     block("Under-determined block", r.under_equations, r.under_variables,
-          "More variables than equations: fix " + detail::count_of(extra, "of these variables", "of these variables") +
-              ", or add " + detail::count_of(extra, "equation", "equations") + " in them.");
+          "More variables than equations: fix " +
+              detail::count_of(extra, "of these variables", "of these variables") + ", or add " +
+              detail::count_of(extra, "equation", "equations") + " in them.");
   }
   if (!r.over_equations.empty()) {
     const auto extra = static_cast<std::int64_t>(r.over_equations.size() - r.over_variables.size());
     block("Over-determined block", r.over_equations, r.over_variables,
-          "More equations than variables: " + detail::count_of(extra, "of these equations is", "of these equations are") +
+          "More equations than variables: " +
+              detail::count_of(extra, "of these equations is", "of these equations are") +
               " redundant or conflicting; remove " + (extra == 1 ? "it" : "them") + ", or free " +
               detail::count_of(extra, "variable", "variables") + " that they should determine.");
   }

@@ -30,10 +30,13 @@ json one_sided(const Names &names, const std::vector<std::pair<std::int64_t, std
 // A value that may not be finite: a number, else "nan", "inf" or "-inf".
 json value(double v) { return std::isfinite(v) ? json(v) : json(detail::figure(v)); }
 
-json block(const Names &names, const std::vector<std::int64_t> &eqs, const std::vector<std::int64_t> &vars) {
+json block(const Names &names, const std::vector<std::int64_t> &eqs,
+           const std::vector<std::int64_t> &vars) {
   json e = json::array(), v = json::array();
-  for (const std::int64_t i : eqs) e.push_back({{"index", i}, {"name", detail::equation_name(names, i)}});
-  for (const std::int64_t j : vars) v.push_back({{"index", j}, {"name", detail::variable_name(names, j)}});
+  for (const std::int64_t i : eqs)
+    e.push_back({{"index", i}, {"name", detail::equation_name(names, i)}});
+  for (const std::int64_t j : vars)
+    v.push_back({{"index", j}, {"name", detail::variable_name(names, j)}});
   return {{"equations", e}, {"variables", v}};
 }
 
@@ -52,7 +55,8 @@ json summary_json(const DerivativeCheck &d, const StructuralReport &s, const Nam
     }
     json residuals = json::array(), nonfinite = json::array();
     for (const auto &[i, v] : p.nonfinite_residuals)
-      residuals.push_back({{"equation", detail::equation_name(names, i)}, {"row", i}, {"value", value(v)}});
+      residuals.push_back(
+          {{"equation", detail::equation_name(names, i)}, {"row", i}, {"value", value(v)}});
     for (const EntryDifference &e : p.nonfinite) {
       json x = entry(names, e.row, e.col);
       x["analytic"] = value(e.analytic);
@@ -76,7 +80,9 @@ json summary_json(const DerivativeCheck &d, const StructuralReport &s, const Nam
       {"structural_rank", s.structural_rank},
       {"condition_estimate", figure(s.condition_estimate)},
       {"numerically_singular", s.numerically_singular},
-      {"singular_variable", s.numerically_singular ? json(detail::variable_name(names, s.singular_variable)) : json(nullptr)},
+      {"singular_variable", s.numerically_singular
+                                ? json(detail::variable_name(names, s.singular_variable))
+                                : json(nullptr)},
       {"numerical_rank", s.numerical_rank >= 0 ? json(s.numerical_rank) : json(nullptr)},
       {"dependent_equations", block(names, s.dependent_equations, {})["equations"]},
       {"undetermined_variables", block(names, {}, s.undetermined_variables)["variables"]},
@@ -85,7 +91,11 @@ json summary_json(const DerivativeCheck &d, const StructuralReport &s, const Nam
       {"over_determined", block(names, s.over_equations, s.over_variables)}};
   return {{"sound", d.sound && s.sound && !s.numerically_singular},
           {"derivatives",
-           {{"sound", d.sound}, {"tolerance", figure(d.tolerance)}, {"zero_tolerance", figure(d.zero_tolerance)}, {"verdict", d.verdict}, {"points", std::move(points)}}},
+           {{"sound", d.sound},
+            {"tolerance", figure(d.tolerance)},
+            {"zero_tolerance", figure(d.zero_tolerance)},
+            {"verdict", d.verdict},
+            {"points", std::move(points)}}},
           {"structure", std::move(structure)}};
 }
 

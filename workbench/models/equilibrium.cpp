@@ -35,14 +35,15 @@ struct Reactor : u3model::ModelBlock {
   double a = 0, b = 0, dp = 0;
   bool have_a = false, have_b = false;
   std::string reactant, product;
-  std::int64_t pa = 0, pb = 0;          // positions of A and B in the block's components (from 1)
-  std::vector<std::int64_t> inerts;     // the other components (indices into the problem's list)
+  std::int64_t pa = 0, pb = 0;       // positions of A and B in the block's components (from 1)
+  std::vector<std::int64_t> inerts;  // the other components (indices into the problem's list)
   std::int64_t nmbal = 0, neq = 0, kt = 0;
 };
 Reactor r;
 
 #define U3RUN_REACTOR_STREAMS &r.blk.nmin, &r.blk.nqin, &r.blk.nmout, &r.blk.nqout
-#define U3RUN_REACTOR_EBAL U3RUN_REACTOR_STREAMS, r.dmin.data(), r.dqin.data(), r.dmout.data(), r.dqout.data()
+#define U3RUN_REACTOR_EBAL \
+  U3RUN_REACTOR_STREAMS, r.dmin.data(), r.dqin.data(), r.dmout.data(), r.dqout.data()
 
 double flow(const std::vector<std::int64_t> &desc, std::int64_t p, const double x[]) {
   return x[U3_MSTRM_KFI(desc.data(), &p) - 1];
@@ -63,10 +64,15 @@ std::vector<std::string> block_ids() {
 // Why the reaction's parameters do not fit the block, "" when they do; the
 // positions of A and B found.
 std::string judge_reaction() {
-  for (const auto &[given, key] : {std::pair{r.have_a, "a"}, {r.have_b, "b"}, {!r.reactant.empty(), "reactant"},
+  for (const auto &[given, key] : {std::pair{r.have_a, "a"},
+                                   {r.have_b, "b"},
+                                   {!r.reactant.empty(), "reactant"},
                                    {!r.product.empty(), "product"}})
-    if (!given) return std::string("the parameter ") + key + " is not given (the model needs a, b, reactant and product)";
-  if (r.reactant == r.product) return "reactant and product are both '" + r.reactant + "'; the reaction needs two components";
+    if (!given)
+      return std::string("the parameter ") + key +
+             " is not given (the model needs a, b, reactant and product)";
+  if (r.reactant == r.product)
+    return "reactant and product are both '" + r.reactant + "'; the reaction needs two components";
   const std::vector<std::string> ids = block_ids();
   auto position = [&](const std::string &id) {
     return static_cast<std::int64_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()) + 1;
@@ -77,8 +83,8 @@ std::string judge_reaction() {
   if (r.pa != none && r.pb != none) return "";
   std::string list;
   for (const auto &id : ids) list += (list.empty() ? "" : ", ") + id;
-  return (r.pa == none ? "reactant '" + r.reactant : "product '" + r.product) + "' is not one of the block's components (" +
-         list + ")";
+  return (r.pa == none ? "reactant '" + r.reactant : "product '" + r.product) +
+         "' is not one of the block's components (" + list + ")";
 }
 
 // A number for a message.
@@ -93,7 +99,8 @@ std::string shown(double v) {
 // still gives the nearest value).
 bool outlet_enthalpy(const double x[], double t, double &h) {
   std::vector<double> f(static_cast<std::size_t>(r.blk.nzsub));
-  for (std::int64_t p = 1; p <= r.blk.nzsub; ++p) f[static_cast<std::size_t>(p - 1)] = flow(r.dmout, p, x);
+  for (std::int64_t p = 1; p <= r.blk.nzsub; ++p)
+    f[static_cast<std::size_t>(p - 1)] = flow(r.dmout, p, x);
   const double pres = x[U3_MSTRM_KP(r.dmout.data()) - 1];
   std::int64_t ierr = 0;
   u3run_molar_enthalpy(&r.blk.nzsub, f.data(), &t, &pres, &h, &ierr);
@@ -106,24 +113,31 @@ extern "C" {
 
 int64_t u3run_model_version(void) { return U3RUN_MODEL_VERSION; }
 
-void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind, const int64_t *n,
-                       const double values[], const char text[], const int64_t *width, int64_t *ierr) {
+void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind,
+                       const int64_t *n, const double values[], const char text[],
+                       const int64_t *width, int64_t *ierr) {
   const std::string key = u3model::param_name(name, name_len);
   const bool number = *kind == U3RUN_PARAM_NUMBER && *n == 1 && std::isfinite(values[0]);
-  const std::string id = *kind == U3RUN_PARAM_TEXT && *n == 1 ? u3model::param_text(text, width, 0) : "";
+  const std::string id =
+      *kind == U3RUN_PARAM_TEXT && *n == 1 ? u3model::param_text(text, width, 0) : "";
   *ierr = U3RUN_PARAM_OK;
   if (key == "a" || key == "b") {
-    if (!number) *ierr = r.bad_param(key + " must be one finite number" + (key == "b" ? " (K)" : ""));
+    if (!number)
+      *ierr = r.bad_param(key + " must be one finite number" + (key == "b" ? " (K)" : ""));
     else {
       (key == "a" ? r.a : r.b) = values[0];
       (key == "a" ? r.have_a : r.have_b) = true;
     }
   } else if (key == "dp") {
-    if (!number || values[0] < 0) *ierr = r.bad_param(u3model::kDpRule);
-    else r.dp = values[0];
+    if (!number || values[0] < 0)
+      *ierr = r.bad_param(u3model::kDpRule);
+    else
+      r.dp = values[0];
   } else if (key == "reactant" || key == "product") {
-    if (id.empty() || id.size() > 8) *ierr = r.bad_param(key + " must be one component ID of 1 to 8 characters");
-    else (key == "reactant" ? r.reactant : r.product) = id;
+    if (id.empty() || id.size() > 8)
+      *ierr = r.bad_param(key + " must be one component ID of 1 to 8 characters");
+    else
+      (key == "reactant" ? r.reactant : r.product) = id;
   } else {
     *ierr = r.unknown_param("a, b, reactant, product and dp");
   }
@@ -135,10 +149,11 @@ void u3run_model_message(char text[], const int64_t *text_len) { r.tell(text, te
 // the component-flow form; a, b, reactant or product not given, the same
 // component twice, or the reactant or the product not a component of the
 // block.
-void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[], int64_t descqin[],
-                       int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
-                       int64_t *ierr) {
-  if (!r.set_up(blk, u3model::Inlets::one, izsub, descmin, descqin, descmout, descqout, ierr)) return;
+void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[],
+                       int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *nyown,
+                       int64_t *neq, int64_t *nzmax, int64_t *ierr) {
+  if (!r.set_up(blk, u3model::Inlets::one, izsub, descmin, descqin, descmout, descqout, ierr))
+    return;
   const std::string misfit = judge_reaction();
   if (!misfit.empty()) {
     *ierr = r.fail(U3RUN_CASE_REFUSED, misfit);
@@ -162,7 +177,8 @@ void u3run_model_names(const int64_t *nword, int64_t vnames[], int64_t enames[],
   U3VNAM(r.blk.blkid, "TOUT", nword, vnames, 4);
   std::int64_t neq = 0;
   const std::int64_t unused = 0, ninert = static_cast<std::int64_t>(r.inerts.size());
-  U3_MBAL_NAM(&unused, &unused, r.blk.blkid, &ninert, r.inerts.data(), &r.blk.lovbal, nword, &neq, enames);
+  U3_MBAL_NAM(&unused, &unused, r.blk.blkid, &ninert, r.inerts.data(), &r.blk.lovbal, nword, &neq,
+              enames);
   U3ENAM(r.blk.blkid, "PAIR_BAL", nword, enames + neq++ * *nword, 8);
   U3ENAM(r.blk.blkid, "EQUILIBRIUM", nword, enames + neq++ * *nword, 11);
   U3_EBAL_NAM(U3RUN_REACTOR_STREAMS, r.blk.blkid, nword, &neq, enames);
@@ -174,16 +190,19 @@ void u3run_model_names(const int64_t *nword, int64_t vnames[], int64_t enames[],
 
 // The outlet temperature starts at that of the outlet's estimate, and stays
 // within 100 to 3000 K; IERR 5 when the estimate's temperature is not had.
-void u3run_model_init(double x[], double lb[], double ub[], double sbnd[], double scl[], int64_t[], int64_t *ierr) {
+void u3run_model_init(double x[], double lb[], double ub[], double sbnd[], double scl[], int64_t[],
+                      int64_t *ierr) {
   std::vector<double> f(static_cast<std::size_t>(r.blk.nzsub));
-  for (std::int64_t p = 1; p <= r.blk.nzsub; ++p) f[static_cast<std::size_t>(p - 1)] = flow(r.dmout, p, x);
+  for (std::int64_t p = 1; p <= r.blk.nzsub; ++p)
+    f[static_cast<std::size_t>(p - 1)] = flow(r.dmout, p, x);
   const double pres = x[U3_MSTRM_KP(r.dmout.data()) - 1], hout = x[U3_MSTRM_KH(r.dmout.data()) - 1];
   double t = 0, vfrac = 0;
   std::int64_t err = 0;
   u3run_temperature(&r.blk.nzsub, f.data(), &pres, &hout, &t, &vfrac, &err);
   if (err == 1 || !(t > 0)) {
-    *ierr = r.fail(5, "the outlet's estimate has no temperature at its enthalpy " + shown(hout) + " J/kmol and pressure " +
-                          shown(pres) + " Pa (see the outlet's t, p and flows in the case)");
+    *ierr = r.fail(5, "the outlet's estimate has no temperature at its enthalpy " + shown(hout) +
+                          " J/kmol and pressure " + shown(pres) +
+                          " Pa (see the outlet's t, p and flows in the case)");
     return;
   }
   const std::size_t k = static_cast<std::size_t>(r.kt - 1);
@@ -199,8 +218,8 @@ void u3run_model_init(double x[], double lb[], double ub[], double sbnd[], doubl
 void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   std::int64_t neq = 0;
   const std::int64_t ninert = static_cast<std::int64_t>(r.inerts.size());
-  U3_MBAL_RES(&r.blk.nmin, &r.blk.nmout, r.dmin.data(), r.dmout.data(), &ninert, r.inerts.data(), &r.blk.lovbal, x, &neq,
-              f);
+  U3_MBAL_RES(&r.blk.nmin, &r.blk.nmout, r.dmin.data(), r.dmout.data(), &ninert, r.inerts.data(),
+              &r.blk.lovbal, x, &neq, f);
   const double ain = flow(r.dmin, r.pa, x), bin = flow(r.dmin, r.pb, x);
   const double aout = flow(r.dmout, r.pa, x), bout = flow(r.dmout, r.pb, x);
   const double t = x[r.kt - 1];

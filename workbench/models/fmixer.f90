@@ -32,7 +32,8 @@ module fmixer_block
   integer(c_int64_t), parameter :: case_refused = -1
 
   type(u3run_block), save :: blk
-  integer(c_int64_t), allocatable, save :: izsub(:), dmin(:, :), dqin(:, :), dmout(:, :), dqout(:, :)
+  integer(c_int64_t), allocatable, save :: izsub(:), dmin(:, :), dqin(:, :), dmout(:, :), &
+      dqout(:, :)
   ! The overall balance; without it, the total-flow equation in its place.
   logical(8), save :: lovbal = .false.
   real(c_double), save :: dp = 0
@@ -175,14 +176,16 @@ subroutine u3run_model_message(text, text_len) bind(c, name='u3run_model_message
   end do
 end subroutine u3run_model_message
 
-subroutine u3run_model_setup(b, izsub_in, descmin, descqin, descmout, descqout, nyown, neq, nzmax, ierr) &
+subroutine u3run_model_setup(b, izsub_in, descmin, descqin, descmout, descqout, nyown, neq, &
+    nzmax, ierr) &
     bind(c, name='u3run_model_setup')
   use fmixer_block
   use u3util
   implicit none
   type(u3run_block), intent(in) :: b
   integer(c_int64_t), intent(in) :: izsub_in(*)
-  integer(c_int64_t), intent(inout) :: descmin(16, *), descqin(16, *), descmout(16, *), descqout(16, *)
+  integer(c_int64_t), intent(inout) :: descmin(16, *), descqin(16, *), descmout(16, *), &
+      descqout(16, *)
   integer(c_int64_t), intent(out) :: nyown, neq, nzmax, ierr
   integer(c_int64_t) :: nf, nz
   ! One outlet, at least one material inlet, the component-flow form.
@@ -219,7 +222,8 @@ subroutine u3run_model_names(nword, vnames, enames, ierr) bind(c, name='u3run_mo
   integer(c_int64_t), intent(out) :: ierr
   integer(c_int64_t) :: neq
   neq = 0
-  call u3sel(blk%nmin, blk%nqin, blk%nmout, blk%nqout, blk%blkid, blk%nzsub, izsub, lovbal, nword, neq, enames)
+  call u3sel(blk%nmin, blk%nqin, blk%nmout, blk%nqout, blk%blkid, blk%nzsub, izsub, lovbal, nword, &
+      neq, enames)
   neq = neq + 1
   call u3enam(blk%blkid, 'OUTLET_PRES', nword, enames(1, neq))
   if (.not. lovbal) then
@@ -256,8 +260,8 @@ subroutine u3run_model_residuals(x, f, ierr) bind(c, name='u3run_model_residuals
   integer(c_int64_t), intent(out) :: ierr
   integer(c_int64_t) :: neq
   neq = 0
-  call u3sres(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, izsub, lovbal, &
-      x, neq, f)
+  call u3sres(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, &
+      izsub, lovbal, x, neq, f)
   f(neq + 1) = x(kpout) - x(kpref) + dp
   if (.not. lovbal) f(neq + 2) = total_flow_residual(x)
   ierr = 0
@@ -272,8 +276,8 @@ subroutine u3run_model_pattern(nz, irow, icol, ierr) bind(c, name='u3run_model_p
   integer(c_int64_t) :: neq, njac
   neq = 0
   njac = 0
-  call u3spat(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, izsub, lovbal, &
-      neq, njac, irow, icol)
+  call u3spat(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, &
+      izsub, lovbal, neq, njac, irow, icol)
   neq = neq + 1
   irow(njac + 1) = neq
   icol(njac + 1) = kpout
@@ -295,8 +299,8 @@ subroutine u3run_model_jacobian(x, nz, vjac, ierr) bind(c, name='u3run_model_jac
   integer(c_int64_t), intent(out) :: ierr
   integer(c_int64_t) :: njac
   njac = 0
-  call u3sjac(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, izsub, lovbal, &
-      x, njac, vjac)
+  call u3sjac(blk%nmin, blk%nqin, blk%nmout, blk%nqout, dmin, dqin, dmout, dqout, blk%nzsub, &
+      izsub, lovbal, x, njac, vjac)
   vjac(njac + 1) = 1.0
   vjac(njac + 2) = -1.0
   njac = njac + 2

@@ -26,9 +26,12 @@ struct Heater : u3model::ModelBlock {
 Heater h;
 
 // The heads of the mass- and energy-balance argument lists.
-#define U3RUN_HEATER_MBAL &h.blk.nmin, &h.blk.nmout, h.dmin.data(), h.dmout.data(), &h.blk.nzsub, h.izsub.data(), &h.blk.lovbal
+#define U3RUN_HEATER_MBAL                                                                 \
+  &h.blk.nmin, &h.blk.nmout, h.dmin.data(), h.dmout.data(), &h.blk.nzsub, h.izsub.data(), \
+      &h.blk.lovbal
 #define U3RUN_HEATER_STREAMS &h.blk.nmin, &h.blk.nqin, &h.blk.nmout, &h.blk.nqout
-#define U3RUN_HEATER_EBAL U3RUN_HEATER_STREAMS, h.dmin.data(), h.dqin.data(), h.dmout.data(), h.dqout.data()
+#define U3RUN_HEATER_EBAL \
+  U3RUN_HEATER_STREAMS, h.dmin.data(), h.dqin.data(), h.dmout.data(), h.dqout.data()
 
 std::int64_t kp_in() { return U3_MSTRM_KP(h.dmin.data()); }
 std::int64_t kp_out() { return U3_MSTRM_KP(h.dmout.data()); }
@@ -39,19 +42,27 @@ extern "C" {
 
 int64_t u3run_model_version(void) { return U3RUN_MODEL_VERSION; }
 
-void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind, const int64_t *n,
-                       const double values[], const char text[], const int64_t *width, int64_t *ierr) {
+void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind,
+                       const int64_t *n, const double values[], const char text[],
+                       const int64_t *width, int64_t *ierr) {
   const std::string key = u3model::param_name(name, name_len);
   *ierr = U3RUN_PARAM_OK;
   if (key == "dp") {
-    if (*kind != U3RUN_PARAM_NUMBER || *n != 1 || !(values[0] >= 0)) *ierr = h.bad_param(u3model::kDpRule);
-    else h.dp = values[0];
+    if (*kind != U3RUN_PARAM_NUMBER || *n != 1 || !(values[0] >= 0))
+      *ierr = h.bad_param(u3model::kDpRule);
+    else
+      h.dp = values[0];
   } else if (key == "phase") {
-    const std::string v = *kind == U3RUN_PARAM_TEXT && *n == 1 ? u3model::param_text(text, width, 0) : "";
-    if (v == "both") h.kph = 0;
-    else if (v == "vapour") h.kph = 1;
-    else if (v == "liquid") h.kph = 2;
-    else *ierr = h.bad_param("phase must be one of the texts \"both\", \"vapour\" or \"liquid\"");
+    const std::string v =
+        *kind == U3RUN_PARAM_TEXT && *n == 1 ? u3model::param_text(text, width, 0) : "";
+    if (v == "both")
+      h.kph = 0;
+    else if (v == "vapour")
+      h.kph = 1;
+    else if (v == "liquid")
+      h.kph = 2;
+    else
+      *ierr = h.bad_param("phase must be one of the texts \"both\", \"vapour\" or \"liquid\"");
   } else {
     *ierr = h.unknown_param("dp and phase");
   }
@@ -59,10 +70,11 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
 
 void u3run_model_message(char text[], const int64_t *text_len) { h.tell(text, text_len); }
 
-void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[], int64_t descqin[],
-                       int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
-                       int64_t *ierr) {
-  if (!h.set_up(blk, u3model::Inlets::one, izsub, descmin, descqin, descmout, descqout, ierr)) return;
+void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[],
+                       int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *nyown,
+                       int64_t *neq, int64_t *nzmax, int64_t *ierr) {
+  if (!h.set_up(blk, u3model::Inlets::one, izsub, descmin, descqin, descmout, descqout, ierr))
+    return;
   // The outlet is flashed at its pressure and enthalpy, in the phases asked:
   // by the workbench's descriptor and the model's copy alike.
   const std::int64_t kode = 1;
@@ -86,14 +98,17 @@ void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t de
 void u3run_model_names(const int64_t *nword, int64_t[], int64_t enames[], int64_t *ierr) {
   std::int64_t neq = 0;
   const std::int64_t unused = 0;
-  U3_MBAL_NAM(&unused, &unused, h.blk.blkid, &h.blk.nzsub, h.izsub.data(), &h.blk.lovbal, nword, &neq, enames);
+  U3_MBAL_NAM(&unused, &unused, h.blk.blkid, &h.blk.nzsub, h.izsub.data(), &h.blk.lovbal, nword,
+              &neq, enames);
   U3_EBAL_NAM(U3RUN_HEATER_STREAMS, h.blk.blkid, nword, &neq, enames);
   U3ENAM(h.blk.blkid, "PRES_DROP", nword, enames + neq++ * *nword, 9);
   if (h.states_total_flow()) u3model::total_flow_name(h.blk, nword, enames + neq++ * *nword);
   *ierr = neq == h.neq ? 0 : 2;
 }
 
-void u3run_model_init(double[], double[], double[], double[], double[], int64_t[], int64_t *ierr) { *ierr = 0; }
+void u3run_model_init(double[], double[], double[], double[], double[], int64_t[], int64_t *ierr) {
+  *ierr = 0;
+}
 
 void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   std::int64_t neq = 0;
@@ -114,7 +129,8 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
   irow[njac + 1] = neq;
   icol[njac + 1] = kp_out();
   njac += 2;
-  if (h.states_total_flow()) u3model::total_flow_pattern(h.blk, h.dmout.data(), ++neq, irow, icol, njac);
+  if (h.states_total_flow())
+    u3model::total_flow_pattern(h.blk, h.dmout.data(), ++neq, irow, icol, njac);
   *nz = njac;
   *ierr = 0;
 }

@@ -26,10 +26,12 @@ enum class Inlets { one, some };
 // form; "" when it has.
 inline std::string misfit(const u3run_block &b, Inlets inlets) {
   auto count = [](std::int64_t n, const char *what) {
-    return "the block has " + (n == 0 ? std::string("no") : std::to_string(n)) + " " + what + (n == 1 ? "" : "s");
+    return "the block has " + (n == 0 ? std::string("no") : std::to_string(n)) + " " + what +
+           (n == 1 ? "" : "s");
   };
   if (inlets == Inlets::one ? b.nmin != 1 : b.nmin < 1)
-    return count(b.nmin, "material inlet") + "; this model takes " + (inlets == Inlets::one ? "one" : "one or more");
+    return count(b.nmin, "material inlet") + "; this model takes " +
+           (inlets == Inlets::one ? "one" : "one or more");
   if (b.nmout != 1) return count(b.nmout, "material outlet") + "; this model takes one";
   if (b.nqout != 0) return count(b.nqout, "outlet heat or work stream") + "; this model takes none";
   if (b.eoform != 0)
@@ -68,7 +70,8 @@ struct ModelBlock {
   // the block refused (IERR U3RUN_CASE_REFUSED, with the reason) when it does
   // not have the model's shape (misfit), else taken.  False when refused.
   bool set_up(const u3run_block *b, Inlets inlets, const int64_t iz[], const int64_t *descmin,
-              const int64_t *descqin, const int64_t *descmout, const int64_t *descqout, int64_t *ierr) {
+              const int64_t *descqin, const int64_t *descmout, const int64_t *descqout,
+              int64_t *ierr) {
     std::string why = misfit(*b, inlets);
     if (!why.empty()) {
       *ierr = fail(U3RUN_CASE_REFUSED, std::move(why));
@@ -79,8 +82,8 @@ struct ModelBlock {
     return true;
   }
 
-  void take(const u3run_block *b, const int64_t iz[], const int64_t *descmin, const int64_t *descqin,
-            const int64_t *descmout, const int64_t *descqout) {
+  void take(const u3run_block *b, const int64_t iz[], const int64_t *descmin,
+            const int64_t *descqin, const int64_t *descmout, const int64_t *descqout) {
     blk = *b;
     izsub.assign(iz, iz + b->nzsub);
     dmin = copy(descmin, b->nmin);
@@ -131,15 +134,16 @@ inline void total_flow_name(const u3run_block &b, const std::int64_t *nword, std
   U3ENAM(b.blkid, "TOTAL_FLOW", nword, name, 10);
 }
 
-inline double total_flow_residual(const u3run_block &b, const std::int64_t desc[], const double x[]) {
+inline double total_flow_residual(const u3run_block &b, const std::int64_t desc[],
+                                  const double x[]) {
   double sum = 0;
   for (std::int64_t i = 1; i <= b.nzsub; ++i) sum += x[U3_MSTRM_KFI(desc, &i) - 1];
   return sum - x[U3_MSTRM_KFT(desc) - 1];
 }
 
 // Its entries as equation ROW, from entry NJAC on (0-based); NJAC is advanced.
-inline void total_flow_pattern(const u3run_block &b, const std::int64_t desc[], std::int64_t row, std::int64_t irow[],
-                               std::int64_t icol[], std::int64_t &njac) {
+inline void total_flow_pattern(const u3run_block &b, const std::int64_t desc[], std::int64_t row,
+                               std::int64_t irow[], std::int64_t icol[], std::int64_t &njac) {
   for (std::int64_t i = 1; i <= b.nzsub; ++i) {
     irow[njac] = row;
     icol[njac++] = U3_MSTRM_KFI(desc, &i);

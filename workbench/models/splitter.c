@@ -40,15 +40,17 @@ void u3run_model_message(char text[], const int64_t *text_len) {
   memset(text + k, ' ', (size_t)*text_len - k);
 }
 
-void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind, const int64_t *n,
-                       const double values[], const char text[], const int64_t *width, int64_t *ierr) {
+void u3run_model_param(const char name[], const int64_t *name_len, const int64_t *kind,
+                       const int64_t *n, const double values[], const char text[],
+                       const int64_t *width, int64_t *ierr) {
   (void)text;
   (void)width;
   if (*name_len != 5 || memcmp(name, "split", 5) != 0) {
     snprintf(reason, sizeof reason, "it takes split");
     *ierr = U3RUN_PARAM_UNKNOWN;
   } else if (*kind != U3RUN_PARAM_NUMBER || *n != 1 || !(values[0] >= 0 && values[0] <= 1)) {
-    snprintf(reason, sizeof reason, "split must be one number from 0 to 1 (the first outlet's fraction)");
+    snprintf(reason, sizeof reason,
+             "split must be one number from 0 to 1 (the first outlet's fraction)");
     *ierr = U3RUN_PARAM_BAD;
   } else {
     split = values[0];
@@ -56,22 +58,23 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
   }
 }
 
-void u3run_model_setup(const u3run_block *b, const int64_t iz[], int64_t descmin[], int64_t descqin[],
-                       int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
-                       int64_t *ierr) {
+void u3run_model_setup(const u3run_block *b, const int64_t iz[], int64_t descmin[],
+                       int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *nyown,
+                       int64_t *neq, int64_t *nzmax, int64_t *ierr) {
   (void)descqin;
   (void)descqout;
   if (b->nmin != 1 || b->nmout != 2 || b->nqin != 0 || b->nqout != 0) {
-    snprintf(reason, sizeof reason,
-             "this model takes one material inlet, two material outlets and no heat or work stream; "
-             "the block has %lld, %lld and %lld",
-             (long long)b->nmin, (long long)b->nmout, (long long)(b->nqin + b->nqout));
+    snprintf(
+        reason, sizeof reason,
+        "this model takes one material inlet, two material outlets and no heat or work stream; "
+        "the block has %lld, %lld and %lld",
+        (long long)b->nmin, (long long)b->nmout, (long long)(b->nqin + b->nqout));
     *ierr = U3RUN_CASE_REFUSED;
     return;
   }
   if (b->eoform != 0 || b->nzsub > MAXCOMP) {
-    snprintf(reason, sizeof reason, "this model works in the component-flow form, 0, on %d components at most",
-             MAXCOMP);
+    snprintf(reason, sizeof reason,
+             "this model works in the component-flow form, 0, on %d components at most", MAXCOMP);
     *ierr = U3RUN_CASE_REFUSED;
     return;
   }
@@ -87,7 +90,8 @@ void u3run_model_setup(const u3run_block *b, const int64_t iz[], int64_t descmin
 }
 
 /* The name WHAT_<suffix> of the K-th equation (from 0). */
-static void equation_name(const char *what, const char *suffix, const int64_t *nword, int64_t enames[], int64_t k) {
+static void equation_name(const char *what, const char *suffix, const int64_t *nword,
+                          int64_t enames[], int64_t k) {
   char local[40];
   snprintf(local, sizeof local, "%s_%s", what, suffix);
   U3ENAM(blk.blkid, local, nword, enames + k * *nword, (u3_len)strlen(local));
@@ -122,8 +126,8 @@ void u3run_model_names(const int64_t *nword, int64_t vnames[], int64_t enames[],
   *ierr = 0;
 }
 
-void u3run_model_init(double x[], double lb[], double ub[], double sbnd[], double scl[], int64_t fixed[],
-                      int64_t *ierr) {
+void u3run_model_init(double x[], double lb[], double ub[], double sbnd[], double scl[],
+                      int64_t fixed[], int64_t *ierr) {
   (void)x;
   (void)lb;
   (void)ub;
@@ -139,12 +143,12 @@ void u3run_model_init(double x[], double lb[], double ub[], double sbnd[], doubl
  * either way. */
 static int64_t entries(int64_t irow[], int64_t icol[], double vjac[]) {
   int64_t nz = 0, row = 0;
-#define ENTRY(col, value)              \
-  do {                                 \
-    if (irow) irow[nz] = row;          \
-    if (icol) icol[nz] = (col);        \
-    if (vjac) vjac[nz] = (value);      \
-    ++nz;                              \
+#define ENTRY(col, value)         \
+  do {                            \
+    if (irow) irow[nz] = row;     \
+    if (icol) icol[nz] = (col);   \
+    if (vjac) vjac[nz] = (value); \
+    ++nz;                         \
   } while (0)
   for (int64_t i = 1; i <= blk.nzsub; ++i) {
     ++row;
@@ -180,7 +184,8 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   int64_t k = 0;
   for (int64_t i = 1; i <= blk.nzsub; ++i)
     f[k++] = U3_MSTRM_FI(din, x, &i) - U3_MSTRM_FI(dout[0], x, &i) - U3_MSTRM_FI(dout[1], x, &i);
-  for (int64_t i = 1; i <= blk.nzsub; ++i) f[k++] = U3_MSTRM_FI(dout[0], x, &i) - split * U3_MSTRM_FI(din, x, &i);
+  for (int64_t i = 1; i <= blk.nzsub; ++i)
+    f[k++] = U3_MSTRM_FI(dout[0], x, &i) - split * U3_MSTRM_FI(din, x, &i);
   for (int o = 0; o < 2; ++o) {
     double sum = 0;
     for (int64_t i = 1; i <= blk.nzsub; ++i) sum += U3_MSTRM_FI(dout[o], x, &i);

@@ -7,8 +7,8 @@
 // Relative to u3run's directory in an installed tree (absolute when the
 // installation's directories were given so), and in the build tree.
 #if !defined(U3RUN_MODELS_INSTALLED) || !defined(U3RUN_CASES_INSTALLED) || \
-    !defined(U3RUN_MODELS_BUILT) || !defined(U3RUN_DEFAULT_CASE) || !defined(U3RUN_EXAMPLES_INSTALLED) || \
-    !defined(U3RUN_EXAMPLES_SOURCE)
+    !defined(U3RUN_MODELS_BUILT) || !defined(U3RUN_DEFAULT_CASE) ||        \
+    !defined(U3RUN_EXAMPLES_INSTALLED) || !defined(U3RUN_EXAMPLES_SOURCE)
 #error "the directories of the bundled models and cases must be given"
 #endif
 

@@ -21,20 +21,20 @@ struct CaseError : std::runtime_error {
 };
 
 struct Component {
-  std::string id;    // engine ID, 1 to 8 characters
-  std::string data;  // name in the bundled databank ("" when given)
+  std::string id;                              // engine ID, 1 to 8 characters
+  std::string data;                            // name in the bundled databank ("" when given)
   std::optional<u3host::ComponentData> given;  // data given in the case
 };
 
 struct MaterialStream {
   std::string id;
-  double t = 298.15, p = 101325.0;               // K, Pa
+  double t = 298.15, p = 101325.0;                    // K, Pa
   std::vector<std::pair<std::string, double>> flows;  // component ID, kmol/s
 };
 
 struct InfoStream {
   std::string id;
-  bool work = false;   // heat (W) or work (W)
+  bool work = false;  // heat (W) or work (W)
   bool outlet = false;
   double value = 0;
 };
@@ -48,30 +48,30 @@ struct Param {
 };
 
 struct Options {
-  std::int64_t form = 0;           // EO stream form
+  std::int64_t form = 0;  // EO stream form
   bool overall_balance = true;
   std::string numflg = "NO", cmpflg = "NO", imovez = "YES";
   std::optional<double> persiz, zertol, zmvtol, cjrtol, cjztol;
-  std::int64_t kdiag = 4;          // diagnostic level
-  std::int64_t print = 5;          // print level of the comparison reports
-  std::vector<std::string> fixed, free;   // variable names
+  std::int64_t kdiag = 4;                // diagnostic level
+  std::int64_t print = 5;                // print level of the comparison reports
+  std::vector<std::string> fixed, free;  // variable names
   std::int64_t max_iterations = 50;
-  double tolerance = 1e-10;        // on the weighted residual norm
-  bool strict_steps = false;       // step_bounds = "strict": every step within the step bounds
+  double tolerance = 1e-10;   // on the weighted residual norm
+  bool strict_steps = false;  // step_bounds = "strict": every step within the step bounds
 };
 
 struct Case {
-  std::string path;                // the file read ("" for none)
+  std::string path;  // the file read ("" for none)
   std::string title;
   std::vector<Component> components;
   std::vector<MaterialStream> inlets, outlets;
   std::vector<InfoStream> info;
   std::string block_id;
-  std::string model;               // built-in name or library path
+  std::string model;                          // built-in name or library path
   std::vector<std::string> block_components;  // the block's subset; empty: all
   std::map<std::string, Param> params;
   Options options;
-  std::string report, svg, json;   // output paths ("" : none)
+  std::string report, svg, json;  // output paths ("" : none)
   // Values that are allowed but unlikely meant (a pressure typed in bar, a
   // temperature in degrees Celsius), each "FILE:LINE:COLUMN: FIELD: why".
   std::vector<std::string> warnings;
@@ -85,7 +85,8 @@ Case parse_case(const std::string &text, const std::string &path);
 // The code of a numeric-layer option's name and the library's IERR (0: known),
 // by the library's own table (U3NU_N2I_NUMFLG, _CMPFLG, _IMOVEZ).
 std::pair<std::int64_t, std::int64_t> option_code(const std::string &name,
-                                                 void (*n2i)(const int64_t *, int64_t *, int64_t *));
+                                                  void (*n2i)(const int64_t *, int64_t *,
+                                                              int64_t *));
 
 // The fields of the case file, for --help and the README.
 std::string case_schema_text();

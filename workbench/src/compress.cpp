@@ -61,14 +61,16 @@ Compression compress(const std::vector<std::int64_t> &vattr, const std::vector<s
   library([&] {
     ZQ_U3PERM_VAR_CREATE(vattr.data(), &c.nvar, &a.var, &ncv);
     ZQ_U3PERM_EQN_CREATE(eattr.data(), &c.neqn, &a.eqn, &nce);
-    ZQ_U3PERM_JAC_CREATE(eattr.data(), vattr.data(), irow.data(), icol.data(), &c.njac, &a.jac, &ncj);
+    ZQ_U3PERM_JAC_CREATE(eattr.data(), vattr.data(), irow.data(), icol.data(), &c.njac, &a.jac,
+                         &ncj);
     if (a.var != 0 && a.eqn != 0 && a.jac != 0) {
       ZQ_U3PERM_JAC_COPY_APPLY_ROW(&a.jac, &a.eqn, irow.data(), &a.rows);
       ZQ_U3PERM_JAC_COPY_APPLY_COL(&a.jac, &a.var, icol.data(), &a.cols);
     }
   });
   if (a.var == 0 || a.eqn == 0 || a.jac == 0 || (c.njac > 0 && (a.rows == 0 || a.cols == 0)))
-    throw std::runtime_error("the engine has no room for the permutations of the compressed problem");
+    throw std::runtime_error(
+        "the engine has no room for the permutations of the compressed problem");
   c.var = kept(a.var, ncv);
   c.eqn = kept(a.eqn, nce);
   c.entry = kept(a.jac, ncj);

@@ -12,9 +12,9 @@ namespace u3run {
 
 struct Compression {
   std::int64_t nvar = 0, neqn = 0, njac = 0;  // full counts
-  std::vector<std::int64_t> var;    // compressed variable k (from 0) -> full index (from 1)
-  std::vector<std::int64_t> eqn;    // compressed equation k -> full index
-  std::vector<std::int64_t> entry;  // kept entry k -> full entry index (from 1)
+  std::vector<std::int64_t> var;       // compressed variable k (from 0) -> full index (from 1)
+  std::vector<std::int64_t> eqn;       // compressed equation k -> full index
+  std::vector<std::int64_t> entry;     // kept entry k -> full entry index (from 1)
   std::vector<std::int64_t> row, col;  // kept entry k: compressed row and column (from 1)
   std::vector<std::int64_t> eattr;     // the full equations' attribute words
 };

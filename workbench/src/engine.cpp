@@ -10,27 +10,6 @@
 
 namespace u3run {
 
-std::vector<std::int64_t> packed(const std::string &text, std::size_t nword) {
-  std::vector<std::int64_t> w(nword);
-  for (std::size_t i = 0; i < nword; ++i) {
-    char b[8];
-    std::memset(b, ' ', 8);
-    for (std::size_t k = 0; k < 4 && 4 * i + k < text.size(); ++k) b[k] = text[4 * i + k];
-    std::memcpy(&w[i], b, 8);
-  }
-  return w;
-}
-
-std::string unpacked(const std::int64_t *w, std::int64_t nword) {
-  std::string s;
-  for (std::int64_t i = 0; i < nword; ++i) {
-    char b[8];
-    std::memcpy(b, &w[i], 8);
-    s.append(b, 4);
-  }
-  return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
 namespace {
 
 // The engine takes the stream from x as the library would without the block:
@@ -45,12 +24,8 @@ void x2plx_of_block(const std::int64_t desc[16], double svec[], const std::int64
 }
 
 std::vector<std::int64_t> id_words(const std::vector<std::string> &ids) {
-  std::vector<std::int64_t> w(2 * (ids.empty() ? 1 : ids.size()), 0x2020202020202020LL);
-  for (std::size_t k = 0; k < ids.size(); ++k) {
-    const auto p = packed(ids[k], 2);
-    w[2 * k] = p[0];
-    w[2 * k + 1] = p[1];
-  }
+  std::vector<std::int64_t> w(2 * (ids.empty() ? 1 : ids.size()), u3host::kBlankWord);
+  for (std::size_t k = 0; k < ids.size(); ++k) u3host::pack_text(ids[k], &w[2 * k], 2);
   return w;
 }
 
@@ -61,14 +36,15 @@ std::int64_t index_of(const Case &c, const std::string &id) {
 }
 
 std::int64_t stream_number(const std::string &id) {
-  const auto w = packed(id, 2);
+  const auto w = u3host::packed_text(id, 2);
   return DMS_FISTRM(w.data());
 }
 
 }  // namespace
 
 void register_engine_routines() {
-  u3host::register_function("XKUSER3", "U3_MSTRM_X2PLX_2", reinterpret_cast<void *>(&x2plx_of_block));
+  u3host::register_function("XKUSER3", "U3_MSTRM_X2PLX_2",
+                            reinterpret_cast<void *>(&x2plx_of_block));
 }
 
 Plant state_case(const Case &c) {
@@ -82,7 +58,8 @@ Plant state_case(const Case &c) {
   auto add = [&](const MaterialStream &s) {
     u3host::MaterialState st;
     st.flows.assign(static_cast<std::size_t>(p.ncomp), 0.0);
-    for (const auto &[id, v] : s.flows) st.flows[static_cast<std::size_t>(index_of(c, id) - 1)] += v;
+    for (const auto &[id, v] : s.flows)
+      st.flows[static_cast<std::size_t>(index_of(c, id) - 1)] += v;
     st.t = s.t;
     st.p = s.p;
     u3host::add_material_stream(s.id, st);
@@ -96,7 +73,8 @@ Plant state_case(const Case &c) {
     p.mout.push_back(s.id);
   }
   for (const auto &q : c.info) {
-    u3host::add_info_stream(q.id, q.work ? u3host::StreamClass::work : u3host::StreamClass::heat, q.value);
+    u3host::add_info_stream(q.id, q.work ? u3host::StreamClass::work : u3host::StreamClass::heat,
+                            q.value);
     (q.outlet ? p.qout : p.qin).push_back(q.id);
   }
   std::vector<std::string> ins = p.min, outs = p.mout;
@@ -105,12 +83,12 @@ Plant state_case(const Case &c) {
   u3host::add_block(c.block_id, ins, outs, c.options.kdiag);
   u3host::set_diag(c.options.kdiag, c.options.kdiag);
   if (c.block_components.empty()) {
-    p.cgid = packed("MISSING", 2);
+    p.cgid = u3host::packed_text("MISSING", 2);
   } else {
     std::vector<std::int64_t> entries;
     for (const auto &id : c.block_components) entries.push_back(index_of(c, id));
     u3host::add_group("U3RUNGRP", entries);
-    p.cgid = packed("U3RUNGRP", 2);
+    p.cgid = u3host::packed_text("U3RUNGRP", 2);
   }
   p.ids_min = id_words(p.min);
   p.ids_qin = id_words(p.qin);
@@ -126,13 +104,16 @@ void read_streams(Plant &p) {
     sv.assign(static_cast<std::size_t>(p.lsvec) * (ids.empty() ? 1 : ids.size()), 0.0);
     for (std::size_t k = 0; k < ids.size(); ++k) {
       const auto v = u3host::stream_data(stream_number(ids[k]));
-      std::copy(v.begin(), v.begin() + std::min<std::ptrdiff_t>(p.lsvec, static_cast<std::ptrdiff_t>(v.size())),
-                sv.begin() + static_cast<std::ptrdiff_t>(k) * p.lsvec);
+      std::copy(
+          v.begin(),
+          v.begin() + std::min<std::ptrdiff_t>(p.lsvec, static_cast<std::ptrdiff_t>(v.size())),
+          sv.begin() + static_cast<std::ptrdiff_t>(k) * p.lsvec);
     }
   };
   auto info = [&](const std::vector<std::string> &ids, std::vector<double> &qv) {
     qv.assign(ids.empty() ? 1 : ids.size(), 0.0);
-    for (std::size_t k = 0; k < ids.size(); ++k) qv[k] = u3host::stream_data(stream_number(ids[k]))[0];
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      qv[k] = u3host::stream_data(stream_number(ids[k]))[0];
   };
   material(p.min, p.svmin);
   material(p.mout, p.svmout);
@@ -148,7 +129,8 @@ void write_streams(const Plant &p) {
     }
   };
   auto info = [&](const std::vector<std::string> &ids, const std::vector<double> &qv) {
-    for (std::size_t k = 0; k < ids.size(); ++k) u3host::set_stream_data(stream_number(ids[k]), {qv[k]});
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      u3host::set_stream_data(stream_number(ids[k]), {qv[k]});
   };
   material(p.min, p.svmin);
   material(p.mout, p.svmout);

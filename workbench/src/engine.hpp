@@ -13,15 +13,11 @@
 
 namespace u3run {
 
-// Two packed words per ID, NWORD for a name.
-std::vector<std::int64_t> packed(const std::string &text, std::size_t nword);
-std::string unpacked(const std::int64_t *w, std::int64_t nword);
-
 struct Plant {
   // The case's streams, by group, in the order of the descriptors.
   std::vector<std::string> min, qin, mout, qout;
   std::vector<std::int64_t> ids_min, ids_qin, ids_mout, ids_qout;  // two packed words each
-  std::vector<std::int64_t> cgid;   // the block's component group, or MISSING
+  std::vector<std::int64_t> cgid;  // the block's component group, or MISSING
   std::int64_t lsvec = 0, ncomp = 0;
   // Stream vectors: LSVEC words per material stream, one word per
   // information stream (at least one word of room per group).

@@ -15,87 +15,94 @@
 
 namespace {
 
+// The usage, in the pieces between the lines that name the installation's paths and models.
+constexpr char kHelpHead[] =
+    R"txt(u3run: runs a USER3 equation-oriented model on the engine stand-in and checks it.
+
+Usage:
+)txt";
+constexpr char kHelpBody[] =
+    R"txt(  u3run CASE            run the case file CASE: set-up, derivatives and their checks,
+                        Newton's method, the streams back through the flash; prints the
+                        progress and the stream table
+  u3run check CASE      only the checks, no solve: the library's pattern check and comparisons,
+                        the analytic Jacobian against the numerical one at the start and at
+                        two points about it, and the structure of the square system of free
+                        variables and equations (structural rank, under- and over-determined
+                        blocks, condition estimate, the dependent equations of a numerically
+                        singular one); prints both verdicts; exit 1 on a fault
+                        The points: every variable moved up, then down, by about 10 % (7.5 to
+                        12.5 %) of max(|x|, scale), a move that would leave a bound made the
+                        other way, then kept within the bounds; where the model fails there or
+                        its residuals are not finite, the next nearer of 3, 1, 0.3 and 0.1 %,
+                        said in a line.  An entry differs by the library's rule: |num - ana| >=
+                        cjrtol x max(|ana|, cjztol); an analytic entry that the numerical pattern
+                        lacks is sound when its value agrees with the numerical derivative there
+                        (0 for a structural zero); residuals and entries that are not finite
+                        are named first
+  u3run --help          this text
+  u3run --version       the version of u3run and of its model interface
+
+Options (before or after the command and CASE; each overrides the case's [output] field):
+  --report PATH         the report file: the library's pattern check, pattern and Jacobian
+                        comparisons and numeric-layer dump, then the derivative summary and
+                        the structure (a full run checks too when a file is asked for)
+  --svg PATH            an SVG spy plot of the analytic and numerical patterns at the start
+  --json PATH           the summary of the checks as JSON (check: REPORT.json by default
+                        when there is a report)
+  --profile             the time spent in the library, in the model and in u3run's own
+                        code, on standard error at the end
+Output files are written whole or not at all; after a failed solve each is marked failed
+(the report's and the JSON's solve section, the spy plot's caption).  With options.cmpflg
+set, a full run prints the checks' verdicts too.
+
+The solve: Newton's method on the free variables and the retained equations (KLU).  Each
+step is the Newton step shortened as a whole to a trust region, the box of the variables'
+step bounds times a radius, then each variable kept within its bounds.  The radius is 1 at
+the first iteration and follows the ratio of the actual to the predicted (linear) reduction
+of the weighted residual norm, as the radius update of the trust-region method (Nocedal and
+Wright, Numerical Optimization, 2nd ed., Algorithm 4.1): below 1/4 the radius shrinks to a
+quarter of the step, above 3/4 it doubles when the region limited the step; a step that does
+not reduce the norm (ratio below 1e-4), or at whose end the model's residuals fail, is
+rejected and tried again shorter.  Each progress line names the variable that limited the
+step.  options.step_bounds = "strict" keeps every step within the step bounds themselves.
+The solve fails (exit 1) after max_iterations, or when no step however short reduces the
+norm.
+
+A pressure below 1 kPa or above 1 GPa, a temperature below 20 K, above 5000 K or below the
+data of every component of its stream, in an inlet or an estimate, is warned of (the run
+goes on): the units are Pa and K.
+
+Exit status:
+  0  the run succeeded (check: no fault found)
+  1  a fault: no convergence, a residual or Jacobian value that is not finite (named,
+     with the iteration and the point), a failed model call (with the model's reason when it
+     gives one), a model that threw an exception or whose set-up gave sizes that
+     cannot be allocated, a model that wrote past an array it was given (nothing is written),
+     a wrong derivative or pattern, a structurally unsound or singular system
+     (check), a leak of engine storage
+  2  a bad case file or bad usage, a parameter value the model refuses, or a case
+     that the model's set-up finds does not fit it (with the model's reason);
+     nothing is written
+
+)txt";
+constexpr char kHelpModels[] =
+    R"txt((the interface: u3run_model.h; a relative path is taken from the working directory).
+)txt";
+constexpr char kHelpCases[] = R"txt(their cases are the bundled splitter.toml and fmixer.toml.
+
+Case file (TOML); a missing optional field takes its default:
+)txt";
+
 void help(std::ostream &o) {
-  o << "u3run: runs a USER3 equation-oriented model on the engine stand-in and checks it.\n"
-       "\n"
-       "Usage:\n"
-       "  u3run                 run the bundled default case ("
-    << u3run::default_case_path().string()
-    << ")\n"
-       "  u3run CASE            run the case file CASE: set-up, derivatives and their checks,\n"
-       "                        Newton's method, the streams back through the flash; prints the\n"
-       "                        progress and the stream table\n"
-       "  u3run check CASE      only the checks, no solve: the library's pattern check and comparisons,\n"
-       "                        the analytic Jacobian against the numerical one at the start and at\n"
-       "                        two points about it, and the structure of the square system of free\n"
-       "                        variables and equations (structural rank, under- and over-determined\n"
-       "                        blocks, condition estimate, the dependent equations of a numerically\n"
-       "                        singular one); prints both verdicts; exit 1 on a fault\n"
-       "                        The points: every variable moved up, then down, by about 10 % (7.5 to\n"
-       "                        12.5 %) of max(|x|, scale), a move that would leave a bound made the\n"
-       "                        other way, then kept within the bounds; where the model fails there or\n"
-       "                        its residuals are not finite, the next nearer of 3, 1, 0.3 and 0.1 %,\n"
-       "                        said in a line.  An entry differs by the library's rule: |num - ana| >=\n"
-       "                        cjrtol x max(|ana|, cjztol); an analytic entry that the numerical pattern\n"
-       "                        lacks is sound when its value agrees with the numerical derivative there\n"
-       "                        (0 for a structural zero); residuals and entries that are not finite\n"
-       "                        are named first\n"
-       "  u3run --help          this text\n"
-       "  u3run --version       the version of u3run and of its model interface\n"
-       "\n"
-       "Options (before or after the command and CASE; each overrides the case's [output] field):\n"
-       "  --report PATH         the report file: the library's pattern check, pattern and Jacobian\n"
-       "                        comparisons and numeric-layer dump, then the derivative summary and\n"
-       "                        the structure (a full run checks too when a file is asked for)\n"
-       "  --svg PATH            an SVG spy plot of the analytic and numerical patterns at the start\n"
-       "  --json PATH           the summary of the checks as JSON (check: REPORT.json by default\n"
-       "                        when there is a report)\n"
-       "  --profile             the time spent in the library, in the model and in u3run's own\n"
-       "                        code, on standard error at the end\n"
-       "Output files are written whole or not at all; after a failed solve each is marked failed\n"
-       "(the report's and the JSON's solve section, the spy plot's caption).  With options.cmpflg\n"
-       "set, a full run prints the checks' verdicts too.\n"
-       "\n"
-       "The solve: Newton's method on the free variables and the retained equations (KLU).  Each\n"
-       "step is the Newton step shortened as a whole to a trust region, the box of the variables'\n"
-       "step bounds times a radius, then each variable kept within its bounds.  The radius is 1 at\n"
-       "the first iteration and follows the ratio of the actual to the predicted (linear) reduction\n"
-       "of the weighted residual norm, as the radius update of the trust-region method (Nocedal and\n"
-       "Wright, Numerical Optimization, 2nd ed., Algorithm 4.1): below 1/4 the radius shrinks to a\n"
-       "quarter of the step, above 3/4 it doubles when the region limited the step; a step that does\n"
-       "not reduce the norm (ratio below 1e-4), or at whose end the model's residuals fail, is\n"
-       "rejected and tried again shorter.  Each progress line names the variable that limited the\n"
-       "step.  options.step_bounds = \"strict\" keeps every step within the step bounds themselves.\n"
-       "The solve fails (exit 1) after max_iterations, or when no step however short reduces the\n"
-       "norm.\n"
-       "\n"
-       "A pressure below 1 kPa or above 1 GPa, a temperature below 20 K, above 5000 K or below the\n"
-       "data of every component of its stream, in an inlet or an estimate, is warned of (the run\n"
-       "goes on): the units are Pa and K.\n"
-       "\n"
-       "Exit status:\n"
-       "  0  the run succeeded (check: no fault found)\n"
-        "  1  a fault: no convergence, a residual or Jacobian value that is not finite (named,\n"
-        "     with the iteration and the point), a failed model call (with the model's reason when it\n"
-        "     gives one), a model that threw an exception or whose set-up gave sizes that\n"
-        "     cannot be allocated, a model that wrote past an array it was given (nothing is written),\n"
-       "     a wrong derivative or pattern, a structurally unsound or singular system\n"
-       "     (check), a leak of engine storage\n"
-       "  2  a bad case file or bad usage, a parameter value the model refuses, or a case\n"
-       "     that the model's set-up finds does not fit it (with the model's reason);\n"
-       "     nothing is written\n"
-       "\n"
-       "Built-in models (in "
-    << u3run::models_dir().string() << "): " << u3run::builtin_model_names()
+  o << kHelpHead << "  u3run                 run the bundled default case ("
+    << u3run::default_case_path().string() << ")\n"
+    << kHelpBody << "Built-in models (in " << u3run::models_dir().string()
+    << "): " << u3run::builtin_model_names()
     << "; any other model is the path of its shared library\n"
-       "(the interface: u3run_model.h; a relative path is taken from the working directory).\n"
-       "Models to start from (in "
-    << u3run::examples_dir().string()
+    << kHelpModels << "Models to start from (in " << u3run::examples_dir().string()
     << "): splitter.c in C and fmixer.f90 in Fortran;\n"
-       "their cases are the bundled splitter.toml and fmixer.toml.\n"
-       "\n"
-       "Case file (TOML); a missing optional field takes its default:\n"
-    << u3run::case_schema_text();
+    << kHelpCases << u3run::case_schema_text();
 }
 
 int usage(const std::string &what) {
@@ -120,7 +127,8 @@ int main(int argc, char **argv) {
       return u3run::kExitOk;
     }
     if (a == "--version") {
-      std::cout << "u3run " << U3RUN_VERSION << " (model interface version " << U3RUN_MODEL_VERSION << ")\n";
+      std::cout << "u3run " << U3RUN_VERSION << " (model interface version " << U3RUN_MODEL_VERSION
+                << ")\n";
       return u3run::kExitOk;
     }
     if (a == "--profile") {

@@ -20,8 +20,9 @@ F find(void *h, const char *name, const std::string &path, bool required) {
   dlerror();
   void *p = dlsym(h, name);
   if (!p && required)
-    throw ModelError(path + ": the model exports no function " + name +
-                     " (under that plain name: C linkage, extern \"C\" in C++, bind(C) in Fortran)");
+    throw ModelError(
+        path + ": the model exports no function " + name +
+        " (under that plain name: C linkage, extern \"C\" in C++, bind(C) in Fortran)");
   return reinterpret_cast<F>(p);
 }
 
@@ -58,14 +59,15 @@ Model::Model(const std::string &name) {
   if (path_.empty()) {
     if (name.find('/') == std::string::npos) {
       // The file that a path would load: NAME's library in the working directory.
-      const std::string file = name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0 ? name : name + ".so";
+      const std::string file =
+          name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0 ? name : name + ".so";
       std::error_code ec;
       const bool there = fs::exists(file, ec);
       const std::string hint = suggestion(name, builtin_names());
       throw ModelError("'" + name + "' is neither a built-in model (" + builtin_model_names() +
-                       ") nor a library path" + hint + ": a path has a '/'; for the library " + file +
-                       " in the working directory (" + fs::current_path(ec).string() + "), write \"./" + file + "\"" +
-                       (there ? " (it is there)" : ""));
+                       ") nor a library path" + hint + ": a path has a '/'; for the library " +
+                       file + " in the working directory (" + fs::current_path(ec).string() +
+                       "), write \"./" + file + "\"" + (there ? " (it is there)" : ""));
     }
     path_ = name;
   }
@@ -75,11 +77,13 @@ Model::Model(const std::string &name) {
     std::string why = path_ + ": cannot be loaded: " + (e ? e : "unknown reason");
     std::error_code ec;
     if (fs::path(path_).is_relative() && !fs::exists(path_, ec))
-      why += " (a relative path is taken from the working directory, " + fs::current_path(ec).string() + ")";
+      why += " (a relative path is taken from the working directory, " +
+             fs::current_path(ec).string() + ")";
     throw ModelError(why);
   }
   try {
-    auto version = find<decltype(&u3run_model_version)>(handle_, "u3run_model_version", path_, true);
+    auto version =
+        find<decltype(&u3run_model_version)>(handle_, "u3run_model_version", path_, true);
     std::int64_t v = 0;
     try {
       v = version();
@@ -87,8 +91,8 @@ Model::Model(const std::string &name) {
       throw ModelError(path_ + ": the model's u3run_model_version threw an exception");
     }
     if (v != U3RUN_MODEL_VERSION)
-      throw ModelError(path_ + ": built for version " + std::to_string(v) + " of the model interface; u3run has " +
-                       std::to_string(U3RUN_MODEL_VERSION));
+      throw ModelError(path_ + ": built for version " + std::to_string(v) +
+                       " of the model interface; u3run has " + std::to_string(U3RUN_MODEL_VERSION));
     setup = find<decltype(setup)>(handle_, "u3run_model_setup", path_, true);
     names = find<decltype(names)>(handle_, "u3run_model_names", path_, true);
     init = find<decltype(init)>(handle_, "u3run_model_init", path_, true);

@@ -8,6 +8,8 @@
 // within its bounds.
 #include "newton.hpp"
 
+#include <suitesparse/klu.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,65 +18,57 @@
 #include <numeric>
 #include <stdexcept>
 
-#include <klu.h>
-
+#include "internal.hpp"
 #include "profile.hpp"
 #include "u3util.h"
 
 namespace u3run {
 namespace {
 
-// A KLU factorisation and its symbolic analysis, released on every path.
+// A KLU factorisation (its 64-bit routines) and its symbolic analysis, released on every path.
 struct Klu {
-  klu_common common;
-  klu_symbolic *symbolic = nullptr;
-  klu_numeric *numeric = nullptr;
-  Klu() { klu_defaults(&common); }
+  klu_l_common common;
+  klu_l_symbolic *symbolic = nullptr;
+  klu_l_numeric *numeric = nullptr;
+  Klu() { klu_l_defaults(&common); }
   ~Klu() {
-    if (numeric) klu_free_numeric(&numeric, &common);
-    if (symbolic) klu_free_symbolic(&symbolic, &common);
+    if (numeric) klu_l_free_numeric(&numeric, &common);
+    if (symbolic) klu_l_free_symbolic(&symbolic, &common);
   }
   Klu(const Klu &) = delete;
   Klu &operator=(const Klu &) = delete;
 };
 
-// Compressed columns of the kept entries: AP, AI, and for each kept entry
-// its place in AX.
+// The kept entries in compressed columns (the analysis module's compression: rows ascending
+// within a column), and for each kept entry its place in them.
 struct Csc {
-  std::vector<int> ap, ai;
+  detail::Compressed m;
   std::vector<std::size_t> place;
+  std::int64_t *ap() { return m.ptr.data(); }
+  std::int64_t *ai() { return m.idx.data(); }
 };
 
 Csc columns(const Compression &c, std::int64_t n) {
   Csc m;
+  m.m = detail::compress(Entries{n, n, c.row, c.col, {}}, false, "the Jacobian's pattern");
   const std::size_t nz = c.entry.size();
-  m.ap.assign(static_cast<std::size_t>(n + 1), 0);
-  for (std::size_t k = 0; k < nz; ++k) ++m.ap[static_cast<std::size_t>(c.col[k])];
-  std::partial_sum(m.ap.begin(), m.ap.end(), m.ap.begin());
-  // Within a column, rows ascending (entries ordered by row first).
-  std::vector<std::size_t> order(nz);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return c.row[a] < c.row[b]; });
-  std::vector<int> next(m.ap.begin(), m.ap.end() - 1);
-  m.ai.assign(nz, 0);
+  if (m.m.idx.size() != nz) throw std::runtime_error("the Jacobian's pattern has an entry twice");
   m.place.assign(nz, 0);
-  for (std::size_t k : order) {
-    const int p = next[static_cast<std::size_t>(c.col[k] - 1)]++;
-    m.ai[static_cast<std::size_t>(p)] = static_cast<int>(c.row[k] - 1);
-    m.place[k] = static_cast<std::size_t>(p);
+  for (std::size_t k = 0; k < nz; ++k) {
+    const auto j = static_cast<std::size_t>(c.col[k] - 1);
+    const auto first = m.m.idx.begin() + m.m.ptr[j], last = m.m.idx.begin() + m.m.ptr[j + 1];
+    m.place[k] =
+        static_cast<std::size_t>(std::lower_bound(first, last, c.row[k] - 1) - m.m.idx.begin());
   }
-  for (std::int64_t j = 0; j < n; ++j)
-    for (int p = m.ap[static_cast<std::size_t>(j)] + 1; p < m.ap[static_cast<std::size_t>(j + 1)]; ++p)
-      if (m.ai[static_cast<std::size_t>(p)] == m.ai[static_cast<std::size_t>(p - 1)])
-        throw std::runtime_error("the Jacobian's pattern has an entry twice");
   return m;
 }
 
 }  // namespace
 
 std::vector<double> equation_weights(std::int64_t neq, const std::vector<std::int64_t> &irow,
-                                     const std::vector<std::int64_t> &icol, const std::vector<double> &vjac,
-                                     const std::vector<double> &x, const std::vector<double> &scl) {
+                                     const std::vector<std::int64_t> &icol,
+                                     const std::vector<double> &vjac, const std::vector<double> &x,
+                                     const std::vector<double> &scl) {
   std::vector<double> w(static_cast<std::size_t>(neq), 0.0);
   for (std::size_t k = 0; k < irow.size(); ++k) {
     const std::size_t j = static_cast<std::size_t>(icol[k] - 1);
@@ -95,7 +89,8 @@ std::string norm_text(double v) {
   return b;
 }
 
-double residual_norm(const Compression &c, const std::vector<double> &f, const std::vector<double> &w) {
+double residual_norm(const Compression &c, const std::vector<double> &f,
+                     const std::vector<double> &w) {
   std::vector<double> r(f.size());
   for (std::size_t i = 0; i < f.size(); ++i) r[i] = f[i] * w[i];
   const std::int64_t n = static_cast<std::int64_t>(r.size());
@@ -107,16 +102,20 @@ double residual_norm(const Compression &c, const std::vector<double> &f, const s
 // norm NORM is not: a NaN would end the loop as if it had converged.
 bool finite(const System &sys, const std::vector<double> &x, const std::vector<double> *f,
             const std::vector<double> *vjac, double norm, std::int64_t it, NewtonResult &res) {
-  const std::string where = it == 0 ? "at the start (iteration 0)" : "at iteration " + std::to_string(it);
+  const std::string where =
+      it == 0 ? "at the start (iteration 0)" : "at iteration " + std::to_string(it);
   std::string why = sys.not_finite(x, f, vjac, where);
   if (why.empty() && std::isfinite(norm)) return true;
-  if (why.empty()) why = "the weighted residual norm is " + norm_text(norm) + " " + where + " (the residuals overflow)";
+  if (why.empty())
+    why = "the weighted residual norm is " + norm_text(norm) + " " + where +
+          " (the residuals overflow)";
   res.failure = why;
   return false;
 }
 
 // What a failure of the system's shape or rank leads to.
-constexpr char kCheckHint[] = "; u3run check --report FILE on the case names the equations and variables at fault";
+constexpr char kCheckHint[] =
+    "; u3run check --report FILE on the case names the equations and variables at fault";
 
 NewtonResult newton(System &sys, const Compression &c, const std::vector<std::int64_t> &irow,
                     const std::vector<std::int64_t> &icol, std::vector<double> &x, const Bounds &b,
@@ -124,8 +123,8 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   NewtonResult res;
   const std::int64_t n = static_cast<std::int64_t>(c.var.size());
   if (static_cast<std::int64_t>(c.eqn.size()) != n) {
-    res.failure = "the system to solve is not square: " + std::to_string(c.eqn.size()) + " equations, " +
-                  std::to_string(n) + " free variables" + kCheckHint;
+    res.failure = "the system to solve is not square: " + std::to_string(c.eqn.size()) +
+                  " equations, " + std::to_string(n) + " free variables" + kCheckHint;
     return res;
   }
   std::vector<double> f(static_cast<std::size_t>(c.neqn)), vjac(irow.size());
@@ -135,8 +134,10 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   res.norm = residual_norm(c, f, w);
   char line[128];
   out << "Newton's method on " << n << " free variables (tolerance " << norm_text(s.tolerance)
-      << (s.strict ? "; every step within the step bounds)\n" : "; a trust region from the step bounds)\n");
-  out << "  iteration  residual  step      " << (s.strict ? "          " : "region    ") << "limited by\n";
+      << (s.strict ? "; every step within the step bounds)\n"
+                   : "; a trust region from the step bounds)\n");
+  out << "  iteration  residual  step      " << (s.strict ? "          " : "region    ")
+      << "limited by\n";
   std::snprintf(line, sizeof line, "  %9d  %s\n", 0, norm_text(res.norm).c_str());
   out << line;
   if (!finite(sys, x, &f, &vjac, res.norm, 0, res)) return res;
@@ -145,11 +146,10 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     if (!res.converged) res.failure = "nothing is free, and the residuals are not zero";
     return res;
   }
-  const Csc m = columns(c, n);
+  Csc m = columns(c, n);
   Klu klu;
   std::vector<double> ax(c.entry.size()), dx(static_cast<std::size_t>(n));
-  klu.symbolic = klu_analyze(static_cast<int>(n), const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()),
-                             &klu.common);
+  klu.symbolic = klu_l_analyze(n, m.ap(), m.ai(), &klu.common);
   if (!klu.symbolic) {
     res.failure = "KLU could not analyse the Jacobian's pattern";
     return res;
@@ -167,15 +167,18 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   bool held_to_bounds = false;          // the last step was shortened to the step bounds
   for (std::int64_t it = 1; res.norm > s.tolerance; ++it) {
     if (it > s.max_iterations) {
-      res.failure = "no convergence in " + std::to_string(s.max_iterations) + " iterations (residual norm " +
-                    norm_text(res.norm) + ")";
+      res.failure = "no convergence in " + std::to_string(s.max_iterations) +
+                    " iterations (residual norm " + norm_text(res.norm) + ")";
       // Ten iterations that did not halve the norm: say what that suggests.
       if (s.strict && held_to_bounds)
-        res.failure += "; the last step was held to the step bounds (options.step_bounds = \"strict\")";
+        res.failure +=
+            "; the last step was held to the step bounds (options.step_bounds = \"strict\")";
       else if (norms.size() > 10 && res.norm > 0.5 * norms[norms.size() - 11])
-        res.failure += "; it has stalled (" + norm_text(norms[norms.size() - 11]) +
-                       " ten iterations before): the equations may have no solution near this point, or their "
-                       "derivatives are wrong" + kCheckHint;
+        res.failure +=
+            "; it has stalled (" + norm_text(norms[norms.size() - 11]) +
+            " ten iterations before): the equations may have no solution near this point, or their "
+            "derivatives are wrong" +
+            kCheckHint;
       return res;
     }
     if (fresh) {
@@ -189,20 +192,21 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
         }
       }
       bool ok = false;
-      if (klu.numeric) ok = klu_refactor(const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()), ax.data(),
-                                         klu.symbolic, klu.numeric, &klu.common) == 1;
+      if (klu.numeric)
+        ok = klu_l_refactor(m.ap(), m.ai(), ax.data(), klu.symbolic, klu.numeric, &klu.common) == 1;
       if (!ok) {
-        if (klu.numeric) klu_free_numeric(&klu.numeric, &klu.common);
-        klu.numeric = klu_factor(const_cast<int *>(m.ap.data()), const_cast<int *>(m.ai.data()), ax.data(),
-                                 klu.symbolic, &klu.common);
+        if (klu.numeric) klu_l_free_numeric(&klu.numeric, &klu.common);
+        klu.numeric = klu_l_factor(m.ap(), m.ai(), ax.data(), klu.symbolic, &klu.common);
         ok = klu.numeric != nullptr && klu.common.status == KLU_OK;
       }
       if (!ok) {
         res.failure = "the Jacobian is singular at iteration " + std::to_string(it) + kCheckHint;
         return res;
       }
-      for (std::int64_t k = 0; k < n; ++k) dx[static_cast<std::size_t>(k)] = -f[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(k)] - 1)];
-      klu_solve(klu.symbolic, klu.numeric, static_cast<int>(n), 1, dx.data(), &klu.common);
+      for (std::int64_t k = 0; k < n; ++k)
+        dx[static_cast<std::size_t>(k)] =
+            -f[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(k)] - 1)];
+      klu_l_solve(klu.symbolic, klu.numeric, n, 1, dx.data(), &klu.common);
     }
     // The step as a whole within the region (the step bounds times the
     // radius), then each variable within its bounds.  The variable named is
@@ -236,9 +240,12 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     // Where the model cannot evaluate its residuals, the step was too long.
     std::string refused;
     bool evaluated = true;
-    if (s.strict) sys.residuals(xt, ft);
-    else evaluated = sys.residuals_at(xt, ft, refused);
-    const double trial = evaluated ? residual_norm(c, ft, w) : std::numeric_limits<double>::quiet_NaN();
+    if (s.strict)
+      sys.residuals(xt, ft);
+    else
+      evaluated = sys.residuals_at(xt, ft, refused);
+    const double trial =
+        evaluated ? residual_norm(c, ft, w) : std::numeric_limits<double>::quiet_NaN();
     // A residual that is not finite at the trial point ends the solve: it is
     // a fault of the model, not a step too long.
     if (evaluated && !finite(sys, xt, &ft, nullptr, trial, it, res)) return res;
@@ -246,18 +253,24 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     // of the retained equations.
     fl = f;
     for (std::int64_t k = 0; k < n; ++k)
-      for (int q = m.ap[static_cast<std::size_t>(k)]; q < m.ap[static_cast<std::size_t>(k + 1)]; ++q)
-        fl[static_cast<std::size_t>(c.eqn[static_cast<std::size_t>(m.ai[static_cast<std::size_t>(q)])] - 1)] +=
+      for (std::int64_t q = m.m.ptr[static_cast<std::size_t>(k)];
+           q < m.m.ptr[static_cast<std::size_t>(k + 1)]; ++q)
+        fl[static_cast<std::size_t>(
+            c.eqn[static_cast<std::size_t>(m.m.idx[static_cast<std::size_t>(q)])] - 1)] +=
             ax[static_cast<std::size_t>(q)] * p[static_cast<std::size_t>(k)];
     const double predicted = res.norm - residual_norm(c, fl, w), actual = res.norm - trial;
     const double ratio = predicted > 0 ? actual / predicted : (actual > 0 ? 1.0 : -1.0);
-    const bool accepted = s.strict || trial <= s.tolerance || (std::isfinite(trial) && ratio > 1e-4);
+    const bool accepted =
+        s.strict || trial <= s.tolerance || (std::isfinite(trial) && ratio > 1e-4);
     const double used = radius;
     if (!s.strict) {
-      if (!(ratio >= 0.25) && !(trial <= s.tolerance)) radius = 0.25 * std::min(radius, reach);
-      else if (ratio > 0.75 && limiter >= 0) radius = std::min(2.0 * radius, 1e30);
+      if (!(ratio >= 0.25) && !(trial <= s.tolerance))
+        radius = 0.25 * std::min(radius, reach);
+      else if (ratio > 0.75 && limiter >= 0)
+        radius = std::min(2.0 * radius, 1e30);
     }
-    std::string limited = limiter >= 0 ? name(limiter) + (s.strict ? " (step bound)" : " (region)") : "";
+    std::string limited =
+        limiter >= 0 ? name(limiter) + (s.strict ? " (step bound)" : " (region)") : "";
     if (held >= 0 && held == limiter)
       limited.insert(limited.size() - 1, ", then its bound");
     else if (held >= 0)
@@ -273,8 +286,9 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       fresh = true;
     } else {
       fresh = false;
-      limited = (evaluated ? "rejected (norm " + norm_text(trial) + ")" : "rejected (" + refused + ")") +
-                (limited == "-" ? "" : ": " + limited);
+      limited =
+          (evaluated ? "rejected (norm " + norm_text(trial) + ")" : "rejected (" + refused + ")") +
+          (limited == "-" ? "" : ": " + limited);
     }
     norms.push_back(res.norm);
     held_to_bounds = limiter >= 0;
@@ -293,8 +307,9 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       }
     }
     if (spent && !evaluated) {
-      res.failure = refused + ", at every point tried along the step, however near (the region shrank to " +
-                    norm_text(radius) + " of the step bounds by iteration " + std::to_string(it) + ")";
+      res.failure =
+          refused + ", at every point tried along the step, however near (the region shrank to " +
+          norm_text(radius) + " of the step bounds by iteration " + std::to_string(it) + ")";
       return res;
     }
     if (spent) {
@@ -303,7 +318,8 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
                     " of the step bounds by iteration " + std::to_string(it) +
                     (held >= 0 ? ", " + name(held) + " held at its bound" : std::string()) +
                     "): the equations may have no solution near this point" +
-                    (held >= 0 ? " within the bounds" : "") + ", or their derivatives are wrong" + kCheckHint;
+                    (held >= 0 ? " within the bounds" : "") + ", or their derivatives are wrong" +
+                    kCheckHint;
       return res;
     }
   }

@@ -51,7 +51,7 @@ struct NewtonResult {
   bool converged = false;
   std::int64_t iterations = 0;
   double norm = 0;
-  std::string failure;   // why it stopped, when it did not converge
+  std::string failure;  // why it stopped, when it did not converge
 };
 
 // Each equation's weight: 1 over its largest |dF/dx| * max(|x|, scale) at
@@ -59,12 +59,14 @@ struct NewtonResult {
 // alike (1 for an equation without such an entry).  VJAC holds the values of
 // the pattern IROW, ICOL.
 std::vector<double> equation_weights(std::int64_t neq, const std::vector<std::int64_t> &irow,
-                                     const std::vector<std::int64_t> &icol, const std::vector<double> &vjac,
-                                     const std::vector<double> &x, const std::vector<double> &scl);
+                                     const std::vector<std::int64_t> &icol,
+                                     const std::vector<double> &vjac, const std::vector<double> &x,
+                                     const std::vector<double> &scl);
 
 // The residual norm (U3RMSERR): of the residuals of the retained equations,
 // each weighted by W (one per full equation).
-double residual_norm(const Compression &c, const std::vector<double> &f, const std::vector<double> &w);
+double residual_norm(const Compression &c, const std::vector<double> &f,
+                     const std::vector<double> &w);
 
 // Solves from X (changed in place); one progress line per iteration to OUT,
 // naming the variable that limited the step.  Each step is the Newton step

@@ -34,7 +34,8 @@ std::string Profile::text() {
   std::string s;
   char line[96];
   for (std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{0}}) {
-    std::snprintf(line, sizeof line, "  %-10s %10.4f s  %5.1f %%\n", names[k], spent_[k], t > 0 ? 100.0 * spent_[k] / t : 0.0);
+    std::snprintf(line, sizeof line, "  %-10s %10.4f s  %5.1f %%\n", names[k], spent_[k],
+                  t > 0 ? 100.0 * spent_[k] / t : 0.0);
     s += line;
   }
   std::snprintf(line, sizeof line, "  %-10s %10.4f s\n", "total", t);

@@ -44,8 +44,8 @@ void set_service_components(const std::vector<std::int64_t> &izsub) { block_comp
 
 extern "C" {
 
-void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double *t, const double *p, double *h,
-                          int64_t *ierr) {
+void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double *t, const double *p,
+                          double *h, int64_t *ierr) {
   *h = 0;
   const auto f = u3run::full_flows(*nz, flows);
   if (f.empty() || !(*t > 0) || !(*p > 0)) {
@@ -65,8 +65,8 @@ void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double 
   }
 }
 
-void u3run_temperature(const int64_t *nz, const double flows[], const double *p, const double *h, double *t,
-                       double *vfrac, int64_t *ierr) {
+void u3run_temperature(const int64_t *nz, const double flows[], const double *p, const double *h,
+                       double *t, double *vfrac, int64_t *ierr) {
   *t = 0;
   *vfrac = 0;
   const auto f = u3run::full_flows(*nz, flows);
@@ -83,9 +83,12 @@ void u3run_temperature(const int64_t *nz, const double flows[], const double *p,
     const auto ph = u3host::flash_ph(all, *p, *h / base.mw, 298.15);
     double temp = ph.t;
     u3host::FlashResult r = u3host::flash_tp(all, temp, *p);
-    for (int it = 0; it < 50 && std::fabs(u3run::molar_h(r) - *h) > 1e-12 * std::max(1.0, std::fabs(*h)); ++it) {
+    for (int it = 0;
+         it < 50 && std::fabs(u3run::molar_h(r) - *h) > 1e-12 * std::max(1.0, std::fabs(*h));
+         ++it) {
       const double dt = 1e-4 * temp;
-      const double cp = (u3run::molar_h(u3host::flash_tp(all, temp + dt, *p)) - u3run::molar_h(r)) / dt;
+      const double cp =
+          (u3run::molar_h(u3host::flash_tp(all, temp + dt, *p)) - u3run::molar_h(r)) / dt;
       if (!(cp > 0)) break;
       temp -= (u3run::molar_h(r) - *h) / cp;
       if (!(temp > 0)) break;
@@ -93,7 +96,10 @@ void u3run_temperature(const int64_t *nz, const double flows[], const double *p,
     }
     *t = temp;
     *vfrac = r.vfrac;
-    *ierr = std::fabs(u3run::molar_h(r) - *h) <= 1e-9 * std::max(1.0, std::fabs(*h)) && r.status == 0 ? 0 : 2;
+    *ierr =
+        std::fabs(u3run::molar_h(r) - *h) <= 1e-9 * std::max(1.0, std::fabs(*h)) && r.status == 0
+            ? 0
+            : 2;
   } catch (const std::exception &) {
     *ierr = 1;
   }

@@ -14,8 +14,10 @@ std::string stream_table(const Case &c, const Plant &p) {
     const double *sv;
   };
   std::vector<Column> cols;
-  for (std::size_t k = 0; k < p.min.size(); ++k) cols.push_back({p.min[k], "in", &p.svmin[k * static_cast<std::size_t>(p.lsvec)]});
-  for (std::size_t k = 0; k < p.mout.size(); ++k) cols.push_back({p.mout[k], "out", &p.svmout[k * static_cast<std::size_t>(p.lsvec)]});
+  for (std::size_t k = 0; k < p.min.size(); ++k)
+    cols.push_back({p.min[k], "in", &p.svmin[k * static_cast<std::size_t>(p.lsvec)]});
+  for (std::size_t k = 0; k < p.mout.size(); ++k)
+    cols.push_back({p.mout[k], "out", &p.svmout[k * static_cast<std::size_t>(p.lsvec)]});
   std::string s;
   char b[64];
   auto row = [&](const char *label, auto value) {
@@ -44,15 +46,18 @@ std::string stream_table(const Case &c, const Plant &p) {
     const std::string label = "  " + c.components[i].id;
     row(label.c_str(), [&](const Column &col) { return num(col.sv[i]); });
   }
-  row("enthalpy, J/kmol", [&](const Column &col) { return num(col.sv[n + DMS_SV_HMASS] * col.sv[n + DMS_SV_MW]); });
+  row("enthalpy, J/kmol",
+      [&](const Column &col) { return num(col.sv[n + DMS_SV_HMASS] * col.sv[n + DMS_SV_MW]); });
   if (!p.qin.empty() || !p.qout.empty()) {
     s += "Information streams\n";
-    auto info = [&](const std::vector<std::string> &ids, const std::vector<double> &qv, const char *side) {
+    auto info = [&](const std::vector<std::string> &ids, const std::vector<double> &qv,
+                    const char *side) {
       for (std::size_t k = 0; k < ids.size(); ++k) {
         bool work = false;
         for (const auto &q : c.info)
           if (q.id == ids[k]) work = q.work;
-        std::snprintf(b, sizeof b, "  %-8s %-4s %-3s %17.10g W\n", ids[k].c_str(), work ? "work" : "heat", side, qv[k]);
+        std::snprintf(b, sizeof b, "  %-8s %-4s %-3s %17.10g W\n", ids[k].c_str(),
+                      work ? "work" : "heat", side, qv[k]);
         s += b;
       }
     };

@@ -9,7 +9,8 @@
 namespace u3run {
 
 std::vector<double> perturbed(const std::vector<double> &x, const std::vector<double> &lb,
-                              const std::vector<double> &ub, const std::vector<double> &scl, int k, double size) {
+                              const std::vector<double> &ub, const std::vector<double> &scl, int k,
+                              double size) {
   constexpr double kGolden = 0.6180339887498949;
   std::vector<double> p(x);
   const double sign = k == 1 ? 1.0 : -1.0;
@@ -26,8 +27,8 @@ std::vector<double> perturbed(const std::vector<double> &x, const std::vector<do
 std::string perturbed_label(int k, double size) {
   char pct[32];
   std::snprintf(pct, sizeof pct, "%g", 100 * size);
-  return std::string(k == 1 ? "the start moved up" : "the start moved down") + " (every variable by about " + pct +
-         " % of max(|x|, scale))";
+  return std::string(k == 1 ? "the start moved up" : "the start moved down") +
+         " (every variable by about " + pct + " % of max(|x|, scale))";
 }
 
 Entries to_entries(std::int64_t nrows, std::int64_t ncols, const std::vector<std::int64_t> &row,
@@ -49,9 +50,11 @@ std::string solve_text(const SolveOutcome &s) {
   std::ostringstream o;
   o << "\n Solve " << std::string(73, '-') << "\n\n ";
   if (s.converged)
-    o << "Converged in " << s.iterations << (s.iterations == 1 ? " iteration" : " iterations") << "\n";
+    o << "Converged in " << s.iterations << (s.iterations == 1 ? " iteration" : " iterations")
+      << "\n";
   else
-    o << "FAILED: the solve failed: " << s.failure << "\n No result: the streams are left at their estimates.\n";
+    o << "FAILED: the solve failed: " << s.failure
+      << "\n No result: the streams are left at their estimates.\n";
   return o.str();
 }
 
@@ -70,8 +73,10 @@ std::string findings_json(const Findings &f, const SolveOutcome *solve) {
   j["structure"] = summary_json(f.derivatives, f.structure, f.compressed)["structure"];
   if (solve) {
     j["solve"] = {{"converged", solve->converged}, {"iterations", solve->iterations}};
-    if (solve->converged) j["solve"]["residual_norm"] = solve->norm;
-    else j["solve"]["failure"] = solve->failure;
+    if (solve->converged)
+      j["solve"]["residual_norm"] = solve->norm;
+    else
+      j["solve"]["failure"] = solve->failure;
   }
   return j.dump(2) + "\n";
 }

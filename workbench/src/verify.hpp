@@ -18,8 +18,8 @@ struct Findings {
   DerivativeCheck derivatives;
   StructuralReport structure;
   Names full, compressed;
-  Entries analytic, numeric;   // the start's patterns, for the spy plot
-  std::vector<std::string> notes;   // how the points were chosen, when not as planned
+  Entries analytic, numeric;       // the start's patterns, for the spy plot
+  std::vector<std::string> notes;  // how the points were chosen, when not as planned
 };
 
 // How the solve of a full run ended, for its files.
