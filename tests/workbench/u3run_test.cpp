@@ -322,6 +322,24 @@ const BadCase kBadData[] = {
      ":{L}:19: components[1].data.cp.constant: a heat capacity must be a number > 0"},
 };
 
+// The message of a row with its line read from the case C as edited at AT:
+// {L} the edit's line, {L+1} the next, {T} the line of the component's data
+// table; a row's line thus follows the bundled case when that changes.
+std::string at_lines(std::string message, const std::string &c, std::size_t at) {
+  auto line_at = [&](std::size_t pos) {
+    return 1 + std::count(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+  };
+  const std::size_t table = c.find("[components.data]");
+  const std::pair<const char *, std::ptrdiff_t> marks[] = {
+      {"{L+1}", line_at(at) + 1},
+      {"{L}", line_at(at)},
+      {"{T}", table == std::string::npos ? 0 : line_at(table)}};
+  for (const auto &[mark, line] : marks)
+    if (const std::size_t k = message.find(mark); k != std::string::npos)
+      message.replace(k, std::string(mark).size(), std::to_string(line));
+  return message;
+}
+
 // Pressures and temperatures of inlets and estimates that are allowed but
 // hardly meant: a warning naming the field, its value and the unit (after
 // "u3run: warning: FILE"), and the run goes on; a state that the stand-in's
@@ -363,7 +381,7 @@ TEST_F(U3run, ImplausibleStatesAreWarnedOfWithTheirUnit) {
     const fs::path file = write("case.toml", c);
     const Result r = run(file.string());
     EXPECT_EQ(r.status, w.status) << r.err;
-    std::string err = "u3run: warning: " + file.string() + w.warning + "\n";
+    std::string err = "u3run: warning: " + file.string() + at_lines(w.warning, c, at) + "\n";
     if (w.status != 0) err += "u3run: " + file.string() + w.then + "\n";
     EXPECT_EQ(r.err, err);
     EXPECT_EQ(r.out.find("Streams") != std::string::npos, w.status == 0) << r.out;
@@ -373,24 +391,6 @@ TEST_F(U3run, ImplausibleStatesAreWarnedOfWithTheirUnit) {
     SCOPED_TRACE(name);
     EXPECT_EQ(run(write(name, bundled_case(name)).string()).err, "");
   }
-}
-
-// The message of a row with its line read from the case C as edited at AT:
-// {L} the edit's line, {L+1} the next, {T} the line of the component's data
-// table; a row's line thus follows the bundled case when that changes.
-std::string at_lines(std::string message, const std::string &c, std::size_t at) {
-  auto line_at = [&](std::size_t pos) {
-    return 1 + std::count(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
-  };
-  const std::size_t table = c.find("[components.data]");
-  const std::pair<const char *, std::ptrdiff_t> marks[] = {
-      {"{L+1}", line_at(at) + 1},
-      {"{L}", line_at(at)},
-      {"{T}", table == std::string::npos ? 0 : line_at(table)}};
-  for (const auto &[mark, line] : marks)
-    if (const std::size_t k = message.find(mark); k != std::string::npos)
-      message.replace(k, std::string(mark).size(), std::to_string(line));
-  return message;
 }
 
 // Both tables, each on its case.
