@@ -442,7 +442,7 @@ TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
   for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "--profile", "Exit status", "  2  a bad case", "does not fit it (with the model's reason)",
                         "inlets[].flows.*", "components[].data.antoine[].tmin", "components[].data.cp.shomate", "options.cmpflg", "block.params.*", "output.report", "mixer", "splitter.c in C",
                         "a relative path is taken from the working directory", "options.step_bounds",
-                        "Nocedal and", "before or after the command"})
+                        "Nocedal and", "before or after the command", "u3run [check] CASE...", "-j N", "  3  several cases"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   const Result v = run("--version");
   EXPECT_EQ(v.status, 0);
