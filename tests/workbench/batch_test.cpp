@@ -21,6 +21,15 @@ const std::vector<std::string> kBundled = {"default.toml", "heater.toml", "equil
 
 std::string bundled_path(const std::string &name) { return (fs::path(U3RUN_CASES) / name).string(); }
 
+// A case of the pipe fixture that fails, crashes or waits as PARAMS ask (pipe_fixture.cpp).
+std::string pipe_case(const std::string &params) {
+  return "[[components]]\nid = \"WATER\"\n[[components]]\nid = \"METHANOL\"\n"
+         "[[inlets]]\nid = \"IN\"\nt = 300.0\np = 200000.0\nflows = { WATER = 0.5, METHANOL = 0.5 }\n"
+         "[[outlets]]\nid = \"OUT\"\nt = 300.0\np = 200000.0\nflows = { WATER = 0.5, METHANOL = 0.5 }\n"
+         "[block]\nid = \"PIPE-1\"\nmodel = \"" +
+         std::string(U3RUN_FIXTURES) + "/pipe_failing.so\"\nparams = { " + params + " }\n";
+}
+
 std::string joined(const std::vector<std::string> &words) {
   std::string s;
   for (const auto &w : words) s += " " + w;
@@ -67,12 +76,16 @@ Printed printed(const std::string &out) {
   return p;
 }
 
-// Every bundled case at once, one at a time, three at a time and one per processor: the same
-// output and standard error, in the cases' order, each case's section exactly its own run's;
-// the summary has each case's iterations (a full run) or verdicts (check).
+// A slow case, then every bundled case, one at a time, three at a time and one per processor:
+// the same output and standard error, in the cases' order (the slow case first, though the
+// others end before it), each case's section exactly its own run's; the summary has each
+// case's iterations (a full run) or verdicts (check).
 TEST_F(U3run, SeveralCasesPrintInTheirOrderWhateverTheJobs) {
-  std::vector<std::string> paths;
-  for (const auto &c : kBundled) paths.push_back(bundled_path(c));
+  std::vector<std::string> names = {"slow"}, paths = {write("slow.toml", pipe_case("pause = 0.3")).string()};
+  for (const auto &c : kBundled) {
+    names.push_back(c);
+    paths.push_back(bundled_path(c));
+  }
   for (const std::string command : {"", "check "}) {
     SCOPED_TRACE(command);
     const Result one = run("-j 1 " + command + joined(paths)), three = run(command + "-j3" + joined(paths)),
@@ -101,11 +114,11 @@ TEST_F(U3run, SeveralCasesPrintInTheirOrderWhateverTheJobs) {
         EXPECT_EQ(row[1], "-");
         EXPECT_EQ(row[2], "-");
         // The reactor has no analytic derivatives; every other model's are sound.
-        EXPECT_EQ(row[3], kBundled[k] == "equilibrium.toml" ? "numerical" : "sound");
+        EXPECT_EQ(row[3], names[k] == "equilibrium.toml" ? "numerical" : "sound");
         EXPECT_EQ(row[4], "sound");
       }
     }
-    EXPECT_EQ(p.last, "Exit status 0 (the worst case's): 5 succeeded");
+    EXPECT_EQ(p.last, "Exit status 0 (the worst case's): 6 succeeded");
   }
 }
 
@@ -135,17 +148,12 @@ const Mixed kMixed[] = {
 };
 
 TEST_F(U3run, CrashingModelTakesNoOtherCaseDownAndTheWorstStatusIsTheRuns) {
-  const std::string pipe = "[[components]]\nid = \"WATER\"\n[[components]]\nid = \"METHANOL\"\n"
-                           "[[inlets]]\nid = \"IN\"\nt = 300.0\np = 200000.0\nflows = { WATER = 0.5, METHANOL = 0.5 }\n"
-                           "[[outlets]]\nid = \"OUT\"\nt = 300.0\np = 200000.0\nflows = { WATER = 0.5, METHANOL = 0.5 }\n"
-                           "[block]\nid = \"PIPE-1\"\nmodel = \"" +
-                           std::string(U3RUN_FIXTURES) + "/pipe_failing.so\"\n";
   const std::map<std::string, std::string> fixtures = {
-      {"abort", pipe + "params = { crash = \"abort\" }\n"},
-      {"segv", pipe + "params = { crash = \"segv\" }\n"},
-      {"exit", pipe + "params = { crash = \"exit\" }\n"},
-      {"fail", pipe + "params = { fail = \"residuals\", message = \"no enthalpy\" }\n"},
-      {"bad", pipe + "params = { colour = \"red\" }\n"}};
+      {"abort", pipe_case("crash = \"abort\"")},
+      {"segv", pipe_case("crash = \"segv\"")},
+      {"exit", pipe_case("crash = \"exit\"")},
+      {"fail", pipe_case("fail = \"residuals\", message = \"no enthalpy\"")},
+      {"bad", pipe_case("colour = \"red\"")}};
   // How each fixture case ends: its summary's exit cell, its line on standard error.
   const std::map<std::string, std::pair<std::string, std::string>> ends = {
       {"abort", {"SIGABRT", ": the run was ended by SIGABRT ("}},
