@@ -435,9 +435,16 @@ TEST_F(U3run, OptionsBeforeAndAfterTheCommand) {
     EXPECT_EQ(r.err.find("Profile:") != std::string::npos, command.find("--profile") != std::string::npos) << r.err;
     EXPECT_EQ(fs::exists(report), command.find("--report") != std::string::npos);
   }
-  // A second case file, or the command after the case file, is refused.
-  EXPECT_EQ(run("--profile " + file + " " + file).status, 2);
+  // A second case file is a case of its own, run in a child with the options
+  // (batch_test.cpp): each child profiles its run; the command after the case
+  // files is refused.
+  const Result two = run("--profile " + file + " " + file);
+  EXPECT_EQ(two.status, 0) << two.err;
+  std::size_t profiles = 0;
+  for (auto at = two.err.find("Profile:"); at != std::string::npos; at = two.err.find("Profile:", at + 1)) ++profiles;
+  EXPECT_EQ(profiles, 2u) << two.err;
   EXPECT_EQ(run(file + " check").status, 2);
+  EXPECT_EQ(run(file + " " + file + " check").status, 2);
 }
 
 TEST_F(U3run, UsageErrors) {
@@ -455,7 +462,7 @@ TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
   for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "--profile", "Exit status", "  2  a bad case", "does not fit it (with the model's reason)",
                         "inlets[].flows.*", "components[].data.antoine[].tmin", "components[].data.cp.shomate", "options.cmpflg", "block.params.*", "output.report", "mixer", "splitter.c in C",
                         "a relative path is taken from the working directory", "options.step_bounds",
-                        "Nocedal and", "before or after the command"})
+                        "Nocedal and", "before or after the command", "u3run [check] CASE...", "-j N", "  3  several cases"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   const Result v = run("--version");
   EXPECT_EQ(v.status, 0);
