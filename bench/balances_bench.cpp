@@ -21,14 +21,8 @@ namespace {
 
 constexpr std::int64_t kStreams = 50, kComps = 200, kDesc = 16;
 
-std::vector<std::int64_t> packed_id(const std::string &s) {
-  std::vector<std::int64_t> w(2);
-  char b[16];
-  for (int i = 0; i < 16; ++i) b[i] = ' ';
-  for (std::size_t i = 0; i < s.size() && i < 8; ++i) b[(i / 4) * 8 + i % 4] = s[i];
-  __builtin_memcpy(w.data(), b, 16);
-  return w;
-}
+// An ID's two packed words.
+std::vector<std::int64_t> packed_id(const std::string &s) { return u3host::packed_text(s, 2); }
 
 // An ID: the letter and the number.
 std::string numbered(char letter, std::int64_t n) {
