@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "side_by_side.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
@@ -473,12 +473,12 @@ using Call = void (*)(Block &);
 
 // Seconds for N calls of F.
 double timed(Call f, Block &b, std::int64_t n) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (std::int64_t i = 0; i < n; ++i) {
-    f(b);
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return u3bench::seconds([&] {
+    for (std::int64_t i = 0; i < n; ++i) {
+      f(b);
+      benchmark::ClobberMemory();
+    }
+  });
 }
 
 // Whether LIB and LOOP, each from the same arrays, leave every array of the
@@ -513,19 +513,10 @@ void compare(benchmark::State &state, Call lib, Call loop, std::int64_t batch) {
   lib(b);
   const auto allocs = static_cast<std::int64_t>(counting.count());
 
-  double tlib = 0.0, tloop = 0.0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const double t = timed(lib, b, batch);
-    state.SetIterationTime(t);
-    tlib += t;
-    tloop += timed(loop, b, batch);
-    calls += batch;
-  }
+  u3bench::side_by_side(
+      state, 1e6, "library_us", "loop_us", batch, [&] { return timed(lib, b, batch); },
+      [&] { return timed(loop, b, batch); });
   if (!u3host::guard_faults().empty()) state.SkipWithError("guard faults");
-  state.counters["library_us"] = 1e6 * tlib / static_cast<double>(calls);
-  state.counters["loop_us"] = 1e6 * tloop / static_cast<double>(calls);
-  state.counters["ratio"] = tlib / tloop;
   state.counters["allocs_per_call"] = static_cast<double>(allocs);
   state.SetLabel(b.is_fraction() ? "fraction form" : "component-flow form");
 }
