@@ -171,15 +171,6 @@ void loop_x2p_fraction(Stream &s) {
 
 using Call = void (*)(Stream &);
 
-double timed(Call f, Stream &s, std::int64_t n) {
-  return u3bench::seconds([&] {
-    for (std::int64_t i = 0; i < n; ++i) {
-      f(s);
-      benchmark::ClobberMemory();
-    }
-  });
-}
-
 // Arg 0: the map (see Stream).
 void compare(benchmark::State &state, Call lib, Call loop) {
   constexpr std::int64_t kBatch = 100;
@@ -199,9 +190,9 @@ void compare(benchmark::State &state, Call lib, Call loop) {
   const u3bench::AllocationCount counting;
   lib(s);
   const auto allocs = static_cast<std::int64_t>(counting.count());
-  u3bench::side_by_side(
-      state, 1e9, "library_ns", "loop_ns", kBatch, [&] { return timed(lib, s, kBatch); },
-      [&] { return timed(loop, s, kBatch); });
+  u3bench::side_by_side(state, 1e9, "library_ns", "loop_ns", kBatch,
+                        [&] { return u3bench::batch_seconds(lib, s, kBatch); },
+                        [&] { return u3bench::batch_seconds(loop, s, kBatch); });
   if (!u3host::guard_faults().empty()) state.SkipWithError("guard faults");
   state.counters["allocs_per_call"] = static_cast<double>(allocs);
 }

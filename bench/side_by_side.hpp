@@ -22,6 +22,17 @@ double seconds(F f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Seconds for N calls of F(ARG), the writes of each made to memory.
+template <class F, class Arg>
+double batch_seconds(F f, Arg &arg, std::int64_t n) {
+  return seconds([&] {
+    for (std::int64_t i = 0; i < n; ++i) {
+      f(arg);
+      benchmark::ClobberMemory();
+    }
+  });
+}
+
 // Each iteration runs LIB() and then BASE(), each returning its seconds for
 // CALLS calls; the library's seconds are the iteration's (manual) time.  The
 // counters: the time of a call of each, in seconds times SCALE (1e3: ms),

@@ -471,16 +471,6 @@ void runs_sxtp(Block &b) {
 
 using Call = void (*)(Block &);
 
-// Seconds for N calls of F.
-double timed(Call f, Block &b, std::int64_t n) {
-  return u3bench::seconds([&] {
-    for (std::int64_t i = 0; i < n; ++i) {
-      f(b);
-      benchmark::ClobberMemory();
-    }
-  });
-}
-
 // Whether LIB and LOOP, each from the same arrays, leave every array of the
 // block the same, word for word.
 bool same_words(Block &b, Call lib, Call loop) {
@@ -513,9 +503,9 @@ void compare(benchmark::State &state, Call lib, Call loop, std::int64_t batch) {
   lib(b);
   const auto allocs = static_cast<std::int64_t>(counting.count());
 
-  u3bench::side_by_side(
-      state, 1e6, "library_us", "loop_us", batch, [&] { return timed(lib, b, batch); },
-      [&] { return timed(loop, b, batch); });
+  u3bench::side_by_side(state, 1e6, "library_us", "loop_us", batch,
+                        [&] { return u3bench::batch_seconds(lib, b, batch); },
+                        [&] { return u3bench::batch_seconds(loop, b, batch); });
   if (!u3host::guard_faults().empty()) state.SkipWithError("guard faults");
   state.counters["allocs_per_call"] = static_cast<double>(allocs);
   state.SetLabel(b.is_fraction() ? "fraction form" : "component-flow form");
