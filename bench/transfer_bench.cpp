@@ -157,6 +157,15 @@ void lib_sxtp(Block &b) {
 
 // ---- the same, written by hand ---------------------------------------------------------
 //
+// ONE(descriptor, stream vector) for every inlet of the block, then every outlet.
+template <class One>
+void each_stream(Block &b, One one) {
+  for (int k = 0; k < kStreams; ++k)
+    one(b.descmin.data() + k * kDesc, b.svmin.data() + k * b.lsvec);
+  for (int k = 0; k < kStreams; ++k)
+    one(b.descmout.data() + k * kDesc, b.svmout.data() + k * b.lsvec);
+}
+
 // What a model developer writes: the position map of the block's subset
 // found once from the MSIDX bead (word 5 the slot table, word 2s of it the
 // map of slot s), the plex's base taken once for the call, and plain loops
@@ -282,11 +291,9 @@ void plain_block_settings(Block &b);
 
 void loop_sptx(Block &b) {
   const std::int64_t *map = ib0() + plain_map(b.descmin.data());
-  for (int k = 0; k < kStreams; ++k)
-    plain_plx2x_one(b.descmin.data() + k * kDesc, map, b.svmin.data() + k * b.lsvec, b.x.data());
-  for (int k = 0; k < kStreams; ++k)
-    plain_plx2x_one(b.descmout.data() + k * kDesc, map, b.svmout.data() + k * b.lsvec,
-                    b.x.data());
+  each_stream(b, [&](const std::int64_t *d, double *sv) {
+    plain_plx2x_one(d, map, sv, b.x.data());
+  });
   plain_block_settings(b);
 }
 
@@ -311,12 +318,9 @@ void plain_block_settings(Block &b) {
 void loop_sxtp(Block &b) {
   const std::int64_t *map = ib0() + plain_map(b.descmin.data());
   const double *mw = plain_mw();
-  for (int k = 0; k < kStreams; ++k)
-    plain_x2plx_one(b.descmin.data() + k * kDesc, map, mw, b.svmin.data() + k * b.lsvec,
-                    b.x.data());
-  for (int k = 0; k < kStreams; ++k)
-    plain_x2plx_one(b.descmout.data() + k * kDesc, map, mw, b.svmout.data() + k * b.lsvec,
-                    b.x.data());
+  each_stream(b, [&](const std::int64_t *d, double *sv) {
+    plain_x2plx_one(d, map, mw, sv, b.x.data());
+  });
 }
 
 // ---- the runs of the subset, written by hand ---------------------------------------------
@@ -448,23 +452,18 @@ void runs_x2plx(Block &b) {
 
 void runs_sptx(Block &b) {
   const std::int64_t *list = plain_list(b.descmin.data());
-  for (int k = 0; k < kStreams; ++k)
-    runs_plx2x_one(b.descmin.data() + k * kDesc, list, b.svmin.data() + k * b.lsvec, b.x.data());
-  for (int k = 0; k < kStreams; ++k)
-    runs_plx2x_one(b.descmout.data() + k * kDesc, list, b.svmout.data() + k * b.lsvec,
-                   b.x.data());
+  each_stream(b, [&](const std::int64_t *d, double *sv) {
+    runs_plx2x_one(d, list, sv, b.x.data());
+  });
   plain_block_settings(b);
 }
 
 void runs_sxtp(Block &b) {
   const std::int64_t *list = plain_list(b.descmin.data());
   const double *mw = plain_mw();
-  for (int k = 0; k < kStreams; ++k)
-    runs_x2plx_one(b.descmin.data() + k * kDesc, list, mw, b.svmin.data() + k * b.lsvec,
-                   b.x.data());
-  for (int k = 0; k < kStreams; ++k)
-    runs_x2plx_one(b.descmout.data() + k * kDesc, list, mw, b.svmout.data() + k * b.lsvec,
-                   b.x.data());
+  each_stream(b, [&](const std::int64_t *d, double *sv) {
+    runs_x2plx_one(d, list, mw, sv, b.x.data());
+  });
 }
 
 // ---- the runs -------------------------------------------------------------------------------
