@@ -179,28 +179,38 @@ std::int64_t plain_map(const std::int64_t *desc) {
   return DMS_LOCATI(&ib[table + 2 * desc[7] - 1]) + 1;
 }
 
+// The state's words S into x: FT T P H V at XS (the fraction form), or FT H P
+// at XS (after the component flows).
+void fraction_state(const double *s, double *xs) {
+  const double ft = s[DMS_SV_FT], mw = s[DMS_SV_MW], rho = s[DMS_SV_RHO];
+  xs[0] = ft;
+  xs[1] = s[DMS_SV_T];
+  xs[2] = s[DMS_SV_P];
+  xs[3] = s[DMS_SV_HMASS] * mw;
+  xs[4] = rho != 0.0 ? mw / rho : 0.0;
+}
+void flow_state(const double *s, double *xs) {
+  xs[0] = s[DMS_SV_FT];
+  xs[1] = s[DMS_SV_HMASS] * s[DMS_SV_MW];
+  xs[2] = s[DMS_SV_P];
+}
+
 void plain_plx2x_one(const std::int64_t *desc, const std::int64_t *map, const double *sv,
                      double *x) {
   const std::int64_t kf = desc[0], form = desc[10];
   const double *s = sv + kNcomp;  // the state's words
-  const double ft = s[DMS_SV_FT], mw = s[DMS_SV_MW], rho = s[DMS_SV_RHO];
+  const double ft = s[DMS_SV_FT];
   double *xs = x + kf - 1;
   if (form >= 1 && form <= 3) {
     std::int64_t j = 5;
     for (std::int64_t c = 0; c < kNcomp; ++c)
       if (map[c] > 0) xs[j++] = ft != 0.0 ? sv[c] / ft : sv[c];
-    xs[0] = ft;
-    xs[1] = s[DMS_SV_T];
-    xs[2] = s[DMS_SV_P];
-    xs[3] = s[DMS_SV_HMASS] * mw;
-    xs[4] = rho != 0.0 ? mw / rho : 0.0;
+    fraction_state(s, xs);
   } else {
     std::int64_t j = 0;
     for (std::int64_t c = 0; c < kNcomp; ++c)
       if (map[c] > 0) xs[j++] = sv[c];
-    xs[j] = ft;
-    xs[j + 1] = s[DMS_SV_HMASS] * mw;
-    xs[j + 2] = s[DMS_SV_P];
+    flow_state(s, xs + j);
   }
 }
 
@@ -363,7 +373,7 @@ void runs_plx2x_one(const std::int64_t *desc, const std::int64_t *list, const do
                     double *x) {
   const std::int64_t kf = desc[0], form = desc[10], nz = list[-1];
   const double *s = sv + kNcomp;  // the state's words
-  const double ft = s[DMS_SV_FT], mw = s[DMS_SV_MW], rho = s[DMS_SV_RHO];
+  const double ft = s[DMS_SV_FT];
   double *xs = x + kf - 1;
   if (form >= 1 && form <= 3) {
     double *to = xs + 5;
@@ -375,18 +385,12 @@ void runs_plx2x_one(const std::int64_t *desc, const std::int64_t *list, const do
       each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
         std::copy(sv + c, sv + c + n, to + j);
       });
-    xs[0] = ft;
-    xs[1] = s[DMS_SV_T];
-    xs[2] = s[DMS_SV_P];
-    xs[3] = s[DMS_SV_HMASS] * mw;
-    xs[4] = rho != 0.0 ? mw / rho : 0.0;
+    fraction_state(s, xs);
   } else {
     each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
       std::copy(sv + c, sv + c + n, xs + j);
     });
-    xs[nz] = ft;
-    xs[nz + 1] = s[DMS_SV_HMASS] * mw;
-    xs[nz + 2] = s[DMS_SV_P];
+    flow_state(s, xs + nz);
   }
 }
 
