@@ -20,7 +20,6 @@
 #include <suitesparse/klu.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "side_by_side.hpp"
 #include "analysis.hpp"
 
 namespace {
@@ -178,16 +178,6 @@ Direct direct(const u3run::Entries &e, bool condition) {
 
 // ---- the pairs ------------------------------------------------------------------------------
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double timed(F f) {
-  const auto t0 = Clock::now();
-  f();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
 template <class Module, class Baseline>
 void side_by_side(benchmark::State &state, Module module, Baseline baseline, const char *baseline_name) {
   {
@@ -195,18 +185,9 @@ void side_by_side(benchmark::State &state, Module module, Baseline baseline, con
     module();
     state.counters["allocs_per_call"] = static_cast<double>(counting.count());
   }
-  double tmod = 0, tbase = 0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const double t = timed(module);
-    state.SetIterationTime(t);
-    tmod += t;
-    tbase += timed(baseline);
-    ++calls;
-  }
-  state.counters["module_ms"] = 1e3 * tmod / static_cast<double>(calls);
-  state.counters[baseline_name] = 1e3 * tbase / static_cast<double>(calls);
-  state.counters["ratio"] = tmod / tbase;
+  u3bench::side_by_side(
+      state, 1e3, "module_ms", baseline_name, 1, [&] { return u3bench::seconds(module); },
+      [&] { return u3bench::seconds(baseline); });
 }
 
 bool same(const u3run::PointCheck &x, const u3run::PointCheck &y) {
