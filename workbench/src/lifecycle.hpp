@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "case_file.hpp"
+#include "results.hpp"
 
 namespace u3run {
 
@@ -15,8 +16,17 @@ enum class Mode { solve, check };
 // Exit codes of u3run.
 constexpr int kExitOk = 0, kExitFault = 1, kExitBadCase = 2;
 
-// Runs the case; progress and the stream table to OUT, faults to ERR.
-int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err);
+// What a caller asks of a run beyond the case: values to start from in place of the
+// estimates (by name, on the variables free at the start), and a record of what it found.
+struct RunControl {
+  const Estimates *start = nullptr;
+  RunRecord *record = nullptr;
+};
+
+// Runs the case; progress and the stream table to OUT, faults to ERR; the files of the case's
+// output (report, JSON results, spy plot) written at the end.
+int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err,
+             const RunControl &control = {});
 
 }  // namespace u3run
 
