@@ -115,7 +115,13 @@ json results_json(const Case &c, bool check, const RunRecord &r) {
             {"faults", r.faults},
             {"case", case_json(c)},
             {"model", model_json(c, r)}};
-  if (r.solve) j["solve"] = solve_json(*r.solve, r.iterations);
+  if (r.solve)
+    j["solve"] = solve_json(*r.solve, r.iterations);
+  else if (!check && r.status != 0)
+    // A run ended by a fault before its solve: the solve did not converge, for that reason.
+    j["solve"] = solve_json(SolveOutcome{false, 0, 0.0, r.faults.empty() ? "" : r.faults.front(),
+                                         "fault", c.options.tolerance, c.options.max_iterations},
+                            {});
   if (r.solve && r.solve->converged) {
     json streams = json::array();
     for (const StreamResult &s : r.streams) streams.push_back(stream_json(c, s));
