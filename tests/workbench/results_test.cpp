@@ -389,4 +389,12 @@ TEST_F(U3run, BadSweepsAreRefused) {
   }
 }
 
+TEST_F(U3run, HelpDocumentsResultsOverridesAndSweeps) {
+  const Result r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char *s : {"--json PATH", "u3run-results/1", "--set FIELD=VALUE", "numbered from 1", "--sweep FIELD=FROM:TO:N",
+                        "last good point's solution", "--csv PATH", "ID.T, ID.P and ID.FLOW"})
+    EXPECT_NE(r.out.find(s), std::string::npos) << s;
+}
+
 }  // namespace

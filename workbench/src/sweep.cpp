@@ -137,8 +137,13 @@ std::string points_table(const Sweep &s, const std::vector<Point> &points) {
   std::snprintf(b, sizeof b, "  %5s  %-*s  %-9s  %10s", "point", width, s.field.c_str(),
                 "converged", "iterations");
   t += b;
+  std::vector<int> widths;  // of each outlet's two columns
   for (const std::string &id : outlets) {
-    std::snprintf(b, sizeof b, "  %16s  %16s", (id + " T, K").c_str(), (id + " vapour").c_str());
+    const std::string temperature = id + " T, K", vapour = id + " vapour fraction";
+    widths.push_back(static_cast<int>(std::max<std::size_t>(temperature.size(), 16)));
+    widths.push_back(static_cast<int>(std::max<std::size_t>(vapour.size(), 16)));
+    std::snprintf(b, sizeof b, "  %*s  %*s", widths[widths.size() - 2], temperature.c_str(),
+                  widths.back(), vapour.c_str());
     t += b;
   }
   t += "\n";
@@ -149,12 +154,12 @@ std::string points_table(const Sweep &s, const std::vector<Point> &points) {
                   ok ? "yes" : "no",
                   p.record.solve ? std::to_string(p.record.solve->iterations).c_str() : "-");
     t += b;
-    for (const std::string &id : outlets) {
+    for (std::size_t o = 0; o < outlets.size(); ++o) {
       const StreamResult *m = nullptr;
       for (const StreamResult &r : p.record.streams)
-        if (r.kind == "material" && r.id == id) m = &r;
-      std::snprintf(b, sizeof b, "  %16s  %16s", ok && m ? shown(m->t).c_str() : "-",
-                    ok && m ? shown(m->vfrac).c_str() : "-");
+        if (r.kind == "material" && r.id == outlets[o]) m = &r;
+      std::snprintf(b, sizeof b, "  %*s  %*s", widths[2 * o], ok && m ? shown(m->t).c_str() : "-",
+                    widths[2 * o + 1], ok && m ? shown(m->vfrac).c_str() : "-");
       t += b;
     }
     t += "\n";
