@@ -191,7 +191,7 @@ int run_block(const Case &c, Mode mode, std::ostream &out, std::ostream &err,
       run.streams_into_x();
       run.name();
       run.derivatives();
-      if (mode == Mode::solve && run.compared && c.report.empty())
+      if (mode == Mode::solve && run.compared && c.report.empty() && !control.in_sweep)
         out << "The comparisons that options.cmpflg = \"" << c.options.cmpflg
             << "\" asks for are made, and go to a report: --report FILE or output.report\n";
       if (mode == Mode::check || files || run.compared) {

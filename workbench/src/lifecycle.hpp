@@ -21,6 +21,7 @@ constexpr int kExitOk = 0, kExitFault = 1, kExitBadCase = 2;
 struct RunControl {
   const Estimates *start = nullptr;
   RunRecord *record = nullptr;
+  bool in_sweep = false;  // a point of a sweep, which writes no report
 };
 
 // Runs the case; progress and the stream table to OUT, faults to ERR; the files of the case's

@@ -158,7 +158,8 @@ int main(int argc, char **argv) {
       continue;
     }
     if (a == "--set" || a == "--sweep") {
-      if (i + 1 >= argc) return usage(a + (a == "--set" ? " needs FIELD=VALUE" : " needs FIELD=FROM:TO:N"));
+      if (i + 1 >= argc)
+        return usage(a + (a == "--set" ? " needs FIELD=VALUE" : " needs FIELD=FROM:TO:N"));
       if (a == "--sweep" && !sweep.empty()) return usage("one --sweep at most");
       (a == "--set" ? sets.emplace_back() : sweep) = argv[++i];
       continue;

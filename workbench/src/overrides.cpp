@@ -160,8 +160,9 @@ void apply(toml::table &root, const Override &o, Origins &origins) {
     const std::int64_t n = s[k].index, size = static_cast<std::int64_t>(a->size());
     const std::string of = shown(s, k);
     if (n == 0)
-      refuse(o, here + ": the elements of an array are numbered from 1, as u3run's messages "
-                       "number them: the first is " +
+      refuse(o, here +
+                    ": the elements of an array are numbered from 1, as u3run's messages "
+                    "number them: the first is " +
                     of + "[1]");
     if (n > size + 1)
       refuse(o, here + ": " + of + " has " + std::to_string(size) +

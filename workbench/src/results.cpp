@@ -94,9 +94,10 @@ json stream_json(const Case &c, const StreamResult &s) {
 }
 
 json variable_json(std::size_t k, const VariableResult &v) {
-  return {{"index", k + 1},       {"name", v.name},        {"value", number(v.value)},
-          {"start", number(v.start)}, {"lower", number(v.lower)}, {"upper", number(v.upper)},
-          {"fixed", v.fixed},     {"scale", number(v.scale)}, {"step_bound", number(v.step_bound)}};
+  return {
+      {"index", k + 1},           {"name", v.name},           {"value", number(v.value)},
+      {"start", number(v.start)}, {"lower", number(v.lower)}, {"upper", number(v.upper)},
+      {"fixed", v.fixed},         {"scale", number(v.scale)}, {"step_bound", number(v.step_bound)}};
 }
 
 }  // namespace
@@ -109,12 +110,9 @@ Estimates solution(const RunRecord &r) {
 }
 
 json results_json(const Case &c, bool check, const RunRecord &r) {
-  json j = {{"schema", kResultsSchema},
-            {"command", check ? "check" : "run"},
-            {"exit_status", r.status},
-            {"faults", r.faults},
-            {"case", case_json(c)},
-            {"model", model_json(c, r)}};
+  json j = {{"schema", kResultsSchema}, {"command", check ? "check" : "run"},
+            {"exit_status", r.status},  {"faults", r.faults},
+            {"case", case_json(c)},     {"model", model_json(c, r)}};
   if (r.solve)
     j["solve"] = solve_json(*r.solve, r.iterations);
   else if (!check && r.status != 0)
@@ -128,7 +126,8 @@ json results_json(const Case &c, bool check, const RunRecord &r) {
     j["streams"] = streams;
   }
   json vars = json::array();
-  for (std::size_t k = 0; k < r.variables.size(); ++k) vars.push_back(variable_json(k, r.variables[k]));
+  for (std::size_t k = 0; k < r.variables.size(); ++k)
+    vars.push_back(variable_json(k, r.variables[k]));
   j["variables"] = vars;
   // The checks' summary, at the top level, as `u3run check` has always written it: the
   // derivatives' rows and columns are the full problem's, the structure's the compressed
@@ -139,8 +138,8 @@ json results_json(const Case &c, bool check, const RunRecord &r) {
     const json summary = json::parse(summary_json(f.derivatives, f.structure, f.full).dump());
     j["sound"] = summary["sound"];
     j["derivatives"] = summary["derivatives"];
-    j["structure"] = json::parse(
-        summary_json(f.derivatives, f.structure, f.compressed)["structure"].dump());
+    j["structure"] =
+        json::parse(summary_json(f.derivatives, f.structure, f.compressed)["structure"].dump());
   }
   return j;
 }

@@ -6,11 +6,10 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "case_file.hpp"
 #include "newton.hpp"
@@ -24,8 +23,8 @@ inline constexpr char kResultsSchema[] = "u3run-results/1";
 // value.
 struct StreamResult {
   std::string id;
-  std::string kind;       // "material", "heat" or "work"
-  std::string direction;  // "in" or "out"
+  std::string kind;                                          // "material", "heat" or "work"
+  std::string direction;                                     // "in" or "out"
   double t = 0, p = 0, vfrac = 0, total = 0, h = 0, mw = 0;  // K, Pa, -, kmol/s, J/kmol, kg/kmol
   std::vector<double> flows;  // kmol/s, one per component of the case, in its order
   double value = 0;           // W, of an information stream

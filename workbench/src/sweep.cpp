@@ -71,8 +71,8 @@ std::string csv_text(const Sweep &s, const std::vector<Point> &points) {
   }
   std::string t = cell(s.field) + ",converged,iterations,residual_norm";
   for (const std::string &v : vars) t += "," + cell(v);
-  for (const std::string &m : streams) t += "," + cell(m + ".T") + "," + cell(m + ".P") + "," +
-                                            cell(m + ".FLOW");
+  for (const std::string &m : streams)
+    t += "," + cell(m + ".T") + "," + cell(m + ".P") + "," + cell(m + ".FLOW");
   t += "\n";
   for (const Point &p : points) {
     const bool ok = converged(p);
@@ -103,24 +103,26 @@ std::string csv_text(const Sweep &s, const std::vector<Point> &points) {
 }
 
 nlohmann::ordered_json sweep_json(const Sweep &s, const std::vector<Override> &sets,
-                          const std::vector<Point> &points, int status) {
+                                  const std::vector<Point> &points, int status) {
   nlohmann::ordered_json ps = nlohmann::ordered_json::array();
   for (std::size_t k = 0; k < points.size(); ++k) {
     const Point &p = points[k];
     ps.push_back({{"point", k + 1},
                   {"value", p.value},
-                  {"started_from", p.from ? nlohmann::ordered_json(*p.from + 1) : nlohmann::ordered_json(nullptr)},
+                  {"started_from",
+                   p.from ? nlohmann::ordered_json(*p.from + 1) : nlohmann::ordered_json(nullptr)},
                   {"exit_status", p.status},
                   {"results", p.results}});
   }
   nlohmann::ordered_json over = nlohmann::ordered_json::array();
   for (const Override &o : sets) over.push_back(o.field + "=" + o.value);
-  return {{"schema", kResultsSchema},
-          {"command", "sweep"},
-          {"exit_status", status},
-          {"sweep", {{"field", s.field}, {"from", s.from}, {"to", s.to}, {"points", s.n},
-                     {"overrides", over}}},
-          {"points", ps}};
+  return {
+      {"schema", kResultsSchema},
+      {"command", "sweep"},
+      {"exit_status", status},
+      {"sweep",
+       {{"field", s.field}, {"from", s.from}, {"to", s.to}, {"points", s.n}, {"overrides", over}}},
+      {"points", ps}};
 }
 
 // The table of the points on standard output: each outlet's temperature and vapour fraction.
@@ -173,13 +175,15 @@ Sweep parse_sweep(const std::string &arg) {
   Sweep s;
   s.origin = "--sweep " + arg;
   const std::string usage =
-      s.origin + ": expected FIELD=FROM:TO:N, N values from FROM to TO (N at least 2), e.g. "
-                 "--sweep block.params.dp=0:40000:5";
+      s.origin +
+      ": expected FIELD=FROM:TO:N, N values from FROM to TO (N at least 2), e.g. "
+      "--sweep block.params.dp=0:40000:5";
   const std::size_t eq = arg.find('=');
   if (eq == std::string::npos || eq == 0) throw CaseError(usage);
   s.field = arg.substr(0, eq);
   const std::string range = arg.substr(eq + 1);
-  const std::size_t c1 = range.find(':'), c2 = c1 == std::string::npos ? c1 : range.find(':', c1 + 1);
+  const std::size_t c1 = range.find(':'),
+                    c2 = c1 == std::string::npos ? c1 : range.find(':', c1 + 1);
   if (c2 == std::string::npos || range.find(':', c2 + 1) != std::string::npos)
     throw CaseError(usage);
   const auto from = number(range.substr(0, c1)), to = number(range.substr(c1 + 1, c2 - c1 - 1));
@@ -199,7 +203,7 @@ Sweep parse_sweep(const std::string &arg) {
 std::vector<double> sweep_values(const Sweep &s) {
   std::vector<double> v;
   for (std::int64_t k = 0; k < s.n; ++k)
-    v.push_back(k == 0       ? s.from
+    v.push_back(k == 0         ? s.from
                 : k == s.n - 1 ? s.to
                                : s.from + (s.to - s.from) * static_cast<double>(k) /
                                               static_cast<double>(s.n - 1));
@@ -218,9 +222,9 @@ int run_sweep(const std::string &path, const std::vector<Override> &sets, const 
     const std::string text = case_text(path);
     for (std::size_t k = 0; k < values.size(); ++k) {
       std::vector<Override> o = sets;
-      o.push_back({s.field, round_trip(values[k]),
-                   s.origin + " (point " + std::to_string(k + 1) + ", " + round_trip(values[k]) +
-                       ")"});
+      o.push_back(
+          {s.field, round_trip(values[k]),
+           s.origin + " (point " + std::to_string(k + 1) + ", " + round_trip(values[k]) + ")"});
       cases.push_back(parse_case(text, path, o));
       for (const std::string &w : cases.back().warnings)
         if (std::find(warnings.begin(), warnings.end(), w) == warnings.end()) warnings.push_back(w);
@@ -252,7 +256,7 @@ int run_sweep(const std::string &path, const std::vector<Override> &sets, const 
         << (good ? " (from point " + std::to_string(*good + 1) + "'s solution)"
                  : std::string(" (from the case's estimates)"))
         << "\n";
-    p.status = run_case(c, Mode::solve, err, err, {start ? &*start : nullptr, &p.record});
+    p.status = run_case(c, Mode::solve, err, err, {start ? &*start : nullptr, &p.record, true});
     p.results = results_json(c, false, p.record);
     if (p.status == kExitOk && converged(p)) {
       start = solution(p.record);
