@@ -1,5 +1,7 @@
 // main.cpp: u3run, the workbench: runs a USER3 model end to end on the
 // engine stand-in and checks its derivatives.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string>
@@ -133,6 +135,26 @@ void help(std::ostream &o) {
     << kHelpCases << u3run::case_schema_text();
 }
 
+// Set while a case runs: a model that ends the process then (it calls exit) has not let the
+// run come to its end, and that is a fault, never the status it passed to exit.
+bool run_under_way = false;
+
+void unfinished_run() {
+  if (!run_under_way) return;
+  std::cout.flush();
+  std::fflush(stdout);
+  std::fputs("u3run: the process was ended (exit) before the run came to its end: a fault of the model\n",
+             stderr);
+  std::_Exit(u3run::kExitFault);
+}
+
+struct RunUnderWay {
+  RunUnderWay() { run_under_way = true; }
+  ~RunUnderWay() { run_under_way = false; }
+  RunUnderWay(const RunUnderWay &) = delete;
+  RunUnderWay &operator=(const RunUnderWay &) = delete;
+};
+
 int usage(const std::string &what) {
   std::cerr << "u3run: " << what << " (u3run --help for the usage)\n";
   return u3run::kExitBadCase;
@@ -219,6 +241,7 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
     std::vector<u3run::Override> overrides;
     for (const std::string &s : sets) overrides.push_back(u3run::parse_set(s));
     if (!sweep.empty()) {
+      const RunUnderWay under_way;
       const int status = u3run::run_sweep(path, overrides, u3run::parse_sweep(sweep), json, csv,
                                           std::cout, std::cerr);
       if (profiled) std::cerr << "Profile:\n" << u3run::profile().text();
@@ -235,7 +258,11 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
   if (!json.empty()) c.json = json;
   u3run::RunControl control;
   control.outcome = &outcome;
-  const int status = u3run::run_case(c, mode, std::cout, std::cerr, control);
+  int status;
+  {
+    const RunUnderWay under_way;
+    status = u3run::run_case(c, mode, std::cout, std::cerr, control);
+  }
   if (profiled) std::cerr << "Profile:\n" << u3run::profile().text();
   return status;
 }
@@ -243,6 +270,7 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  std::atexit(unfinished_run);
   u3run::batch_child_begin();
   u3run::Outcome outcome;
   const int status = run(argc, argv, outcome);
