@@ -482,6 +482,78 @@ class Jacobian {
   Groups groups_;
 };
 
+// ---- the adaptor to u3run_model.h ---------------------------------------------------
+// What a model keeps for u3run_model_pattern and u3run_model_jacobian when
+// both come from its templated residuals: set-up gives the sizes (sizes()),
+// the initial values the point of the pattern (start(): the branches there),
+// and U3RUN_AD_EXPORTS defines the two functions over it.
+inline constexpr std::int64_t kNoStart = 9004;  // the pattern asked for before start()
+inline constexpr std::int64_t kNoRoom = 9005;   // the pattern has more entries than NZMAX, or no memory
+
+template <int W = kWidth>
+class ModelJacobian {
+ public:
+  void sizes(std::int64_t neq, std::int64_t ny, std::int64_t nzmax) {
+    *this = ModelJacobian();
+    neq_ = neq;
+    ny_ = ny;
+    nzmax_ = nzmax;
+  }
+  void start(const double x[]) { x0_.assign(x, x + std::max<std::int64_t>(ny_, 0)); }
+
+  // u3run_model_pattern: the pattern found at the start, its groups.
+  template <class R>
+  void pattern(R &&r, std::int64_t *nz, std::int64_t irow[], std::int64_t icol[], std::int64_t *ierr) {
+    *nz = 0;
+    try {
+      if (static_cast<std::int64_t>(x0_.size()) != ny_ || ny_ < 0) {
+        *ierr = kNoStart;
+        return;
+      }
+      *ierr = jac_.analyse(r, neq_, ny_, x0_.data());
+      if (*ierr != 0) return;
+      const Pattern &p = jac_.pattern();
+      if (p.nz() > nzmax_) {
+        *ierr = kNoRoom;
+        return;
+      }
+      std::copy(p.irow.begin(), p.irow.end(), irow);
+      std::copy(p.icol.begin(), p.icol.end(), icol);
+      *nz = p.nz();
+      analysed_ = true;
+    } catch (...) {
+      *ierr = kNoRoom;
+    }
+  }
+  // u3run_model_jacobian: the values at X in the pattern's order.
+  template <class R>
+  void jacobian(R &&r, const double x[], const std::int64_t *nz, double vjac[], std::int64_t *ierr) {
+    try {
+      *ierr = !analysed_ || *nz != jac_.pattern().nz() ? kSizes : jac_.values(r, x, vjac);
+    } catch (...) {
+      *ierr = kNoRoom;
+    }
+  }
+
+ private:
+  std::int64_t neq_ = 0, ny_ = 0, nzmax_ = 0;
+  std::vector<double> x0_;
+  Jacobian<W> jac_;
+  bool analysed_ = false;
+};
+
 }  // namespace u3ad
+
+// u3run_model_pattern and u3run_model_jacobian of a model whose residuals are
+// the function object RESIDUALS (templated over the scalar), with STATE its
+// u3ad::ModelJacobian.  At file scope, after u3run_model.h.
+#define U3RUN_AD_EXPORTS(STATE, RESIDUALS)                                                        \
+  extern "C" void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *ierr) { \
+    (STATE).pattern((RESIDUALS), nz, irow, icol, ierr);                                           \
+  }                                                                                               \
+  extern "C" void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[],        \
+                                       int64_t *ierr) {                                           \
+    (STATE).jacobian((RESIDUALS), x, nz, vjac, ierr);                                             \
+  }
 
 #endif  // U3RUN_AD_HPP
