@@ -407,50 +407,96 @@ inline std::int64_t group_columns(const Pattern &p, Groups &out) {
 // column's group's direction of its row's residual.  ceil(NGROUPS / W)
 // passes.  IERR 0; kSizes when an entry lies outside the sizes or its
 // column has no group; or R's own (VJAC then partly written).
-template <int W = kWidth, class R>
-std::int64_t jacobian(R &&r, const Pattern &p, const Groups &g, const double x[], double vjac[]) {
-  static_assert(W >= 1, "a batch of at least one group");
-  using D = Dual<W>;
-  if (static_cast<std::int64_t>(g.group_of.size()) != p.ny) return kSizes;
-  const std::size_t ny = static_cast<std::size_t>(p.ny), neq = static_cast<std::size_t>(p.neq);
-  std::vector<D> xd(ny), fd(neq);
-  // The entries of each batch, in the pattern's order.
-  const std::int64_t nbatch = (g.ngroups + W - 1) / W;
-  std::vector<std::int64_t> start(static_cast<std::size_t>(nbatch) + 1, 0), order(
-                                                                             static_cast<std::size_t>(p.nz()));
-  for (std::int64_t e = 0; e < p.nz(); ++e) {
-    const std::int64_t j = p.icol[static_cast<std::size_t>(e)], i = p.irow[static_cast<std::size_t>(e)];
-    if (j < 1 || j > p.ny || i < 1 || i > p.neq) return kSizes;
-    const std::int64_t k = g.group_of[static_cast<std::size_t>(j - 1)];
-    if (k < 1 || k > g.ngroups) return kSizes;
-    ++start[static_cast<std::size_t>((k - 1) / W) + 1];
-  }
-  for (std::size_t b = 0; b < static_cast<std::size_t>(nbatch); ++b) start[b + 1] += start[b];
-  {
-    std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
+// The order of the work of one width over a pattern and its groups, made
+// once: each batch's entries (in the pattern's order) and columns.
+template <int W>
+struct Plan {
+  std::int64_t nbatch = 0;
+  std::vector<std::int64_t> start, order;   // entries of batch b: order[start[b] .. start[b+1])
+  std::vector<std::int64_t> cstart, cols;   // columns (0-based) of batch b: cols[cstart[b] .. cstart[b+1])
+
+  // IERR 0, or kSizes when an entry lies outside the sizes or its column has no group.
+  std::int64_t make(const Pattern &p, const Groups &g) {
+    static_assert(W >= 1, "a batch of at least one group");
+    if (static_cast<std::int64_t>(g.group_of.size()) != p.ny || p.ny < 0 || p.neq < 0) return kSizes;
+    const auto batch = [&](std::int64_t j) {  // column j (1-based): its batch, -1 for none
+      const std::int64_t k = g.group_of[static_cast<std::size_t>(j - 1)];
+      return k >= 1 && k <= g.ngroups ? (k - 1) / W : -1;
+    };
+    nbatch = (g.ngroups + W - 1) / W;
+    const std::size_t nb = static_cast<std::size_t>(nbatch);
+    start.assign(nb + 1, 0);
+    cstart.assign(nb + 1, 0);
     for (std::int64_t e = 0; e < p.nz(); ++e) {
-      const std::int64_t b = (g.group_of[static_cast<std::size_t>(p.icol[static_cast<std::size_t>(e)] - 1)] - 1) / W;
-      order[static_cast<std::size_t>(fill[static_cast<std::size_t>(b)]++)] = e;
+      const std::int64_t j = p.icol[static_cast<std::size_t>(e)], i = p.irow[static_cast<std::size_t>(e)];
+      if (j < 1 || j > p.ny || i < 1 || i > p.neq || batch(j) < 0) return kSizes;
+      ++start[static_cast<std::size_t>(batch(j)) + 1];
     }
+    for (std::int64_t j = 1; j <= p.ny; ++j)
+      if (batch(j) >= 0) ++cstart[static_cast<std::size_t>(batch(j)) + 1];
+    for (std::size_t b = 0; b < nb; ++b) {
+      start[b + 1] += start[b];
+      cstart[b + 1] += cstart[b];
+    }
+    order.resize(static_cast<std::size_t>(p.nz()));
+    cols.resize(static_cast<std::size_t>(cstart[nb]));
+    std::vector<std::int64_t> fill(start.begin(), start.end() - 1), cfill(cstart.begin(), cstart.end() - 1);
+    for (std::int64_t e = 0; e < p.nz(); ++e)
+      order[static_cast<std::size_t>(fill[static_cast<std::size_t>(batch(p.icol[static_cast<std::size_t>(e)]))]++)] = e;
+    for (std::int64_t j = 1; j <= p.ny; ++j)
+      if (batch(j) >= 0) cols[static_cast<std::size_t>(cfill[static_cast<std::size_t>(batch(j))]++)] = j - 1;
+    return 0;
   }
-  for (std::int64_t b = 0; b < nbatch; ++b) {
-    const std::int64_t first = b * W + 1;
-    for (std::size_t j = 0; j < ny; ++j) {
+
+  // The values at X into VJAC, with XD and FD (NY and NEQ duals) for room.
+  // IERR 0 or R's own (VJAC then partly written).
+  template <class R>
+  std::int64_t run(R &&r, const Pattern &p, const Groups &g, const double x[], double vjac[],
+                   std::vector<Dual<W>> &xd, std::vector<Dual<W>> &fd) const {
+    using D = Dual<W>;
+    xd.resize(static_cast<std::size_t>(p.ny));
+    fd.resize(static_cast<std::size_t>(p.neq));
+    for (std::size_t j = 0; j < xd.size(); ++j) {
       xd[j].value() = x[j];
       xd[j].derivatives().setZero();
-      const std::int64_t k = g.group_of[j] - first;
-      if (g.group_of[j] != 0 && k >= 0 && k < W) xd[j].derivatives()(static_cast<Eigen::Index>(k)) = 1.0;
     }
-    for (D &f : fd) f = D(0.0);
-    const std::int64_t ierr = detail::call(r, static_cast<const D *>(xd.data()), fd.data());
-    if (ierr != 0) return ierr;
-    for (std::int64_t s = start[static_cast<std::size_t>(b)]; s < start[static_cast<std::size_t>(b) + 1]; ++s) {
-      const std::size_t e = static_cast<std::size_t>(order[static_cast<std::size_t>(s)]);
-      const std::int64_t k = g.group_of[static_cast<std::size_t>(p.icol[e] - 1)] - first;
-      vjac[e] = fd[static_cast<std::size_t>(p.irow[e] - 1)].derivatives()(static_cast<Eigen::Index>(k));
+    for (std::int64_t b = 0; b < nbatch; ++b) {
+      const std::int64_t first = b * W + 1;
+      const std::size_t ub = static_cast<std::size_t>(b);
+      // Only this batch's columns are seeded; the last batch's are cleared.
+      if (b > 0)
+        for (std::int64_t c = cstart[ub - 1]; c < cstart[ub]; ++c)
+          xd[static_cast<std::size_t>(cols[static_cast<std::size_t>(c)])].derivatives().setZero();
+      for (std::int64_t c = cstart[ub]; c < cstart[ub + 1]; ++c) {
+        const std::size_t j = static_cast<std::size_t>(cols[static_cast<std::size_t>(c)]);
+        xd[j].derivatives()(static_cast<Eigen::Index>(g.group_of[j] - first)) = 1.0;
+      }
+      for (D &f : fd) f = D(0.0);
+      const std::int64_t ierr = detail::call(r, static_cast<const D *>(xd.data()), fd.data());
+      if (ierr != 0) return ierr;
+      for (std::int64_t s = start[ub]; s < start[ub + 1]; ++s) {
+        const std::size_t e = static_cast<std::size_t>(order[static_cast<std::size_t>(s)]);
+        const std::int64_t k = g.group_of[static_cast<std::size_t>(p.icol[e] - 1)] - first;
+        vjac[e] = fd[static_cast<std::size_t>(p.irow[e] - 1)].derivatives()(static_cast<Eigen::Index>(k));
+      }
     }
+    return 0;
   }
-  return 0;
+};
+
+// The values of pattern P at X into VJAC (NZ, the pattern's order), by
+// residual function R evaluated in duals of W directions: pass b seeds
+// groups bW+1 .. bW+W, one direction each (only their columns), and each
+// entry is read from its column's group's direction of its row's residual.
+// ceil(NGROUPS / W) passes.  IERR 0; kSizes when an entry lies outside the
+// sizes or its column has no group; or R's own (VJAC then partly written).
+template <int W = kWidth, class R>
+std::int64_t jacobian(R &&r, const Pattern &p, const Groups &g, const double x[], double vjac[]) {
+  Plan<W> plan;
+  const std::int64_t ierr = plan.make(p, g);
+  if (ierr != 0) return ierr;
+  std::vector<Dual<W>> xd, fd;
+  return plan.run(r, p, g, x, vjac, xd, fd);
 }
 
 // ---- the three together --------------------------------------------------------------
@@ -466,13 +512,18 @@ class Jacobian {
     std::int64_t ierr = find_pattern(r, neq, ny, x, p);
     if (ierr == 0) ierr = group_columns(p, g);
     if (ierr != 0) return ierr;
+    Plan<W> plan;
+    ierr = plan.make(p, g);
+    if (ierr != 0) return ierr;
     pattern_ = std::move(p);
     groups_ = std::move(g);
+    plan_ = std::move(plan);
     return 0;
   }
+  // The values at X (the plan and the room of the duals kept from call to call).
   template <class R>
-  std::int64_t values(R &&r, const double x[], double vjac[]) const {
-    return jacobian<W>(r, pattern_, groups_, x, vjac);
+  std::int64_t values(R &&r, const double x[], double vjac[]) {
+    return plan_.run(r, pattern_, groups_, x, vjac, xd_, fd_);
   }
   const Pattern &pattern() const { return pattern_; }
   const Groups &groups() const { return groups_; }
@@ -480,6 +531,8 @@ class Jacobian {
  private:
   Pattern pattern_;
   Groups groups_;
+  Plan<W> plan_;
+  std::vector<Dual<W>> xd_, fd_;
 };
 
 // ---- the adaptor to u3run_model.h ---------------------------------------------------
