@@ -40,7 +40,7 @@ target_include_directories(u3model INTERFACE
 set_target_properties(u3model PROPERTIES EXPORT_NAME model)
 u3_install_rpath(u3run ${CMAKE_INSTALL_BINDIR})
 install(TARGETS u3run u3model EXPORT u3utilTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/workbench/include/u3run_model.h
+install(FILES ${CMAKE_SOURCE_DIR}/workbench/include/u3run_model.h ${CMAKE_SOURCE_DIR}/workbench/include/u3run_ad.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The bundled models: the workbench lists their targets in the global
 # property U3RUN_MODELS.

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 #include <stdexcept>
 #include <cstring>
 #include <optional>
@@ -71,6 +73,13 @@ const Bundled kBundled[] = {
      .product = "TOLUENE",
      .a = -3.0,
      .b = 1800.0,
+     .overall_balance = false},
+    // The mixer whose derivatives come from the AD header, with and without the overall balance.
+    {"admixer.toml", {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
+     101325.0},
+    {.file = "admixer.toml",
+     .components = {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
+     .p_out = 101325.0,
      .overall_balance = false},
 };
 
@@ -531,6 +540,39 @@ TEST(MixerTwins, FortranAndCppMixersGiveTheSameEquationsEntryByEntry) {
     EXPECT_EQ(f90.residuals, cpp.residuals);
     EXPECT_EQ(f90.jacobians, cpp.jacobians);
     EXPECT_NE(cpp.residuals[1], cpp.residuals[2]);
+  }
+}
+
+// The mixer whose pattern and Jacobian come from the AD header against the
+// hand-written one: the same sizes, names, residuals and entries, each value
+// within 1e-14 of the hand-written one's, at every point, with and without
+// the overall balance (the AD pattern is row by row with columns ascending,
+// so the entries are matched by their row and column).
+TEST(MixerTwins, AdMixerGivesTheHandWrittenJacobian) {
+  for (bool overall : {true, false}) {
+    SCOPED_TRACE(trace("default.toml", overall));
+    u3run::Case c = u3run::read_case((fs::path(U3RUN_CASES) / "default.toml").string());
+    c.options.overall_balance = overall;
+    const Twin hand = drive(std::string(U3RUN_MODELS) + "/u3m_mixer.so", c);
+    const Twin ad = drive(std::string(U3RUN_MODELS) + "/u3m_admixer.so", c);
+    EXPECT_EQ(ad.neq, hand.neq);
+    EXPECT_EQ(ad.nzmax, hand.nzmax);
+    EXPECT_EQ(ad.enames, hand.enames);
+    ASSERT_EQ(ad.nz, hand.nz);
+    ASSERT_EQ(ad.jacobians.size(), hand.jacobians.size());
+    std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> at;
+    for (std::size_t e = 0; e < static_cast<std::size_t>(hand.nz); ++e) at[{hand.irow[e], hand.icol[e]}] = e;
+    for (std::size_t p = 0; p < hand.jacobians.size(); ++p) {
+      for (std::size_t i = 0; i < hand.residuals[p].size(); ++i)
+        EXPECT_NEAR(ad.residuals[p][i], hand.residuals[p][i], 1e-14 * std::max(1.0, std::abs(hand.residuals[p][i])));
+      for (std::size_t e = 0; e < static_cast<std::size_t>(ad.nz); ++e) {
+        const auto it = at.find({ad.irow[e], ad.icol[e]});
+        ASSERT_NE(it, at.end()) << "entry (" << ad.irow[e] << ", " << ad.icol[e] << ") not in the mixer's pattern";
+        const double h = hand.jacobians[p][it->second], a = ad.jacobians[p][e];
+        EXPECT_LE(std::abs(a - h), 1e-14 * std::abs(h)) << "point " << p << " entry (" << ad.irow[e] << ", " << ad.icol[e]
+                                                        << "): " << a << " against " << h;
+      }
+    }
   }
 }
 
