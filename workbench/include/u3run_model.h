@@ -265,6 +265,67 @@ void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double 
 void u3run_temperature(const int64_t *nz, const double flows[], const double *p, const double *h,
                        double *t, double *vfrac, int64_t *ierr);
 
+/* ---- services with derivatives ----------------------------------------------
+ * Of the same version as the rest: a model that does not call them runs as
+ * before.  The thermodynamics are those of u3run_molar_enthalpy (described
+ * in docs/thermodynamics.md); the derivatives are analytic, of the very
+ * values returned.  The phases taken: */
+#define U3RUN_PHASE_EQUILIBRIUM 0 /* vapour and liquid in equilibrium         */
+#define U3RUN_PHASE_VAPOUR 1      /* the vapour only, whatever T and P      */
+#define U3RUN_PHASE_LIQUID 2      /* the liquid only, whatever T and P      */
+/* In equilibrium the derivatives jump where a phase appears: at the bubble
+ * and dew points.  The state exactly at the bubble point is the liquid, and
+ * exactly at the dew point the vapour (as U3SXTP's flash finds them), and the
+ * derivatives returned there are that phase's: one-sided, those of the
+ * liquid (from the lower temperatures) at the bubble point, those of the
+ * vapour (from the higher temperatures) at the dew point.  Neither phase's
+ * enthalpy depends on P, so dH/dP is 0 in one phase; in the two-phase region
+ * a rise of P condenses vapour and dH/dP < 0.  The derivatives by the
+ * amounts are those of the molar (intensive) quantity with the other amounts
+ * held: per unit of FLOWS (J/kmol per kmol/s for flows in kmol/s), and they
+ * sum to 0 weighted by FLOWS. */
+
+/* Molar enthalpy at T and P, as u3run_molar_enthalpy, with its derivatives.
+ *   NZ, FLOWS, T, P   in: as in u3run_molar_enthalpy.
+ *   PHASE  in: U3RUN_PHASE_EQUILIBRIUM, _VAPOUR or _LIQUID.
+ *   H      out: molar enthalpy, J/kmol (U3RUN_PHASE_EQUILIBRIUM: the value of
+ *          u3run_molar_enthalpy).
+ *   DHDT   out: dH/dT, J/(kmol K), at fixed P and FLOWS.
+ *   DHDP   out: dH/dP, J/(kmol Pa), at fixed T and FLOWS.
+ *   DHDN   out: (NZ) dH/dFLOWS(i), at fixed T, P and the other flows.
+ *   VFRAC  out: the vapour fraction (1 for _VAPOUR, 0 for _LIQUID).
+ *   IERR   out: as in u3run_molar_enthalpy (1: all outputs 0). */
+void u3run_molar_enthalpy_d(const int64_t *nz, const double flows[], const double *t,
+                            const double *p, const int64_t *phase, double *h, double *dhdt,
+                            double *dhdp, double dhdn[], double *vfrac, int64_t *ierr);
+
+/* Temperature at P and molar enthalpy, with its derivatives: the inverse of
+ * u3run_molar_enthalpy_d in the same PHASE, to full accuracy.
+ *   T      out: temperature, K.   VFRAC  out: vapour fraction.
+ *   DTDH   out: dT/dH, K kmol/J, at fixed P and FLOWS (0 for a pure
+ *          component between its bubble and dew enthalpies: there H moves
+ *          the vapour fraction, not T).
+ *   DTDP   out: dT/dP, K/Pa, at fixed H and FLOWS (0 in one phase).
+ *   DTDN   out: (NZ) dT/dFLOWS(i), at fixed P, H and the other flows.
+ *   IERR   out: as in u3run_temperature (1: all outputs 0).
+ * An enthalpy exactly at the bubble (dew) point's is the liquid (vapour)
+ * there, with that phase's derivatives, as above. */
+void u3run_temperature_d(const int64_t *nz, const double flows[], const double *p,
+                         const double *h, const int64_t *phase, double *t, double *vfrac,
+                         double *dtdh, double *dtdp, double dtdn[], int64_t *ierr);
+
+/* Vapour pressures of the block's components at T, for Raoult's law.
+ *   NZ      in: NZSUB of the block.
+ *   T       in: temperature, K (10 to 5000).
+ *   PSAT    out: (NZ) vapour pressure of each component, Pa, in the order of
+ *           IZSUB, from the Antoine set and its continuation that the flash
+ *           uses (docs/thermodynamics.md).
+ *   DPSATDT out: (NZ) dPSAT/dT, Pa/K.
+ *   IERR    out: 0; 1 for an argument out of range (outputs 0); 2 when T
+ *           lies below every Antoine set of a component (extrapolated). */
+void u3run_vapour_pressure(const int64_t *nz, const double *t, double psat[], double dpsatdt[],
+                           int64_t *ierr);
+
 #ifdef __cplusplus
 }
 #endif
