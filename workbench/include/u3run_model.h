@@ -90,9 +90,20 @@ extern "C" {
 #define U3RUN_CASE_REFUSED (-1)
 
 /* The block as the workbench built it: scalars only (a bind(C) type in
- * Fortran).  Positions in x: the NYS stream variables first (inlet material,
- * inlet information, outlet material, outlet information streams, in the order
- * of the descriptors), then the model's own NYOWN variables. */
+ * Fortran: u3run_block of the module u3run_model, u3run_model.f90).
+ * Positions in x: the NYS stream variables first (inlet material, inlet
+ * information, outlet material, outlet information streams, in the order of
+ * the descriptors), then the model's own NYOWN variables.
+ *
+ * Signs of information streams in the library's energy balance (U3SRES,
+ * U3_EBAL_RES; inlets minus outlets):
+ *   sum FT*H (inlets) - sum FT*H (outlets) + Q (inlet heat) - W (inlet work)
+ *     - Q (outlet heat) + W (outlet work) = 0.
+ * A heat stream's value enters with a plus sign, a work stream's with a minus
+ * sign: an inlet work stream of value W takes W out of the block's energy
+ * (the value is the work the block delivers), an outlet work stream of value
+ * W puts it in.  So an inlet work stream that drives a pump or compressor
+ * carries a negative value, e.g. -5.0e5 W for 500 kW of shaft work put in. */
 typedef struct u3run_block {
   int64_t nmin;      /* inlet material streams                              */
   int64_t nqin;      /* inlet information streams (heat, work)              */
