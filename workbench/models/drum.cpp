@@ -117,14 +117,17 @@ void u3run_model_message(char text[], const int64_t *text_len) { d.tell(text, te
 void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[],
                        int64_t descqin[], int64_t descmout[], int64_t descqout[], int64_t *nyown,
                        int64_t *neq, int64_t *nzmax, int64_t *ierr) {
+  auto count = [](std::int64_t n, const char *what) {
+    return "the block has " + (n == 0 ? std::string("no") : std::to_string(n)) + " " + what +
+           (n == 1 ? "" : "s");
+  };
   std::string why;
   if (blk->nmin != 1)
-    why = "the block has " + std::to_string(blk->nmin) + " material inlets; a drum takes one";
+    why = count(blk->nmin, "material inlet") + "; a drum takes one";
   else if (blk->nmout != 2)
-    why = "the block has " + std::to_string(blk->nmout) +
-          " material outlets; a drum takes two, the vapour and then the liquid";
+    why = count(blk->nmout, "material outlet") + "; a drum takes two, the vapour and then the liquid";
   else if (blk->nqout != 0)
-    why = "the block has outlet heat or work streams; a drum takes none";
+    why = count(blk->nqout, "outlet heat or work stream") + "; a drum takes none";
   else if (blk->eoform != 0)
     why = "the case's stream form is " + std::to_string(blk->eoform) +
           " (options.form); this model works in the component-flow form, 0, only";
