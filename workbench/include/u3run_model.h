@@ -278,7 +278,8 @@ void u3run_temperature(const int64_t *nz, const double flows[], const double *p,
 
 /* ---- services with derivatives ----------------------------------------------
  * Of the same version as the rest: a model that does not call them runs as
- * before.  The thermodynamics are those of u3run_molar_enthalpy (described
+ * before, and one that calls them needs a u3run that has them (an older one
+ * refuses to load it: dlopen names the missing service).  The thermodynamics are those of u3run_molar_enthalpy (described
  * in docs/thermodynamics.md); the derivatives are analytic, of the very
  * values returned.  The phases taken: */
 #define U3RUN_PHASE_EQUILIBRIUM 0 /* vapour and liquid in equilibrium         */
