@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "attr_name.hpp"
+#include "base/message.hpp"
 #include "bead.hpp"
-#include "equations/message.hpp"
 #include "numeric/report_line.hpp"
 
 namespace u3 {

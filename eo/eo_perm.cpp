@@ -7,9 +7,9 @@
 #include <new>
 #include <utility>
 
+#include "base/decimal.hpp"
+#include "base/message.hpp"
 #include "count.hpp"
-#include "equations/message.hpp"
-#include "equations/names.hpp"
 #include "u3relutl.hpp"
 
 namespace u3::eoperm {

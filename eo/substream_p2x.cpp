@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/message.hpp"
 #include "component_id.hpp"
-#include "equations/message.hpp"
 #include "substream_site.hpp"
 
 namespace u3::eo {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/message.hpp"
 #include "count.hpp"
-#include "equations/message.hpp"
 
 namespace u3::eo {
 

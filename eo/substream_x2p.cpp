@@ -9,7 +9,7 @@
 // values say the stream or component was empty.
 #include <cmath>
 
-#include "equations/message.hpp"
+#include "base/message.hpp"
 #include "substream_site.hpp"
 
 namespace u3::eo {

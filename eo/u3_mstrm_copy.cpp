@@ -1,5 +1,5 @@
 // U3_MSTRM_COPY: one material stream's variables onto another's in X, fixed target variables kept.
-#include "equations/message.hpp"
+#include "base/message.hpp"
 #include "streams/stream_layout.hpp"
 #include "substream.hpp"
 #include "u3util.h"

@@ -284,6 +284,16 @@ inline fint ebal_nz(const StreamSet &s) {
   return count_add(count_mul(2, count_add(s.min.n, s.mout.n)), count_add(s.qin.n, s.qout.n));
 }
 
+// Number of stream-set equations (U3SNF, U3SETF, U3SEL): the mass balances,
+// the overall one when OVERALL and NCBAL component balances (none when
+// NCBAL < 0), then the energy balance when the four stream counts, summed as
+// given, are above 0.  kNoFit when it does not fit.
+inline fint stream_set_equations(fint nmin, fint nqin, fint nmout, fint nqout, fint ncbal,
+                                 bool overall) {
+  const StreamSet s = stream_set(nmin, nqin, nmout, nqout, nullptr, nullptr, nullptr, nullptr);
+  return count_add(mbal_nf(mass_balances(overall, ncbal, nullptr)), ebal_nf(s));
+}
+
 // ---- facets of the mass balances (U3_MBAL_) --------------------------------
 //
 // The stream set and the balances come by value: the caller's arrays, which

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/decimal.hpp"
 #include "u3frame.hpp"
 
 namespace u3 {
@@ -145,41 +146,6 @@ class NameText {
   std::size_t len_ = 0;
 };
 
-// A short text held in place: a compacted identifier (at most 8
-// characters) or a decimal number (at most 20).
-template <std::size_t N>
-class ShortText {
- public:
-  std::string_view view() const { return std::string_view(c_.data(), n_); }
-  operator std::string_view() const { return view(); }
-
- protected:
-  std::array<char, N> c_{};
-  std::size_t n_ = 0;
-};
-
-// N in decimal, without blanks or leading zeros.  A number is never cut or
-// starred: all its digits are written, however many there are.
-class Decimal : public ShortText<20> {
- public:
-  explicit Decimal(fint n) {
-    // Digits from the right, in an unsigned magnitude so that the most
-    // negative number has one too.
-    std::array<char, 20> b;
-    std::size_t at = b.size();
-    auto m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    do {
-      b[--at] = static_cast<char>('0' + m % 10);
-      m /= 10;
-    } while (m != 0);
-    if (n < 0) b[--at] = '-';
-    n_ = b.size() - at;
-    std::copy(b.begin() + static_cast<std::ptrdiff_t>(at), b.end(), c_.begin());
-  }
-};
-
-inline std::string decimal(fint n) { return std::string(Decimal(n).view()); }
-
 // The two words of an identifier compacted: every blank dropped.
 class CompactId : public ShortText<8> {
  public:
@@ -258,6 +224,16 @@ class StreamVarNamer {
 // KIND (StreamVarNamer::name).
 void stream_var_name(const fint blkid[2], const fint id[2], fint kind, bool fraction_form,
                      fint nword, fint *vname);
+
+// The names of a material stream's variables at their positions in VNAMES,
+// NWORD words a name (U3_MSTRM_NAM); with the names of one block's streams.
+void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
+void mstrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames);
+
+// The name of an information stream's variable at its KF in VNAMES, NWORD
+// words a name (U3_ISTRM_NAM); with the names of one block's streams.
+void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
+void istrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames);
 
 // The names of a block's stream-set equations: B upper-cased ".STREQN_" is
 // made once, each name adds only its balance.

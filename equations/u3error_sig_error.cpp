@@ -1,8 +1,8 @@
 // U3ERROR_SIG_ERROR, u3error_sig_error_c: an error message, with an error code line, through the
 //   engine's gate.
-#include "message.hpp"
+#include "base/message.hpp"
 #include "u3util.h"
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "contain.hpp"
 
 extern "C" void U3ERROR_SIG_ERROR(const int64_t *kdiag, const char *name, const int64_t *code,

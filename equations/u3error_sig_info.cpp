@@ -2,9 +2,9 @@
 //   empty line.
 //
 // Every text line is written indented by six blanks.
-#include "message.hpp"
+#include "base/message.hpp"
 #include "u3util.h"
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "contain.hpp"
 
 // KDIAG, NAME and CODE are accepted and ignored: there is no gate here, and

@@ -1,8 +1,8 @@
 // U3ERROR_SIG_SEVERE, u3error_sig_severe_c: a severe message, with an error code line, through the
 //   engine's gate.
-#include "message.hpp"
+#include "base/message.hpp"
 #include "u3util.h"
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "contain.hpp"
 
 extern "C" void U3ERROR_SIG_SEVERE(const int64_t *kdiag, const char *name, const int64_t *code,

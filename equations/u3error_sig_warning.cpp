@@ -1,8 +1,8 @@
 // U3ERROR_SIG_WARNING, u3error_sig_warning_c: a warning, with an error code line, through the
 //   engine's gate.
-#include "message.hpp"
+#include "base/message.hpp"
 #include "u3util.h"
-#include "ctext.hpp"
+#include "base/ctext.hpp"
 #include "contain.hpp"
 
 extern "C" void U3ERROR_SIG_WARNING(const int64_t *kdiag, const char *name, const int64_t *code,

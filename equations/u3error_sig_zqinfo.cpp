@@ -1,5 +1,5 @@
 // U3ERROR_SIG_ZQINFO: an information message, with an information code line, through the gate.
-#include "message.hpp"
+#include "base/message.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

@@ -2,7 +2,7 @@
 //
 // Levels 0-3 carry an error code line, 4 and above an information code
 // line, a negative level none.
-#include "message.hpp"
+#include "base/message.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

@@ -1,5 +1,5 @@
 // U3I2S: NWORD 4-character words unpacked into STR, blanked first, as much of them as it holds.
-#include "packtext.hpp"
+#include "base/packtext.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

@@ -1,5 +1,5 @@
 // U3S2I: STR packed into NWORD 4-character words, blanks beyond its end.
-#include "packtext.hpp"
+#include "base/packtext.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

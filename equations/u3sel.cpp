@@ -2,6 +2,7 @@
 //
 // In their order: the overall mass balance, the component balances, then the
 // energy balance.
+#include "balance.hpp"
 #include "count.hpp"
 #include "names.hpp"
 #include "u3util.h"

@@ -1,5 +1,5 @@
 // U3TRIM_LOFC: a packed name cut after the first occurrence of a marker character.
-#include "packtext.hpp"
+#include "base/packtext.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

@@ -55,6 +55,24 @@ inline fint locate_real(fint ibead) {
   return loc > 0 ? loc : 0;
 }
 
+// The engine's simulation-bead bracket (DMS_SIMBEAD), open from the making
+// of the guard to the end of its scope: the beads made inside it outlive the
+// call.  The bracket is a flag, not a count: a second guard inside the first
+// would close the bracket with it.
+class KeptBracket {
+ public:
+  KeptBracket() {
+    const fint open = 1;
+    DMS_SIMBEAD(&open);
+  }
+  ~KeptBracket() {
+    const fint close = 0;
+    DMS_SIMBEAD(&close);
+  }
+  KeptBracket(const KeptBracket &) = delete;
+  KeptBracket &operator=(const KeptBracket &) = delete;
+};
+
 namespace detail {
 using Allocator = void (*)(const fint *, fint *, fint *);
 inline fint make_with(Allocator alloc, fint n) {
@@ -66,11 +84,8 @@ inline fint make_with(Allocator alloc, fint n) {
   return 0;
 }
 inline fint make_kept_with(Allocator alloc, fint n) {
-  const fint open = 1, close = 0;
-  DMS_SIMBEAD(&open);
-  const fint ibead = make_with(alloc, n);
-  DMS_SIMBEAD(&close);
-  return ibead;
+  const KeptBracket kept;
+  return make_with(alloc, n);
 }
 }  // namespace detail
 

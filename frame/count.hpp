@@ -39,16 +39,6 @@ inline bool sum_positive(fint a, fint b, fint c, fint d) {
   return wide{a} + wide{b} + wide{c} + wide{d} > 0;
 }
 
-// The number of stream-set equations of a block: the overall mass balance
-// when OVERALL, NCBAL component balances (none when NCBAL < 0) and the energy
-// balance when the four stream counts, summed as given, are above 0.
-// kNoFit when it does not fit.
-inline fint stream_set_equations(fint nmin, fint nqin, fint nmout, fint nqout, fint ncbal,
-                                 bool overall) {
-  const fint rest = (overall ? 1 : 0) + (sum_positive(nmin, nqin, nmout, nqout) ? 1 : 0);
-  return count_add(nonneg(ncbal), rest);
-}
-
 }  // namespace u3
 
 #endif  // U3_FRAME_COUNT_HPP

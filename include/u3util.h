@@ -151,8 +151,6 @@ U3_API void U3_MSTRM_SET_KODE(int64_t desc[16], const int64_t *kode);
 U3_API void U3_MSTRM_STRMFORM(const int64_t desc[16], int64_t *strmform);
 /* Store the stream form in the descriptor. */
 U3_API void U3_MSTRM_SET_STRMFORM(int64_t desc[16], const int64_t *strmform);
-/* Names of the stream's variables, NWORD words each, at their positions. */
-U3_API void U3_MSTRM_NAM(const int64_t desc[16], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
 /* Default bounds, step bounds from the inlet streams' flows and pressures and the scales. */
 U3_API void U3_MSTRM_DEFBOUNDS(const int64_t *n, const int64_t descs[], const double x[], const double *fscl, const double *hscl, const double *pscl, double *flb, double *hlb, double *plb, double *fub, double *hub, double *pub, double *fsb, double *hsb, double *psb);
 /* Per stream, at the positions of its variables: lower bounds, upper bounds, step bounds
@@ -193,8 +191,6 @@ U3_API u3_logical U3_ISTRM_IS_HEAT(const int64_t desc[16]);
 U3_API void U3_ISTRM_FIX(const int64_t desc[16], int64_t vattr[]);
 /* The stream ID held by the descriptor (two packed words). */
 U3_API void U3_ISTRM_ID(const int64_t desc[16], int64_t id[2]);
-/* The name of the stream's variable (its heat or work), NWORD words, at KF in VNAMES. */
-U3_API void U3_ISTRM_NAM(const int64_t desc[16], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
 /* X(KF) = VALUE. */
 U3_API void U3_ISTRM_PLX2X(const int64_t desc[16], const double *value, double x[]);
 /* VALUE = X(KF); with a block ID also into the engine's storage. */
@@ -229,26 +225,12 @@ U3_API void U3SXTP(const int64_t *nmin, const int64_t *nqin, const int64_t *nmou
 
 /* A count that does not fit into an INTEGER is given as the largest INTEGER
  * (INT64_MAX), never wrapped: an array sized with it cannot be allocated.
- * A negative stream count counts as 0 in U3SNY and U3SNNZ, as in the build.
- * U3SNF, U3SETF and U3SEL test NMIN + NQIN + NMOUT + NQOUT > 0 on the exact
- * sum.  U3SETF and U3SEL write nothing and set NEQ to the largest INTEGER
- * when the last position they would write does not fit, and append nothing
- * for a negative NEQ. */
+ * A negative stream count counts as 0 in U3SNY, as in the build. */
 
 /* Number of stream variables of the set (the largest INTEGER when it does not fit). */
 U3_API void U3SNY(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], int64_t *nyset);
-/* Number of stream-set equations (the largest INTEGER when it does not fit). */
-U3_API void U3SNF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nfset);
-/* Number of Jacobian entries of the stream-set equations (the largest INTEGER when it does not fit);
- * a fraction-form U3_GET_EOFORM counts two entries per material stream in each component
- * balance (see the balances below). */
-U3_API void U3SNNZ(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nzset);
-/* Append the scale factors of the stream-set equations (see the counts above for NEQ). */
-U3_API void U3SETF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const double *fscl, const double *hscl, const double *notused1, const double *notused2, const int64_t *ncbal, const u3_logical *lovbal, int64_t *neq, double escl[]);
 /* Positions in X of every stream's flows, enthalpy and pressure. */
 U3_API void U3SVMP(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t *ldf, int64_t kftmin[], int64_t kfimin[], int64_t khmin[], int64_t kpmin[], int64_t kfqin[], int64_t kftmout[], int64_t kfimout[], int64_t khmout[], int64_t kpmout[], int64_t kfqout[]);
-/* Names of all stream variables of the block. */
-U3_API void U3SVL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
 /* Remove the blanks from TEXT(1:N). */
 U3_API void U3PKCR(const int64_t *n, char *text, u3_len text_len);
 /* Blank all of TEXT. */
@@ -321,6 +303,29 @@ U3_API void RTO_CPYNAM(const int64_t *kdest, const int64_t *ksrc, int64_t dest[]
 /* Append the names of the stream-set equations; NEQ the largest INTEGER when the
  * last name's position does not fit, nothing for a negative NEQ. */
 U3_API void U3SEL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t blkid[2], const int64_t *ncbal, const int64_t icbal[], const u3_logical *lovbal, const int64_t *nword, int64_t *neq, int64_t enames[]);
+/* Names of the stream's variables, NWORD words each, at their positions. */
+U3_API void U3_MSTRM_NAM(const int64_t desc[16], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
+/* The name of the stream's variable (its heat or work), NWORD words, at KF in VNAMES. */
+U3_API void U3_ISTRM_NAM(const int64_t desc[16], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
+/* Names of all stream variables of the block. */
+U3_API void U3SVL(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t descmin[], const int64_t descqin[], const int64_t descmout[], const int64_t descqout[], const int64_t blkid[2], const int64_t *nword, int64_t vnames[]);
+
+/* ---- stream-set counts and scale factors ----------------------------------- */
+
+/* As for U3SNY, a count that does not fit into an INTEGER is given as the
+ * largest INTEGER.  A negative stream count counts as 0 in U3SNNZ.  U3SNF,
+ * U3SETF and U3SEL test NMIN + NQIN + NMOUT + NQOUT > 0 on the exact sum.
+ * U3SETF and U3SEL write nothing and set NEQ to the largest INTEGER when the
+ * last position they would write does not fit, and append nothing for a
+ * negative NEQ. */
+/* Number of stream-set equations (the largest INTEGER when it does not fit). */
+U3_API void U3SNF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nfset);
+/* Number of Jacobian entries of the stream-set equations (the largest INTEGER when it does not fit);
+ * a fraction-form U3_GET_EOFORM counts two entries per material stream in each component
+ * balance (see the balances below). */
+U3_API void U3SNNZ(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const int64_t *ncbal, const u3_logical *lovbal, int64_t *nzset);
+/* Append the scale factors of the stream-set equations (see the counts above for NEQ). */
+U3_API void U3SETF(const int64_t *nmin, const int64_t *nqin, const int64_t *nmout, const int64_t *nqout, const double *fscl, const double *hscl, const double *notused1, const double *notused2, const int64_t *ncbal, const u3_logical *lovbal, int64_t *neq, double escl[]);
 
 /* ---- balances: mass balances, energy balance, stream-set balances ---------- */
 

@@ -91,12 +91,13 @@ fint save(fint ih) {
   if (ny < 1 || nae < 1 || nz < 1) return 0;
   const fint nlist = list_words(ny), nptr = pointer_words(nae);
 
-  const fint open = 1, close = 0;
-  DMS_SIMBEAD(&open);
-  const fint nb = bead::make(kWords);
-  const fint blist = nb != 0 ? bead::make(nlist) : 0;
-  const fint bptr = blist != 0 ? bead::make(nptr) : 0;
-  DMS_SIMBEAD(&close);
+  fint nb = 0, blist = 0, bptr = 0;
+  {
+    const bead::KeptBracket kept;
+    nb = bead::make(kWords);
+    blist = nb != 0 ? bead::make(nlist) : 0;
+    bptr = blist != 0 ? bead::make(nptr) : 0;
+  }
   if (bptr == 0) {
     bead::release(blist);
     bead::release(nb);

@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "base/message.hpp"
 #include "bead.hpp"
-#include "equations/message.hpp"
 #include "grouping_bead.hpp"
 #include "nu_message.hpp"
 #include "rcomm.hpp"

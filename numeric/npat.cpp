@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/decimal.hpp"
+#include "base/message.hpp"
 #include "bead.hpp"
 #include "count.hpp"
-#include "equations/message.hpp"
-#include "equations/names.hpp"
 #include "nu_message.hpp"
 #include "rcomm.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "equations/message.hpp"
+#include "base/message.hpp"
 
 namespace u3::numeric {
 

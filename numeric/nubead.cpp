@@ -8,8 +8,8 @@
 #include <span>
 #include <utility>
 
+#include "base/packtext.hpp"
 #include "bead.hpp"
-#include "equations/packtext.hpp"
 #include "grouping_bead.hpp"
 
 namespace u3::nubead {

@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/message.hpp"
 #include "count.hpp"
-#include "equations/message.hpp"
 #include "report_line.hpp"
 #include "reports.hpp"
 

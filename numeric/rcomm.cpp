@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "equations/message.hpp"
-#include "equations/names.hpp"
+#include "base/decimal.hpp"
+#include "base/message.hpp"
 
 namespace u3::numeric {
 

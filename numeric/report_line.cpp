@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "equations/message.hpp"
-#include "equations/packtext.hpp"
+#include "base/message.hpp"
+#include "base/packtext.hpp"
 
 namespace u3::report {
 

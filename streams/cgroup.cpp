@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/message.hpp"
 #include "bead.hpp"
-#include "equations/message.hpp"
 
 namespace u3 {
 

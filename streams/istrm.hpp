@@ -17,8 +17,6 @@
 
 namespace u3 {
 
-class StreamVarNamer;
-
 // Stream classes, as U3_GETSCL answers.  `unknown` is never an answer of
 // the lookup: the kind test uses it for an ID the engine does not know.
 namespace sclass {
@@ -71,11 +69,6 @@ void istrm_fix(const fint *desc, fint *vattr);
 // and, for a stream of a block, into the engine's storage (U3_ISTRM_X2PLX).
 void istrm_plx2x(const fint *desc, double value, double *x);
 void istrm_x2plx(const fint *desc, double &value, const double *x);
-
-// The name of the stream's variable at KF in VNAMES, NWORD words a name
-// (U3_ISTRM_NAM); with the names of one block's streams.
-void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
-void istrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames);
 
 }  // namespace u3
 

@@ -1,8 +1,8 @@
 // istrm_kind.cpp: the class of the stream named in an information stream
 // descriptor, as the engine knows it from the stream's ID.
+#include "base/message.hpp"
 #include "descriptors.hpp"
 #include "istrm.hpp"
-#include "equations/message.hpp"
 
 namespace u3 {
 

@@ -19,8 +19,6 @@
 
 namespace u3 {
 
-class StreamVarNamer;
-
 // Variable type codes of a material stream's variables (EO framework).
 namespace vtype {
 inline constexpr fint molar_flow = 11;
@@ -148,11 +146,6 @@ StreamFlash mstrm_x2plx_transfer(const fint *desc, double *svec, const fint *nsu
                                  const fint *flopt, SubsetMaps &maps);
 // That flash of the vector SVEC holds.
 void mstrm_flash(const StreamFlash &f, const PlexRef<double> &svec);
-
-// The names of the stream's variables at their positions in VNAMES, NWORD
-// words a name (U3_MSTRM_NAM); with the names of one block's streams.
-void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
-void mstrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames);
 
 }  // namespace u3
 

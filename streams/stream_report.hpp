@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "equations/message.hpp"
+#include "base/message.hpp"
 #include "u3frame.hpp"
 
 namespace u3 {

@@ -1,6 +1,6 @@
 // U3_MSTRM__NCF: the number of component flows of a material stream class.
-#include "equations/message.hpp"
-#include "equations/names.hpp"
+#include "base/decimal.hpp"
+#include "base/message.hpp"
 #include "mstrm.hpp"
 #include "u3util.h"
 #include "contain.hpp"
@@ -12,9 +12,9 @@ fint class_ncf(fint nsubst, const fint *subtype) {
   for (fint k = 1; k <= nsubst; ++k) {
     const fint type = subtype[k - 1];
     if (type == 1 || type == 2) {
-      ncf += cword(DMS_NCOMP, 1);
+      ncf = count_add(ncf, cword(DMS_NCOMP, 1));
     } else if (type == 3) {
-      ncf += cword(DMS_NCOMP, 2);
+      ncf = count_add(ncf, cword(DMS_NCOMP, 2));
     } else {
       inconsistency({"!! u3_mstrm__ncf ", "unrecognized substream type. ", decimal(type)});
     }

@@ -8,7 +8,7 @@
 namespace u3 {
 
 void class_ny(const int64_t &nsubst, const int64_t subtype[], int64_t &ny) {
-  ny = u3::class_ncf(nsubst, subtype) + 3;
+  ny = u3::MstrmLayout{1, u3::class_ncf(nsubst, subtype), false}.ny();
 }
 
 }  // namespace u3

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/message.hpp"
 #include "component_id.hpp"
-#include "equations/message.hpp"
 #include "msidx.hpp"
 #include "mstrm.hpp"
 #include "stream_report.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "equations/message.hpp"
+#include "base/message.hpp"
 #include "descriptors.hpp"
 #include "plex_arg.hpp"
 #include "msidx.hpp"

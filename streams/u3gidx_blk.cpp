@@ -1,6 +1,6 @@
 // U3GIDX_BLK: the block's component group, kept in the MSIDX bead, as an ascending list of indices.
+#include "base/message.hpp"
 #include "cgroup.hpp"
-#include "equations/message.hpp"
 #include "msidx.hpp"
 #include "u3util.h"
 #include "contain.hpp"

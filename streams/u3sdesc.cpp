@@ -1,5 +1,5 @@
 // U3SDESC: the stream descriptors of a block over all components.
-#include "equations/message.hpp"
+#include "base/message.hpp"
 #include "sdesc_build.hpp"
 #include "u3util.h"
 #include "contain.hpp"

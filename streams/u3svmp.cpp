@@ -1,5 +1,5 @@
 // U3SVMP: the positions in x of the flow, enthalpy and pressure variables of a block's streams.
-#include "equations/message.hpp"
+#include "base/message.hpp"
 #include "stream_layout.hpp"
 #include "u3util.h"
 #include "contain.hpp"

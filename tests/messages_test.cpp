@@ -12,7 +12,7 @@
 
 // The C++ message helper that the rest of the library uses is internal; the
 // test binary is built with its source to reach it.
-#include "equations/message.hpp"
+#include "base/message.hpp"
 
 namespace {
 

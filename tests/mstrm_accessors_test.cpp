@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,31 @@ TEST_F(MstrmAccessors, ClassCountsBySubstreamType) {
   U3_MSTRM__NY(&ns, nullptr, &ny);
   EXPECT_EQ(ncf, 0);
   EXPECT_EQ(ny, 3);
+}
+
+// A class whose count does not fit into an INTEGER has the largest INTEGER,
+// as every count of the library, never a wrapped one.
+TEST_F(MstrmAccessors, ClassCountsThatDoNotFitAreTheLargestInteger) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  u3host::set_components({"A", "B"});
+  const std::int64_t ncomp = DMS_NCOMP[0];
+  DMS_NCOMP[0] = kMax - 1;
+  const struct {
+    Words subtype;
+    std::int64_t ncf, ny;
+  } cases[] = {
+      {{1}, kMax - 1, kMax},  // the component flows fit, three more do not
+      {{1, 2}, kMax, kMax},   // the component flows do not fit
+  };
+  for (const auto &c : cases) {
+    std::int64_t ns = static_cast<std::int64_t>(c.subtype.size()), ncf = -1, ny = -1;
+    U3_MSTRM__NCF(&ns, c.subtype.data(), &ncf);
+    U3_MSTRM__NY(&ns, c.subtype.data(), &ny);
+    SCOPED_TRACE("nsubst " + std::to_string(ns));
+    EXPECT_EQ(ncf, c.ncf);
+    EXPECT_EQ(ny, c.ny);
+  }
+  DMS_NCOMP[0] = ncomp;
 }
 
 // ---- positions and values -------------------------------------------------------

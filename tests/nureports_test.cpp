@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "equations/packtext.hpp"
+#include "base/packtext.hpp"
 #include "fixture.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 # Line and branch coverage of the whole test suite: builds with g++'s
 # --coverage in its own tree (build-coverage, a Debug build, so that lines
 # are as written), runs every ctest test, and prints the lines and branches
-# run of each folder of the library (frame/, streams/, equations/, numeric/,
-# eo/), of the stand-in (host/) and of the workbench (workbench/), summed over
+# run of each folder of the library (frame/, base/, streams/, equations/,
+# numeric/, eo/), of the stand-in (host/) and of the workbench (workbench/), summed over
 # their sources and headers by gcovr.  Branches are counted without those
 # that only unwind an exception and those gcc marks unreachable.  A figure,
 # not a gate: low coverage fails nothing; the script fails only when a test

@@ -1,5 +1,5 @@
-// Bad inputs for packed and C text, names and messages (equations/packtext, ctext, names, message;
-// streams/u3pkcr, u3clst): the foundations that every layer uses.
+// Bad inputs for packed and C text, names and messages (base/packtext, ctext, message;
+// equations/names; streams/u3pkcr, u3clst): the foundations that every layer uses.
 // One row of the table each (tests/support/bad_inputs.hpp): what is given, and what
 // the routine must do with it; every row runs in a child process of its own.
 #include "bad_inputs.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "equations/ctext.hpp"
+#include "base/ctext.hpp"
 #include "eo/attr_name.hpp"
 #include "fuzz_support.hpp"
 #include "u3host_problem.hpp"

@@ -113,6 +113,13 @@ for name in splitter heater drum fmixer; do
   fi
 done
 
+# The three together, each in a process of its own: a row of exit 0 each in the summary.
+if ! "$prefix/bin/u3run" -j 2 check mymodel.toml splitter.toml fmixer.toml >several.txt 2>&1; then
+  echo "u3run check on several cases failed:"; cat several.txt; fail=1
+elif [ "$(grep -c '^  [a-z]*\.toml  *0 ' several.txt)" != 3 ]; then
+  echo "u3run check on several cases has not a row of exit 0 for each:"; cat several.txt; fail=1
+fi
+
 # bundled PREFIX: the workbench installed there runs its default case as in
 # the build tree, and names its bundled parts in the tree it lies in.
 bundled() {

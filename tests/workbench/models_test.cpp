@@ -763,7 +763,7 @@ const Failure kFailures[] = {
      "FILE:LINE: block.params.refuse: the model refuses this value: must be > 0 m\n"},
     {"unknown parameter", "pipe_failing", R"(colour = "red")", 2,
      "FILE:LINE: block.params.colour: the model has no such parameter: it takes fail, message, ierr, nul, refuse, "
-     "overrun, past, before, nz, throw, kind, neq, nyown and nzmax (one each)\n"},
+     "overrun, past, before, nz, throw, kind, neq, nyown, nzmax, crash and pause (one each)\n"},
     // A model without u3run_model_message runs as before it: no reasons, and
     // U3RUN_CASE_REFUSED is a fault like any other code.
     {"silent set-up refusal", "pipe_silent", R"(fail = "setup", ierr = -1, message = "unheard")", 1,

@@ -2,6 +2,7 @@
 // and its outlet satisfies the balances, checked here from the stream table
 // with the stand-in's own thermodynamics; bad case files are refused with
 // their message and exit status 2, writing nothing; --help and --version.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <span>
@@ -233,36 +234,36 @@ struct BadCase {
   const char *message;  // expected after the file's path
 };
 const BadCase kBadCases[] = {
-    {"syntax", "[block]", "[block", ":38:7: Error while parsing table header"},
-    {"unknown field", "model = \"mixer\"", "model = \"mixer\"\ncolour = \"red\"", ":41:10: block.colour: unknown field\n"},
+    {"syntax", "[block]", "[block", ":{L}:7: Error while parsing table header"},
+    {"unknown field", "model = \"mixer\"", "model = \"mixer\"\ncolour = \"red\"", ":{L+1}:10: block.colour: unknown field\n"},
     // A field, a component or a variable mistyped: the one meant is named.
-    {"mistyped table", "[[inlets]]", "[[inlet]]", ":15:1: inlet: unknown field (did you mean 'inlets'?)"},
+    {"mistyped table", "[[inlets]]", "[[inlet]]", ":{L}:1: inlet: unknown field (did you mean 'inlets'?)"},
     {"mistyped field", "flows = { WATER = 0.50", "flow = { WATER = 0.50",
-     ":19:8: inlets[1].flow: unknown field (did you mean 'flows'?)"},
+     ":{L}:8: inlets[1].flow: unknown field (did you mean 'flows'?)"},
     {"mistyped option", "cmpflg = \"ALL\"", "cmpflag = \"ALL\"", ": options.cmpflag: unknown field (did you mean 'cmpflg'?)"},
-    {"wrong type", "t = 300.0", "t = \"hot\"", ":17:5: inlets[1].t: expected a number"},
+    {"wrong type", "t = 300.0", "t = \"hot\"", ":{L}:5: inlets[1].t: expected a number"},
     {"missing field", "model = \"mixer\"", "", ": block.model: missing field"},
     {"unknown component in a stream", "WATER = 0.50", "STEAM = 0.50",
-     ":19:19: inlets[1].flows.STEAM: unknown component 'STEAM' (the case's components: WATER, METHANOL, ETHANOL, "
+     ":{L}:19: inlets[1].flows.STEAM: unknown component 'STEAM' (the case's components: WATER, METHANOL, ETHANOL, "
      "BENZENE)"},
     {"mistyped component in a stream", "WATER = 0.50", "WATR = 0.50",
-     ":19:18: inlets[1].flows.WATR: unknown component 'WATR' (did you mean 'WATER'? the case's components: WATER, "
+     ":{L}:18: inlets[1].flows.WATR: unknown component 'WATR' (did you mean 'WATER'? the case's components: WATER, "
      "METHANOL, ETHANOL, BENZENE)"},
     {"mistyped component of the block", "components = [\"WATER\", \"METHANOL\"", "components = [\"WATER\", \"METANOL\"",
      ": block.components: unknown component 'METANOL' (did you mean 'METHANOL'?"},
     {"unknown databank component", "id = \"BENZENE\"", "id = \"UNOBTAIN\"",
-     ":13:6: components[4].id: unknown component 'unobtain' (not in the databank, "},
+     ":{L}:6: components[4].id: unknown component 'unobtain' (not in the databank, "},
     {"component data neither a name nor a table", "id = \"WATER\"", "id = \"WATER\"\ndata = 18.0",
-     ":8:8: components[1].data: expected a text or a table"},
-    {"negative flow", "WATER = 0.10", "WATER = -0.10", ":25:19: inlets[2].flows.WATER: a flow must be a number >= 0"},
-    {"zero temperature", "t = 330.0", "t = 0.0", ":23:5: inlets[2].t: a temperature must be > 0 K"},
-    {"stream ID twice", "id = \"FEED2\"", "id = \"FEED1\"", ":22:6: inlets[2].id: the ID 'FEED1' is given twice"},
+     ":{L+1}:8: components[1].data: expected a text or a table"},
+    {"negative flow", "WATER = 0.10", "WATER = -0.10", ":{L}:19: inlets[2].flows.WATER: a flow must be a number >= 0"},
+    {"zero temperature", "t = 330.0", "t = 0.0", ":{L}:5: inlets[2].t: a temperature must be > 0 K"},
+    {"stream ID twice", "id = \"FEED2\"", "id = \"FEED1\"", ":{L}:6: inlets[2].id: the ID 'FEED1' is given twice"},
     {"component outside the block", "ETHANOL = 0.30", "BENZENE = 0.30",
      ": inlets[2].flows.BENZENE: component 'BENZENE' is not one of the block's components"},
     {"bad option name", "cmpflg = \"ALL\"", "cmpflg = \"EVERYTHING\"",
      ": options.cmpflg: expected \"NO\", \"SPAT\", \"DERIV\" or \"ALL\""},
     {"mistyped step bounds", "print = 9", "print = 9\nstep_bounds = \"strickt\"",
-     ":46:15: options.step_bounds: unknown value 'strickt' (did you mean 'strict'? the values: region, strict)"},
+     ":{L+1}:15: options.step_bounds: unknown value 'strickt' (did you mean 'strict'? the values: region, strict)"},
     {"unknown model", "model = \"mixer\"", "model = \"blender\"", "'blender' is neither a built-in model"},
     // The hint names the file that a path would load.
     {"model named without its path", "model = \"mixer\"", "model = \"flash\"",
@@ -283,43 +284,61 @@ const BadCase kBadCases[] = {
      "path is taken from the working directory, "},
 };
 
-// Edits of water's data in the case of given_water_case() (line 8 its
-// table, 9 to 12 mw, tb, dhvap, rho_liq, 13 to 19 the Antoine sets, 20 cp).
+// Edits of water's data in the case of given_water_case() (its table, then
+// mw, tb, dhvap, rho_liq, the Antoine sets and cp, a line each).
 const BadCase kBadData[] = {
-    {"missing molar mass", "mw = 18.0153\n", "", ":8:1: components[1].data.mw: missing field"},
-    {"zero molar mass", "mw = 18.0153", "mw = 0", ":9:6: components[1].data.mw: a molar mass must be a number > 0"},
+    {"missing molar mass", "mw = 18.0153\n", "", ":{T}:1: components[1].data.mw: missing field"},
+    {"zero molar mass", "mw = 18.0153", "mw = 0", ":{L}:6: components[1].data.mw: a molar mass must be a number > 0"},
     {"heat of vaporisation not a number", "dhvap = 40.65", "dhvap = \"high\"",
-     ":11:9: components[1].data.dhvap: expected a number"},
+     ":{L}:9: components[1].data.dhvap: expected a number"},
     {"negative heat of vaporisation", "dhvap = 40.65", "dhvap = -40.65",
-     ":11:9: components[1].data.dhvap: must be a number >= 0 (0: none)"},
+     ":{L}:9: components[1].data.dhvap: must be a number >= 0 (0: none)"},
     {"negative liquid density", "rho_liq = 997.05", "rho_liq = -1.0",
-     ":12:11: components[1].data.rho_liq: must be a number >= 0 (0: none)"},
+     ":{L}:11: components[1].data.rho_liq: must be a number >= 0 (0: none)"},
     {"unknown data field", "rho_liq = 997.05", "rho_liq = 997.05\nomega = 0.344",
-     ":13:9: components[1].data.omega: unknown field"},
+     ":{L+1}:9: components[1].data.omega: unknown field"},
     {"no Antoine set", kWaterAntoine, "antoine = []\n",
-     ":13:11: components[1].data.antoine: at least one Antoine set is needed"},
+     ":{L}:11: components[1].data.antoine: at least one Antoine set is needed"},
     {"Antoine range reversed", "tmin = 273, tmax = 303", "tmin = 303, tmax = 273",
-     ":15:64: components[1].data.antoine[2].tmax: must be above tmin"},
-    {"Antoine coefficient missing", "b = 1733.926, ", "", ":16:3: components[1].data.antoine[3].b: missing field"},
-    {"Antoine coefficient not finite", "a = 5.0768", "a = nan", ":17:9: components[1].data.antoine[4].a: not a finite number"},
+     ":{L}:64: components[1].data.antoine[2].tmax: must be above tmin"},
+    {"Antoine coefficient missing", "b = 1733.926, ", "", ":{L}:3: components[1].data.antoine[3].b: missing field"},
+    {"Antoine coefficient not finite", "a = 5.0768", "a = nan", ":{L}:9: components[1].data.antoine[4].a: not a finite number"},
     {"Antoine pole in the range", "c = -64.848", "c = -300.0",
-     ":18:35: components[1].data.antoine[5].c: tmin + c must be > 0 (the form has its pole at T = -c)"},
-    {"no heat capacity", kWaterCp, "", ":8:1: components[1].data.cp: missing field"},
+     ":{L}:35: components[1].data.antoine[5].c: tmin + c must be > 0 (the form has its pole at T = -c)"},
+    {"no heat capacity", kWaterCp, "", ":{T}:1: components[1].data.cp: missing field"},
     {"heat capacity in both forms", "cp = { shomate", "cp = { constant = 33.6, shomate",
-     ":20:6: components[1].data.cp: give either constant or shomate"},
+     ":{L}:6: components[1].data.cp: give either constant or shomate"},
     {"Shomate coefficient not a number", "6.832514", "\"B\"",
-     ":20:18: components[1].data.cp.shomate: expected an array of numbers"},
+     ":{L}:18: components[1].data.cp.shomate: expected an array of numbers"},
     {"Shomate coefficients too few", ", 0.082139]", "]",
-     ":20:18: components[1].data.cp.shomate: expected the five coefficients A, B, C, D, E"},
+     ":{L}:18: components[1].data.cp.shomate: expected the five coefficients A, B, C, D, E"},
     {"Shomate range missing", ", tmin = 500, tmax = 1700 }", " }",
-     ":20:6: components[1].data.cp.tmin: missing field (the Shomate fit's range)"},
+     ":{L}:6: components[1].data.cp.tmin: missing field (the Shomate fit's range)"},
     {"Shomate range reversed", "tmax = 1700", "tmax = 400",
-     ":20:90: components[1].data.cp.tmax: must be above the fit's lower end"},
+     ":{L}:90: components[1].data.cp.tmax: must be above the fit's lower end"},
     {"constant heat capacity with a range", kWaterCp, "cp = { constant = 33.6, tmin = 500 }\n",
-     ":20:32: components[1].data.cp.tmin: a range belongs to a Shomate fit only"},
+     ":{L}:32: components[1].data.cp.tmin: a range belongs to a Shomate fit only"},
     {"zero constant heat capacity", kWaterCp, "cp = { constant = 0 }\n",
-     ":20:19: components[1].data.cp.constant: a heat capacity must be a number > 0"},
+     ":{L}:19: components[1].data.cp.constant: a heat capacity must be a number > 0"},
 };
+
+// The message of a row with its line read from the case C as edited at AT:
+// {L} the edit's line, {L+1} the next, {T} the line of the component's data
+// table; a row's line thus follows the bundled case when that changes.
+std::string at_lines(std::string message, const std::string &c, std::size_t at) {
+  auto line_at = [&](std::size_t pos) {
+    return 1 + std::count(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+  };
+  const std::size_t table = c.find("[components.data]");
+  const std::pair<const char *, std::ptrdiff_t> marks[] = {
+      {"{L+1}", line_at(at) + 1},
+      {"{L}", line_at(at)},
+      {"{T}", table == std::string::npos ? 0 : line_at(table)}};
+  for (const auto &[mark, line] : marks)
+    if (const std::size_t k = message.find(mark); k != std::string::npos)
+      message.replace(k, std::string(mark).size(), std::to_string(line));
+  return message;
+}
 
 // Pressures and temperatures of inlets and estimates that are allowed but
 // hardly meant: a warning naming the field, its value and the unit (after
@@ -333,22 +352,22 @@ struct Implausible {
 };
 const Implausible kImplausible[] = {
     {"pressure typed in bar", "p = 101325.0       # Pa", "p = 1.5",
-     ":18:5: inlets[1].p: 1.5 Pa is below 1 kPa: pressures are in Pa (1 bar = 100000 Pa, 1 kPa = 1000 Pa)", 0, ""},
+     ":{L}:5: inlets[1].p: 1.5 Pa is below 1 kPa: pressures are in Pa (1 bar = 100000 Pa, 1 kPa = 1000 Pa)", 0, ""},
     {"pressure of an estimate too high", "p = 101325.0\nflows = { WATER = 0.6", "p = 2e9\nflows = { WATER = 0.6",
-     ":35:5: outlets[1].p: 2e+09 Pa is above 1 GPa: pressures are in Pa (1 bar = 100000 Pa, 1 kPa = 1000 Pa)", 0, ""},
+     ":{L}:5: outlets[1].p: 2e+09 Pa is above 1 GPa: pressures are in Pa (1 bar = 100000 Pa, 1 kPa = 1000 Pa)", 0, ""},
     {"temperature typed in degrees Celsius", "t = 300.0", "t = 27",
-     ":17:5: inlets[1].t: 27 K is below the data of every component of the stream (which start at 255.9 K at the "
+     ":{L}:5: inlets[1].t: 27 K is below the data of every component of the stream (which start at 255.9 K at the "
      "lowest): temperatures are in K (27 \u00b0C would be 300.15 K)",
      0, ""},
     {"estimate typed in degrees Celsius", "t = 340.0", "t = 67",
-     ":34:5: outlets[1].t: 67 K is below the data of every component of the stream (which start at 255.9 K at the "
+     ":{L}:5: outlets[1].t: 67 K is below the data of every component of the stream (which start at 255.9 K at the "
      "lowest): temperatures are in K (67 \u00b0C would be 340.15 K)",
      0, ""},
-    {"temperature far too high", "t = 300.0", "t = 1e308", ":17:5: inlets[1].t: 1e+308 K is above 5000 K: temperatures are in K", 2,
+    {"temperature far too high", "t = 300.0", "t = 1e308", ":{L}:5: inlets[1].t: 1e+308 K is above 5000 K: temperatures are in K", 2,
      ": u3host: stream 'FEED1': the flash refuses 1e+308 K and 101325 Pa: its data cover 10 to 5000 K, at pressures "
      "above 0"},
     {"temperature below 20 K", "t = 340.0", "t = 5",
-     ":34:5: outlets[1].t: 5 K is below 20 K: temperatures are in K (5 \u00b0C would be 278.15 K)", 2,
+     ":{L}:5: outlets[1].t: 5 K is below 20 K: temperatures are in K (5 \u00b0C would be 278.15 K)", 2,
      ": u3host: stream 'PROD': the flash refuses 5 K and 101325 Pa: its data cover 10 to 5000 K, at pressures above 0"},
 };
 
@@ -362,7 +381,7 @@ TEST_F(U3run, ImplausibleStatesAreWarnedOfWithTheirUnit) {
     const fs::path file = write("case.toml", c);
     const Result r = run(file.string());
     EXPECT_EQ(r.status, w.status) << r.err;
-    std::string err = "u3run: warning: " + file.string() + w.warning + "\n";
+    std::string err = "u3run: warning: " + file.string() + at_lines(w.warning, c, at) + "\n";
     if (w.status != 0) err += "u3run: " + file.string() + w.then + "\n";
     EXPECT_EQ(r.err, err);
     EXPECT_EQ(r.out.find("Streams") != std::string::npos, w.status == 0) << r.out;
@@ -385,10 +404,11 @@ TEST_F(U3run, BadCaseFilesAreRefusedWithTheirMessage) {
       const auto at = c.find(b.find);
       ASSERT_NE(at, std::string::npos);
       c.replace(at, std::string(b.find).size(), b.replace);
+      const std::string message = at_lines(b.message, c, at);
       const fs::path file = write("bad.toml", c), report = dir_ / "report.txt";
       const Result r = run("--report " + report.string() + " " + file.string());
       EXPECT_EQ(r.status, 2);
-      EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(message), std::string::npos) << message << "\n" << r.err;
       EXPECT_EQ(r.out.find("Streams"), std::string::npos);
       EXPECT_FALSE(fs::exists(report));
       for (const auto &e : fs::directory_iterator(dir_))
@@ -415,9 +435,16 @@ TEST_F(U3run, OptionsBeforeAndAfterTheCommand) {
     EXPECT_EQ(r.err.find("Profile:") != std::string::npos, command.find("--profile") != std::string::npos) << r.err;
     EXPECT_EQ(fs::exists(report), command.find("--report") != std::string::npos);
   }
-  // A second case file, or the command after the case file, is refused.
-  EXPECT_EQ(run("--profile " + file + " " + file).status, 2);
+  // A second case file is a case of its own, run in a child with the options
+  // (batch_test.cpp): each child profiles its run; the command after the case
+  // files is refused.
+  const Result two = run("--profile " + file + " " + file);
+  EXPECT_EQ(two.status, 0) << two.err;
+  std::size_t profiles = 0;
+  for (auto at = two.err.find("Profile:"); at != std::string::npos; at = two.err.find("Profile:", at + 1)) ++profiles;
+  EXPECT_EQ(profiles, 2u) << two.err;
   EXPECT_EQ(run(file + " check").status, 2);
+  EXPECT_EQ(run(file + " " + file + " check").status, 2);
 }
 
 TEST_F(U3run, UsageErrors) {
@@ -435,7 +462,7 @@ TEST_F(U3run, HelpDocumentsCommandsExitCodesAndTheCaseFields) {
   for (const char *s : {"u3run check CASE", "--report PATH", "--svg PATH", "--json PATH", "--profile", "Exit status", "  2  a bad case", "does not fit it (with the model's reason)",
                         "inlets[].flows.*", "components[].data.antoine[].tmin", "components[].data.cp.shomate", "options.cmpflg", "block.params.*", "output.report", "mixer", "splitter.c in C",
                         "a relative path is taken from the working directory", "options.step_bounds",
-                        "Nocedal and", "before or after the command"})
+                        "Nocedal and", "before or after the command", "u3run [check] CASE...", "-j N", "  3  several cases"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
   const Result v = run("--version");
   EXPECT_EQ(v.status, 0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "batch.hpp"
 #include "output.hpp"
 #include "policing.hpp"
 #include "run.hpp"
@@ -113,7 +114,7 @@ void say_start_faults(Run &run, const std::optional<Findings> &findings, const C
 
 }  // namespace
 
-int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
+int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err, Outcome *outcome) {
   std::string report;
   int status = kExitOk;
   std::optional<Findings> findings;
@@ -149,6 +150,7 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
         findings = run.verify();
         if (mode == Mode::check) out << "Check: the model's pattern is sound\n";
         out << findings_verdicts(*findings);
+        if (outcome) outcome->checked(*findings);
         if (mode == Mode::check && !sound(*findings)) {
           status = kExitFault;
           if (c.report.empty())
@@ -160,6 +162,7 @@ int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err) {
       if (mode == Mode::solve) {
         const NewtonResult r = run.solve(out);
         solved = SolveOutcome{r.converged, r.iterations, r.norm, r.failure};
+        if (outcome) outcome->solve = solved;
         if (!r.converged) {
           err << "u3run: the solve failed: " << r.failure << "\n";
           status = kExitFault;

@@ -15,8 +15,12 @@ enum class Mode { solve, check };
 // Exit codes of u3run.
 constexpr int kExitOk = 0, kExitFault = 1, kExitBadCase = 2;
 
-// Runs the case; progress and the stream table to OUT, faults to ERR.
-int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err);
+struct Outcome;
+
+// Runs the case; progress and the stream table to OUT, faults to ERR; what the checks and the
+// solve found to OUTCOME when given (batch.hpp).
+int run_case(const Case &c, Mode mode, std::ostream &out, std::ostream &err,
+             Outcome *outcome = nullptr);
 
 }  // namespace u3run
 

@@ -1,8 +1,11 @@
 // main.cpp: u3run, the workbench: runs a USER3 model end to end on the
 // engine stand-in and checks its derivatives.
 #include <iostream>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "batch.hpp"
 #include "bundled.hpp"
 #include "case_file.hpp"
 #include "lifecycle.hpp"
@@ -40,6 +43,13 @@ constexpr char kHelpBody[] =
                         lacks is sound when its value agrees with the numerical derivative there
                         (0 for a structural zero); residuals and entries that are not finite
                         are named first
+  u3run [check] CASE... several cases, each in a child process of its own, u3run run again
+                        on it with the same options, so that a model that crashes takes no
+                        other case down; each case's output whole, in the cases' order, then
+                        a summary: each case's exit status (or the signal that ended it), its
+                        solve and iterations, its verdicts; the exit status is the worst
+                        case's (3 when one was ended by a signal); --report, --svg and --json
+                        are refused with several cases (each case's [output] names its own)
   u3run --help          this text
   u3run --version       the version of u3run and of its model interface
 
@@ -50,6 +60,7 @@ Options (before or after the command and CASE; each overrides the case's [output
   --svg PATH            an SVG spy plot of the analytic and numerical patterns at the start
   --json PATH           the summary of the checks as JSON (check: REPORT.json by default
                         when there is a report)
+  -j N                  with several cases, N at a time (default: one per processor)
   --profile             the time spent in the library, in the model and in u3run's own
                         code, on standard error at the end
 Output files are written whole or not at all; after a failed solve each is marked failed
@@ -84,6 +95,7 @@ Exit status:
   2  a bad case file or bad usage, a parameter value the model refuses, or a case
      that the model's set-up finds does not fit it (with the model's reason);
      nothing is written
+  3  several cases: one or more was ended by a signal (the summary names it)
 
 )txt";
 constexpr char kHelpModels[] =
@@ -110,15 +122,18 @@ int usage(const std::string &what) {
   return u3run::kExitBadCase;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+// The command line: options, the command, the cases; several cases run each in a child
+// (batch.hpp), one here.
+int run(int argc, char **argv, u3run::Outcome &outcome) {
   u3run::profile().start();
   u3run::Mode mode = u3run::Mode::solve;
   bool profiled = false;
-  std::string path, report, svg, json;
+  std::string report, svg, json;
+  std::vector<std::string> paths, file_options;
+  std::set<int> batch_words;  // the cases and -j: what a child of several cases is not given
+  unsigned jobs = 0;
   bool commanded = false;
-  // Options stand before or after the command and the case file alike; the
+  // Options stand before or after the command and the case files alike; the
   // first word that is not an option is the command when it is "check".
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -138,18 +153,35 @@ int main(int argc, char **argv) {
     if (a == "--report" || a == "--svg" || a == "--json") {
       if (i + 1 >= argc) return usage(a + " needs a path");
       (a == "--report" ? report : a == "--svg" ? svg : json) = argv[++i];
+      file_options.push_back(a);
+      continue;
+    }
+    if (a.rfind("-j", 0) == 0) {  // -j N or -jN
+      batch_words.insert(i);
+      if (a == "-j" && i + 1 < argc) batch_words.insert(i + 1);
+      const auto n = u3run::parse_jobs(a != "-j" ? a.substr(2) : ++i < argc ? argv[i] : "");
+      if (!n) return usage("-j needs a count of cases at a time, from 1 to 1024");
+      jobs = *n;
       continue;
     }
     if (!a.empty() && a[0] == '-') return usage("unknown option " + a);
-    if (a == "check" && !commanded && path.empty()) {
+    if (a == "check" && !commanded && paths.empty()) {
       mode = u3run::Mode::check;
       commanded = true;
       continue;
     }
+    if (a == "check" && !paths.empty()) return usage("the command check stands before the case files");
     commanded = true;
-    if (!path.empty()) return usage("one case file at most");
-    path = a;
+    batch_words.insert(i);
+    paths.push_back(a);
   }
+  if (paths.size() > 1) {
+    u3run::Batch b{paths, {}, file_options, jobs};
+    for (int i = 1; i < argc; ++i)
+      if (!batch_words.count(i)) b.options.emplace_back(argv[i]);
+    return u3run::run_batch(b, argv[0], std::cout, std::cerr);
+  }
+  std::string path = paths.empty() ? "" : paths.front();
   if (path.empty()) {
     if (mode == u3run::Mode::check) return usage("check needs a case file");
     path = u3run::default_case_path().string();
@@ -165,7 +197,17 @@ int main(int argc, char **argv) {
   if (!report.empty()) c.report = report;
   if (!svg.empty()) c.svg = svg;
   if (!json.empty()) c.json = json;
-  const int status = u3run::run_case(c, mode, std::cout, std::cerr);
+  const int status = u3run::run_case(c, mode, std::cout, std::cerr, &outcome);
   if (profiled) std::cerr << "Profile:\n" << u3run::profile().text();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  u3run::batch_child_begin();
+  u3run::Outcome outcome;
+  const int status = run(argc, argv, outcome);
+  u3run::batch_child_end(status, outcome);
   return status;
 }

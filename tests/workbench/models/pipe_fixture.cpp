@@ -22,16 +22,23 @@
 // a call ("setup", ..., "jacobian", "end") that throws 42, or with kind =
 // "std" a std::runtime_error (a model that throws says "pipe: end" on
 // standard output when its end is called); neq, nyown, nzmax, texts of the
-// sizes that set-up gives in place of its own.
+// sizes that set-up gives in place of its own; crash, "abort", "segv" or
+// "exit": the residuals end the process by SIGABRT, by SIGSEGV (its default
+// action, even where a sanitizer handles it) or by exit(0), after a line on
+// standard output; pause = s, set-up waits s seconds first (a slow case).
 // PIPE_FAULT 4: the same without u3run_model_message, as a model written
 // before it: it fails alike and gives no reason.
 // PIPE_FAULT 5, no solution: PRESSURE is (P(in) - P(out))^2 + (1 kPa)^2 = 0,
 // which no pressure meets; its derivatives are right.
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "model_block.hpp"
 #include "u3run_model.h"
@@ -66,6 +73,8 @@ struct Request {
   bool nul = false, before = false;
   std::string thrown, kind = "int";
   std::string neq, nyown, nzmax;
+  std::string crash;
+  double pause = 0;
 };
 Request want;
 
@@ -115,12 +124,15 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
   else if (key == "neq" && is_text) want.neq = value;
   else if (key == "nyown" && is_text) want.nyown = value;
   else if (key == "nzmax" && is_text) want.nzmax = value;
+  else if (key == "crash" && is_text) want.crash = value;
+  else if (key == "pause" && number) want.pause = values[0];
   else if (key == "nz" && number) {
     want.nz = static_cast<std::int64_t>(values[0]);
     want.nz_given = true;
   } else
     *ierr = m.unknown_param(
-        "fail, message, ierr, nul, refuse, overrun, past, before, nz, throw, kind, neq, nyown and nzmax (one each)");
+        "fail, message, ierr, nul, refuse, overrun, past, before, nz, throw, kind, neq, nyown, nzmax, crash and "
+        "pause (one each)");
 }
 #endif
 
@@ -136,6 +148,7 @@ void u3run_model_message(char text[], const int64_t *text_len) {
 void u3run_model_setup(const u3run_block *blk, const int64_t izsub[], int64_t descmin[], int64_t descqin[],
                        int64_t descmout[], int64_t descqout[], int64_t *nyown, int64_t *neq, int64_t *nzmax,
                        int64_t *ierr) {
+  if (want.pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(want.pause));
   if (failing("setup", ierr)) return;
   if (!u3model::one_in_one_out(blk) || blk->nqin != 0) {
     *ierr = 1;
@@ -174,6 +187,14 @@ void u3run_model_init(double x[], double[], double[], double[], double[], int64_
 }
 
 void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
+  if (!want.crash.empty()) {
+    std::printf("pipe: crashing by %s\n", want.crash.c_str());
+    std::fflush(stdout);
+    if (want.crash == "abort") std::abort();
+    if (want.crash == "exit") std::exit(0);
+    std::signal(SIGSEGV, SIG_DFL);
+    std::raise(SIGSEGV);
+  }
   if (failing("residuals", ierr)) return;
   std::int64_t neq = 0;
   U3_MBAL_RES(PIPE_MBAL, x, &neq, f);

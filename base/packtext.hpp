@@ -4,8 +4,8 @@
 // first four bytes; word i stands for characters 4i-3 to 4i of the text.
 // A word is written as its four characters followed by four blanks, and
 // read by its first four bytes only.
-#ifndef U3_EQUATIONS_PACKTEXT_HPP
-#define U3_EQUATIONS_PACKTEXT_HPP
+#ifndef U3_BASE_PACKTEXT_HPP
+#define U3_BASE_PACKTEXT_HPP
 
 #include <span>
 #include <string_view>
@@ -44,4 +44,4 @@ void unpack_after_marker(char marker, Marker which, std::span<const fint> words,
 
 }  // namespace u3
 
-#endif  // U3_EQUATIONS_PACKTEXT_HPP
+#endif  // U3_BASE_PACKTEXT_HPP

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/message.hpp"
 #include "component_id.hpp"
-#include "equations/message.hpp"
-#include "equations/names.hpp"
-#include "msidx.hpp"
-#include "mstrm.hpp"
+#include "names.hpp"
+#include "streams/msidx.hpp"
+#include "streams/mstrm.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

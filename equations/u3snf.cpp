@@ -2,7 +2,7 @@
 //
 // The overall mass balance when asked for, the component balances and, for
 // a set with any stream, the energy balance.
-#include "count.hpp"
+#include "balance.hpp"
 #include "u3frame.hpp"
 #include "u3util.h"
 #include "contain.hpp"

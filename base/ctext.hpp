@@ -3,8 +3,8 @@
 //
 // These entries take their arguments by value, as C passes them: a missing
 // name or text (a null pointer) counts as an empty one.
-#ifndef U3_EQUATIONS_CTEXT_HPP
-#define U3_EQUATIONS_CTEXT_HPP
+#ifndef U3_BASE_CTEXT_HPP
+#define U3_BASE_CTEXT_HPP
 
 #include <array>
 #include <cstring>
@@ -45,4 +45,4 @@ inline void signal_c(Severity s, std::int32_t kdiag, const char *name, std::int3
 
 }  // namespace u3
 
-#endif  // U3_EQUATIONS_CTEXT_HPP
+#endif  // U3_BASE_CTEXT_HPP

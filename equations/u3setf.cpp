@@ -1,4 +1,5 @@
 // U3SETF: the scale factors of the stream-set equations, appended after position NEQ.
+#include "balance.hpp"
 #include "count.hpp"
 #include "u3frame.hpp"
 #include "u3util.h"

@@ -20,8 +20,8 @@
 //
 // Caller text is copied as it stands: it is never interpreted as a format.
 // Not re-entrant: the engine has one message buffer.
-#ifndef U3_EQUATIONS_MESSAGE_HPP
-#define U3_EQUATIONS_MESSAGE_HPP
+#ifndef U3_BASE_MESSAGE_HPP
+#define U3_BASE_MESSAGE_HPP
 
 #include <algorithm>
 #include <array>
@@ -141,4 +141,4 @@ std::array<char, 5> code_digits(fint code);
 
 }  // namespace u3
 
-#endif  // U3_EQUATIONS_MESSAGE_HPP
+#endif  // U3_BASE_MESSAGE_HPP

@@ -1,6 +1,6 @@
 // U3SNNZ: the number of Jacobian entries of the stream-set equations.
+#include "balance.hpp"
 #include "count.hpp"
-#include "equations/balance.hpp"
 #include "u3frame.hpp"
 #include "u3util.h"
 #include "contain.hpp"

@@ -1,7 +1,7 @@
 // U3SVL: the names of all stream variables of a block, each at its position in a list of names.
-#include "equations/names.hpp"
-#include "istrm.hpp"
-#include "mstrm.hpp"
+#include "names.hpp"
+#include "streams/istrm.hpp"
+#include "streams/mstrm.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 

@@ -1,8 +1,8 @@
 // U3_ISTRM_NAM: the name of an information stream's variable (its heat or work) at KF in a list.
-#include "descriptors.hpp"
-#include "equations/message.hpp"
-#include "equations/names.hpp"
-#include "istrm.hpp"
+#include "base/message.hpp"
+#include "names.hpp"
+#include "streams/descriptors.hpp"
+#include "streams/istrm.hpp"
 #include "u3util.h"
 #include "contain.hpp"
 
