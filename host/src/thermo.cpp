@@ -573,6 +573,20 @@ int Thermo::t_of_h(double p, double h) {
     }
     if (!(t > kTlow && t < kThigh)) break;
   }
+  // A split with (all but) no vapour or no liquid is on the boundary: the
+  // one phase there, as tp() has it, to full accuracy again.
+  if (two && (v < 1e-12 || v > 1 - 1e-12)) {
+    two = false;
+    v = v < 0.5 ? 0.0 : 1.0;
+    converged = false;
+    for (int it = 0; it < 30 && !converged && t > kTlow && t < kThigh; ++it) {
+      kvalues(t, p);
+      incipient(v);
+      const double e = enthalpy(t, v) - h;
+      converged = std::fabs(e) <= 1e-14 * scale;
+      if (!converged) t -= e / split_partials(t, p, v).et;
+    }
+  }
   if (!(t >= kTlow && t <= kThigh)) {
     t = s_[kT];  // beyond the searched range: ph()'s nearest state
     v = s_[kV];

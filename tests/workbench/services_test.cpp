@@ -165,6 +165,41 @@ TEST_F(Services, PureComponentBoilsAtOneTemperature) {
        "dTsat/dP");
 }
 
+// Exactly on the boundary: a pure component at its own vapour pressure has
+// K = 1 exactly, its bubble and dew point at once, and is the liquid there,
+// with the liquid's derivatives; a little more enthalpy boils it at the
+// same temperature.
+TEST_F(Services, PureComponentAtItsVapourPressureIsTheLiquid) {
+  use({2});
+  const std::vector<double> n = {1.0};
+  const std::int64_t nz = 1;
+  const double t = 360.0;
+  double p = 0, dpsat = 0;
+  std::int64_t ierr = -1;
+  u3run_vapour_pressure(&nz, &t, &p, &dpsat, &ierr);
+  ASSERT_EQ(ierr, 0);
+  const H on = enthalpy(n, t, p, U3RUN_PHASE_EQUILIBRIUM), liquid = enthalpy(n, t, p, U3RUN_PHASE_LIQUID);
+  ASSERT_EQ(on.ierr, 0);
+  EXPECT_EQ(on.v, 0.0);
+  EXPECT_EQ(on.h, liquid.h);
+  EXPECT_EQ(on.dt, liquid.dt);
+  EXPECT_EQ(on.dp, 0.0);
+  EXPECT_EQ(on.dn[0], 0.0);
+  // Just above: the vapour, whose enthalpy lies the heat of vaporisation higher.
+  EXPECT_EQ(enthalpy(n, t, p * (1 - 1e-12), 0).v, 1.0);
+  const H t_on = temperature(n, p, liquid.h, U3RUN_PHASE_EQUILIBRIUM);
+  ASSERT_EQ(t_on.ierr, 0);
+  EXPECT_EQ(t_on.v, 0.0);
+  EXPECT_NEAR(t_on.h, t, 1e-9);
+  near(t_on.dt, 1.0 / liquid.dt, 1e-12, 0, "dT/dH of the liquid");
+  const H boiling = temperature(n, p, liquid.h + 1.0e3, U3RUN_PHASE_EQUILIBRIUM);
+  ASSERT_EQ(boiling.ierr, 0);
+  EXPECT_GT(boiling.v, 0.0);
+  EXPECT_NEAR(boiling.h, t, 1e-6);
+  EXPECT_NEAR(boiling.dt, 0.0, 1e-20);
+  near(boiling.dp, 1.0 / dpsat, 1e-6, 0, "dTsat/dP");
+}
+
 // Across the bubble and the dew point the derivatives jump: each side's
 // match its own differences, and on the boundary the state is the liquid
 // (bubble) or the vapour (dew) with that phase's derivatives.
