@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""check_solution.py MODEL CASE DATA_DIR TABLE: the solution of an example
-model, as u3run printed its stream table (TABLE), recomputed independently
-of the library, the workbench and the stand-in: with the data files of
-DATA_DIR and the thermodynamics of docs/thermodynamics.md written again
-here.  MODEL is the example (heater, drum, fmixer, splitter); CASE its case
-file, for the parameters.  Checked:
+"""check_solution.py MODEL CASE DATA_DIR (--table FILE | --json FILE): the
+solution of an example model, as u3run printed its stream table or wrote
+its results as JSON (--json of a full run, schema u3run-results/1),
+recomputed independently of the library, the workbench and the stand-in:
+with the data files of DATA_DIR and the thermodynamics of
+docs/thermodynamics.md written again here.  MODEL is the example (heater,
+drum, fmixer, splitter); CASE its case file, for the parameters.  The
+table's 10 digits bound its tolerances; the JSON's numbers are the doubles
+themselves, and are held to tolerances a thousand times tighter.  Checked:
   - every component's balance, each total flow as the sum of its components;
   - the energy balance with the heat and work streams (heat +, work -, for
     inlets; the other way for outlets);
@@ -174,8 +177,26 @@ def read_table(path, ncomp_ids):
     return ids, s, info
 
 
+def read_json(path, comp_ids):
+    import json
+    doc = json.load(open(path))
+    expect(doc.get("schema") == "u3run-results/1", f"schema {doc.get('schema')!r}")
+    expect(doc.get("solve", {}).get("converged") is True, "the JSON says the solve did not converge")
+    ids, s, info = [], {}, []
+    for st in doc["streams"]:
+        if st["kind"] == "material":
+            ids.append(st["id"])
+            s[st["id"]] = {"side": st["direction"], "t": st["temperature"], "p": st["pressure"],
+                           "v": st["vapour_fraction"], "ft": st["total_flow"], "h": st["enthalpy"],
+                           "flows": {c: st["flows"].get(c, 0.0) for c in comp_ids}}
+        else:
+            info.append({"id": st["id"], "kind": st["kind"], "side": st["direction"], "value": st["value"]})
+    return ids, s, info
+
+
 def main():
-    model, case_path, data_dir, table = sys.argv[1:5]
+    model, case_path, data_dir, how, path = sys.argv[1:6]
+    table = path
     case = tomllib.load(open(case_path, "rb"))
     data = load(data_dir)
     comp_ids = [c["id"] for c in case["components"]]
@@ -183,23 +204,28 @@ def main():
     cs = [data[next(c.get("data", c["id"].lower()) for c in case["components"] if c["id"] == i)]
           for i in block_ids]
     params = case["block"].get("params", {})
-    ids, s, info = read_table(table, block_ids)
+    if how == "--json":
+        ids, s, info = read_json(path, block_ids)
+        tight = 1e-3
+    else:
+        ids, s, info = read_table(table, block_ids)
+        tight = 1.0
     ins = [i for i in ids if s[i]["side"] == "in"]
     outs = [i for i in ids if s[i]["side"] == "out"]
 
     for i in ids:
         fl = [s[i]["flows"].get(c, 0.0) for c in block_ids]
-        expect(close(sum(fl), s[i]["ft"], 1e-9), f"{i}: total flow {s[i]['ft']} is not the sum {sum(fl)}")
+        expect(close(sum(fl), s[i]["ft"], 1e-9 * tight), f"{i}: total flow {s[i]['ft']} is not the sum {sum(fl)}")
     for c in block_ids:
         fin = sum(s[i]["flows"][c] for i in ins)
         fout = sum(s[i]["flows"][c] for i in outs)
-        expect(close(fin, fout, 1e-9, 1e-12), f"{c}: {fin} kmol/s in, {fout} out")
+        expect(close(fin, fout, 1e-9 * tight, 1e-12), f"{c}: {fin} kmol/s in, {fout} out")
     energy = [s[i]["ft"] * s[i]["h"] for i in ins] + [-s[i]["ft"] * s[i]["h"] for i in outs]
     for q in info:
         sign = (1 if q["kind"] == "heat" else -1) * (1 if q["side"] == "in" else -1)
         energy.append(sign * q["value"])
     scale = max(abs(e) for e in energy)
-    expect(abs(sum(energy)) <= 1e-8 * scale, f"energy balance off by {sum(energy)} W (terms up to {scale})")
+    expect(abs(sum(energy)) <= 1e-8 * tight * scale, f"energy balance off by {sum(energy)} W (terms up to {scale})")
 
     def phase_of(i):
         if s[i]["side"] == "in" or model in ("fmixer", "splitter"):
@@ -212,8 +238,8 @@ def main():
     for i in ids:
         fl = [s[i]["flows"].get(c, 0.0) for c in block_ids]
         h, v, ks[i] = state(cs, fl, s[i]["t"], s[i]["p"], phase_of(i))
-        expect(close(h, s[i]["h"], 1e-7, 1e6), f"{i}: enthalpy {s[i]['h']} J/kmol, {h} at its T and P")
-        expect(abs(v - s[i]["v"]) <= 1e-6, f"{i}: vapour fraction {s[i]['v']}, {v} at its T and P")
+        expect(close(h, s[i]["h"], 1e-7 * tight, 1e6), f"{i}: enthalpy {s[i]['h']} J/kmol, {h} at its T and P")
+        expect(abs(v - s[i]["v"]) <= 1e-6 * tight, f"{i}: vapour fraction {s[i]['v']}, {v} at its T and P")
 
     dp = params.get("dp", 0.0)
     if model == "heater":
@@ -224,18 +250,18 @@ def main():
     elif model == "splitter":
         split = params.get("split", 0.5)
         for c in block_ids:
-            expect(close(s[outs[0]]["flows"][c], split * s[ins[0]]["flows"][c], 1e-9, 1e-12), f"{c}: not split")
+            expect(close(s[outs[0]]["flows"][c], split * s[ins[0]]["flows"][c], 1e-9 * tight, 1e-12), f"{c}: not split")
         for o in outs:
-            expect(close(s[o]["h"], s[ins[0]]["h"], 1e-9), f"{o}: enthalpy not the feed's")
+            expect(close(s[o]["h"], s[ins[0]]["h"], 1e-9 * tight), f"{o}: enthalpy not the feed's")
     elif model == "drum":
         vap, liq = outs
         expect(close(s[vap]["p"], s[ins[0]]["p"] - dp, 1e-10), "the drum's pressure is not the feed's less dp")
         expect(s[liq]["p"] == s[vap]["p"], "the outlets' pressures differ")
-        expect(close(s[liq]["t"], s[vap]["t"], 1e-9), "the outlets' temperatures differ")
+        expect(close(s[liq]["t"], s[vap]["t"], 1e-9 * tight), "the outlets' temperatures differ")
         for n, c in enumerate(block_ids):
             y = s[vap]["flows"][c] / s[vap]["ft"]
             x = s[liq]["flows"][c] / s[liq]["ft"]
-            expect(close(y, ks[vap][n] * x, 1e-7), f"{c}: y = {y}, K x = {ks[vap][n] * x} (Raoult's law)")
+            expect(close(y, ks[vap][n] * x, 1e-7 * tight), f"{c}: y = {y}, K x = {ks[vap][n] * x} (Raoult's law)")
     for f in faults:
         print(f"{model}: {f}")
     return 1 if faults else 0

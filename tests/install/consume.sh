@@ -108,7 +108,7 @@ for name in splitter heater drum fmixer; do
     echo "u3run $name.toml failed:"; cat "$name.solved"; fail=1
   elif ! grep -q "^Converged" "$name.solved"; then
     echo "u3run $name.toml did not converge:"; cat "$name.solved"; fail=1
-  elif ! python3 "$U3_TESTS/install/check_solution.py" "$name" "$name.toml" "$data" "$name.solved"; then
+  elif ! python3 "$U3_TESTS/install/check_solution.py" "$name" "$name.toml" "$data" --table "$name.solved"; then
     fail=1
   fi
 done
