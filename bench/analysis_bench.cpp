@@ -20,7 +20,6 @@
 #include <suitesparse/klu.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "side_by_side.hpp"
 #include "analysis.hpp"
 
 namespace {
@@ -94,37 +94,51 @@ std::vector<Triplet> sorted(const u3run::Entries &e) {
 }
 
 u3run::PointCheck sort_and_merge(const u3run::PointJacobians &p, double tolerance) {
+  // The workbench's rule with ztol 1: an entry differs when |num - ana| is not below
+  // tolerance * max(|ana|, 1); an analytic entry that the numerical pattern lacks is judged
+  // against 0, and is sound (valued 0) when it does not differ.
+  const auto error = [](double ana, double num) {
+    const double d = std::abs(num - ana);
+    return d == 0 ? 0.0 : d / std::max(std::abs(ana), 1.0);
+  };
+  const auto differs = [tolerance](double ana, double num) {
+    return !(std::abs(num - ana) < tolerance * std::max(std::abs(ana), 1.0));
+  };
   const std::vector<Triplet> a = sorted(p.analytic), n = sorted(p.numeric);
   u3run::PointCheck c;
   c.label = p.label;
-  double diff2 = 0, norm2 = 0;
+  long double diff2 = 0, norm2 = 0;
+  const auto judged = [&](const Triplet &t, double num) {
+    const double rel = error(t.v, num);
+    if (rel > c.largest_relative || c.largest_row == 0) {
+      c.largest_relative = rel;
+      c.largest_row = t.r;
+      c.largest_col = t.c;
+    }
+    return differs(t.v, num);
+  };
   std::size_t x = 0, y = 0;
   while (x < a.size() || y < n.size()) {
     const bool in_a = x < a.size(), in_n = y < n.size();
     if (in_a && (!in_n || a[x].r < n[y].r || (a[x].r == n[y].r && a[x].c < n[y].c))) {
-      c.only_analytic.emplace_back(a[x].r, a[x].c);
-      diff2 += a[x].v * a[x].v;
-      norm2 += a[x].v * a[x].v;
+      diff2 += static_cast<long double>(a[x].v) * a[x].v;
+      norm2 += static_cast<long double>(a[x].v) * a[x].v;
+      (judged(a[x], 0.0) ? c.only_analytic : c.analytic_zero).emplace_back(a[x].r, a[x].c);
       ++x;
     } else if (!in_a || n[y].r < a[x].r || (n[y].r == a[x].r && n[y].c < a[x].c)) {
       c.only_numeric.emplace_back(n[y].r, n[y].c);
-      diff2 += n[y].v * n[y].v;
+      diff2 += static_cast<long double>(n[y].v) * n[y].v;
       ++y;
     } else {
-      const double ana = a[x].v, num = n[y].v, d = num - ana;
+      const double ana = a[x].v, num = n[y].v;
+      const long double d = static_cast<long double>(num) - ana;
       diff2 += d * d;
-      norm2 += ana * ana;
-      const double rel = std::abs(d) / std::max(std::abs(num), 1.0);
-      if (rel > c.largest_relative || c.largest_row == 0) {
-        c.largest_relative = rel;
-        c.largest_row = a[x].r;
-        c.largest_col = a[x].c;
-      }
-      if (rel > tolerance) c.differing.push_back({a[x].r, a[x].c, ana, num, rel});
+      norm2 += static_cast<long double>(ana) * ana;
+      if (judged(a[x], num)) c.differing.push_back({a[x].r, a[x].c, ana, num, error(ana, num)});
       ++x, ++y;
     }
   }
-  c.frobenius_ratio = std::sqrt(diff2) / std::sqrt(norm2);
+  c.frobenius_ratio = static_cast<double>(std::sqrt(diff2) / std::sqrt(norm2));
   return c;
 }
 
@@ -178,16 +192,6 @@ Direct direct(const u3run::Entries &e, bool condition) {
 
 // ---- the pairs ------------------------------------------------------------------------------
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double timed(F f) {
-  const auto t0 = Clock::now();
-  f();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
 template <class Module, class Baseline>
 void side_by_side(benchmark::State &state, Module module, Baseline baseline, const char *baseline_name) {
   {
@@ -195,23 +199,14 @@ void side_by_side(benchmark::State &state, Module module, Baseline baseline, con
     module();
     state.counters["allocs_per_call"] = static_cast<double>(counting.count());
   }
-  double tmod = 0, tbase = 0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const double t = timed(module);
-    state.SetIterationTime(t);
-    tmod += t;
-    tbase += timed(baseline);
-    ++calls;
-  }
-  state.counters["module_ms"] = 1e3 * tmod / static_cast<double>(calls);
-  state.counters[baseline_name] = 1e3 * tbase / static_cast<double>(calls);
-  state.counters["ratio"] = tmod / tbase;
+  u3bench::side_by_side(
+      state, 1e3, "module_ms", baseline_name, 1, [&] { return u3bench::seconds(module); },
+      [&] { return u3bench::seconds(baseline); });
 }
 
 bool same(const u3run::PointCheck &x, const u3run::PointCheck &y) {
   if (x.differing.size() != y.differing.size() || x.only_analytic != y.only_analytic ||
-      x.only_numeric != y.only_numeric || x.largest_row != y.largest_row || x.largest_col != y.largest_col ||
+      x.only_numeric != y.only_numeric || x.analytic_zero != y.analytic_zero || x.largest_row != y.largest_row || x.largest_col != y.largest_col ||
       std::abs(x.frobenius_ratio - y.frobenius_ratio) > 1e-9 * y.frobenius_ratio)
     return false;
   for (std::size_t k = 0; k < x.differing.size(); ++k)

@@ -10,32 +10,15 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "alloc_count.hpp"
-#include "u3host.hpp"
+#include "engine_setup.hpp"
 #include "u3util.h"
 
 namespace {
 
 constexpr std::int64_t kStreams = 50, kComps = 200, kDesc = 16;
-
-std::vector<std::int64_t> packed_id(const std::string &s) {
-  std::vector<std::int64_t> w(2);
-  char b[16];
-  for (int i = 0; i < 16; ++i) b[i] = ' ';
-  for (std::size_t i = 0; i < s.size() && i < 8; ++i) b[(i / 4) * 8 + i % 4] = s[i];
-  __builtin_memcpy(w.data(), b, 16);
-  return w;
-}
-
-// An ID: the letter and the number.
-std::string numbered(char letter, std::int64_t n) {
-  std::string id(1, letter);
-  id += std::to_string(n);
-  return id;
-}
 
 struct Block {
   std::int64_t nmin = kStreams, nqin = 0, nmout = kStreams, nqout = 0;
@@ -49,20 +32,9 @@ struct Block {
   std::vector<std::int64_t> kfin, kfout;
 
   Block() {
-    u3host::set_stress(false);
-    u3host::reset();
-    // The component-flow form, whatever a benchmark run before this one set.
-    const std::int64_t form = 0;
-    U3_SET_EOFORM(&form);
-    std::vector<std::string> ids;
-    for (std::int64_t c = 1; c <= kComps; ++c) ids.push_back(numbered('C', c));
-    u3host::set_components(ids);
-    U3_MSIDX_MB_CREATE(packed_id("MISSING").data());
-    std::vector<std::int64_t> idin, idout;
-    for (std::int64_t s = 1; s <= kStreams; ++s) {
-      for (auto w : packed_id(numbered('F', s))) idin.push_back(w);
-      for (auto w : packed_id(numbered('P', s))) idout.push_back(w);
-    }
+    u3bench::fresh_engine(kComps);
+    const std::vector<std::int64_t> idin = u3bench::numbered_ids('F', kStreams);
+    const std::vector<std::int64_t> idout = u3bench::numbered_ids('P', kStreams);
     dmin.assign(kDesc * kStreams, 0);
     dmout.assign(kDesc * kStreams, 0);
     const std::int64_t ns = 1, sub = 1;

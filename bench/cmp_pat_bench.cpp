@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "side_by_side.hpp"
 #include "u3host.hpp"
 #include "u3util.h"
 
@@ -170,14 +170,6 @@ void baseline(const Case &c, std::int64_t unit) {
   line(unit, "");
 }
 
-template <class F>
-double timed(F f, const Case &c) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f(c, kNullUnit);
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void CMP_PAT(benchmark::State &state) {
   const Case c = make_case();
   u3host::capture_unit(kCheckLib);
@@ -196,18 +188,10 @@ void CMP_PAT(benchmark::State &state) {
     library(c, kNullUnit);
     allocs = counting.count();
   }
-  double tlib = 0.0, tbase = 0.0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const double t = timed(library, c);
-    state.SetIterationTime(t);
-    tlib += t;
-    tbase += timed(baseline, c);
-    ++calls;
-  }
-  state.counters["library_ms"] = 1e3 * tlib / static_cast<double>(calls);
-  state.counters["sort_merge_ms"] = 1e3 * tbase / static_cast<double>(calls);
-  state.counters["ratio"] = tlib / tbase;
+  u3bench::side_by_side(
+      state, 1e3, "library_ms", "sort_merge_ms", 1,
+      [&] { return u3bench::seconds([&] { library(c, kNullUnit); }); },
+      [&] { return u3bench::seconds([&] { baseline(c, kNullUnit); }); });
   state.counters["allocs_per_call"] = static_cast<double>(allocs);
 }
 

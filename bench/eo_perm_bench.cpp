@@ -13,13 +13,13 @@
 // first.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "side_by_side.hpp"
 #include "u3host.hpp"
 #include "u3util.h"
 
@@ -139,14 +139,6 @@ void baseline(const Problem &p, Result &r) {
   mapped(r.pjac, r.ncjac, r.pvar, p.icol, r.cols);
 }
 
-template <class F>
-double timed(F f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void EoPermutations(benchmark::State &state) {
   u3host::reset();
   const Problem p = problem();
@@ -163,19 +155,14 @@ void EoPermutations(benchmark::State &state) {
   }
   release(m);
 
-  double tlib = 0.0, tbase = 0.0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const double t = timed([&] { m = library(p); });
-    release(m);
-    state.SetIterationTime(t);
-    tlib += t;
-    tbase += timed([&] { baseline(p, base); });
-    ++calls;
-  }
-  state.counters["library_ms"] = 1e3 * tlib / static_cast<double>(calls);
-  state.counters["baseline_ms"] = 1e3 * tbase / static_cast<double>(calls);
-  state.counters["ratio"] = tlib / tbase;
+  u3bench::side_by_side(
+      state, 1e3, "library_ms", "baseline_ms", 1,
+      [&] {
+        const double t = u3bench::seconds([&] { m = library(p); });
+        release(m);
+        return t;
+      },
+      [&] { return u3bench::seconds([&] { baseline(p, base); }); });
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 // ratio, and the heap allocations of one library call (alloc_count.cpp).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "side_by_side.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
@@ -171,15 +171,6 @@ void loop_x2p_fraction(Stream &s) {
 
 using Call = void (*)(Stream &);
 
-double timed(Call f, Stream &s, std::int64_t n) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (std::int64_t i = 0; i < n; ++i) {
-    f(s);
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // Arg 0: the map (see Stream).
 void compare(benchmark::State &state, Call lib, Call loop) {
   constexpr std::int64_t kBatch = 100;
@@ -199,19 +190,10 @@ void compare(benchmark::State &state, Call lib, Call loop) {
   const u3bench::AllocationCount counting;
   lib(s);
   const auto allocs = static_cast<std::int64_t>(counting.count());
-  double tlib = 0.0, tloop = 0.0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const double t = timed(lib, s, kBatch);
-    state.SetIterationTime(t);
-    tlib += t;
-    tloop += timed(loop, s, kBatch);
-    calls += kBatch;
-  }
+  u3bench::side_by_side(state, 1e9, "library_ns", "loop_ns", kBatch,
+                        [&] { return u3bench::batch_seconds(lib, s, kBatch); },
+                        [&] { return u3bench::batch_seconds(loop, s, kBatch); });
   if (!u3host::guard_faults().empty()) state.SkipWithError("guard faults");
-  state.counters["library_ns"] = 1e9 * tlib / static_cast<double>(calls);
-  state.counters["loop_ns"] = 1e9 * tloop / static_cast<double>(calls);
-  state.counters["ratio"] = tlib / tloop;
   state.counters["allocs_per_call"] = static_cast<double>(allocs);
 }
 

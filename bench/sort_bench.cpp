@@ -13,13 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "side_by_side.hpp"
 #include "u3util.h"
 
 namespace {
@@ -69,10 +69,7 @@ void baseline(Arrays &a) {
 
 double timed(void (*f)(Arrays &), Arrays &a, const Words &in) {
   std::copy(in.begin(), in.end(), a.keys.begin());
-  const auto t0 = std::chrono::steady_clock::now();
-  f(a);
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return u3bench::seconds([&] { f(a); });
 }
 
 void KB03B(benchmark::State &state) {
@@ -88,18 +85,9 @@ void KB03B(benchmark::State &state) {
   baseline(a);
   if (a.keys != lib_keys || a.perm != lib_perm) state.SkipWithError("results differ");
 
-  double tlib = 0.0, tbase = 0.0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const double t = timed(library, a, in);
-    state.SetIterationTime(t);
-    tlib += t;
-    tbase += timed(baseline, a, in);
-    ++calls;
-  }
-  state.counters["library_ms"] = 1e3 * tlib / static_cast<double>(calls);
-  state.counters["stable_sort_ms"] = 1e3 * tbase / static_cast<double>(calls);
-  state.counters["ratio"] = tlib / tbase;
+  u3bench::side_by_side(
+      state, 1e3, "library_ms", "stable_sort_ms", 1, [&] { return timed(library, a, in); },
+      [&] { return timed(baseline, a, in); });
   state.counters["allocs_per_call"] = allocs;
   state.SetLabel(kInputNames[state.range(0)]);
 }

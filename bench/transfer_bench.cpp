@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "side_by_side.hpp"
 #include "u3host_problem.hpp"
 #include "u3util.h"
 
@@ -157,6 +157,15 @@ void lib_sxtp(Block &b) {
 
 // ---- the same, written by hand ---------------------------------------------------------
 //
+// ONE(descriptor, stream vector) for every inlet of the block, then every outlet.
+template <class One>
+void each_stream(Block &b, One one) {
+  for (int k = 0; k < kStreams; ++k)
+    one(b.descmin.data() + k * kDesc, b.svmin.data() + k * b.lsvec);
+  for (int k = 0; k < kStreams; ++k)
+    one(b.descmout.data() + k * kDesc, b.svmout.data() + k * b.lsvec);
+}
+
 // What a model developer writes: the position map of the block's subset
 // found once from the MSIDX bead (word 5 the slot table, word 2s of it the
 // map of slot s), the plex's base taken once for the call, and plain loops
@@ -170,28 +179,38 @@ std::int64_t plain_map(const std::int64_t *desc) {
   return DMS_LOCATI(&ib[table + 2 * desc[7] - 1]) + 1;
 }
 
+// The state's words S into x: FT T P H V at XS (the fraction form), or FT H P
+// at XS (after the component flows).
+void fraction_state(const double *s, double *xs) {
+  const double ft = s[DMS_SV_FT], mw = s[DMS_SV_MW], rho = s[DMS_SV_RHO];
+  xs[0] = ft;
+  xs[1] = s[DMS_SV_T];
+  xs[2] = s[DMS_SV_P];
+  xs[3] = s[DMS_SV_HMASS] * mw;
+  xs[4] = rho != 0.0 ? mw / rho : 0.0;
+}
+void flow_state(const double *s, double *xs) {
+  xs[0] = s[DMS_SV_FT];
+  xs[1] = s[DMS_SV_HMASS] * s[DMS_SV_MW];
+  xs[2] = s[DMS_SV_P];
+}
+
 void plain_plx2x_one(const std::int64_t *desc, const std::int64_t *map, const double *sv,
                      double *x) {
   const std::int64_t kf = desc[0], form = desc[10];
   const double *s = sv + kNcomp;  // the state's words
-  const double ft = s[DMS_SV_FT], mw = s[DMS_SV_MW], rho = s[DMS_SV_RHO];
+  const double ft = s[DMS_SV_FT];
   double *xs = x + kf - 1;
   if (form >= 1 && form <= 3) {
     std::int64_t j = 5;
     for (std::int64_t c = 0; c < kNcomp; ++c)
       if (map[c] > 0) xs[j++] = ft != 0.0 ? sv[c] / ft : sv[c];
-    xs[0] = ft;
-    xs[1] = s[DMS_SV_T];
-    xs[2] = s[DMS_SV_P];
-    xs[3] = s[DMS_SV_HMASS] * mw;
-    xs[4] = rho != 0.0 ? mw / rho : 0.0;
+    fraction_state(s, xs);
   } else {
     std::int64_t j = 0;
     for (std::int64_t c = 0; c < kNcomp; ++c)
       if (map[c] > 0) xs[j++] = sv[c];
-    xs[j] = ft;
-    xs[j + 1] = s[DMS_SV_HMASS] * mw;
-    xs[j + 2] = s[DMS_SV_P];
+    flow_state(s, xs + j);
   }
 }
 
@@ -282,11 +301,9 @@ void plain_block_settings(Block &b);
 
 void loop_sptx(Block &b) {
   const std::int64_t *map = ib0() + plain_map(b.descmin.data());
-  for (int k = 0; k < kStreams; ++k)
-    plain_plx2x_one(b.descmin.data() + k * kDesc, map, b.svmin.data() + k * b.lsvec, b.x.data());
-  for (int k = 0; k < kStreams; ++k)
-    plain_plx2x_one(b.descmout.data() + k * kDesc, map, b.svmout.data() + k * b.lsvec,
-                    b.x.data());
+  each_stream(b, [&](const std::int64_t *d, double *sv) {
+    plain_plx2x_one(d, map, sv, b.x.data());
+  });
   plain_block_settings(b);
 }
 
@@ -311,12 +328,9 @@ void plain_block_settings(Block &b) {
 void loop_sxtp(Block &b) {
   const std::int64_t *map = ib0() + plain_map(b.descmin.data());
   const double *mw = plain_mw();
-  for (int k = 0; k < kStreams; ++k)
-    plain_x2plx_one(b.descmin.data() + k * kDesc, map, mw, b.svmin.data() + k * b.lsvec,
-                    b.x.data());
-  for (int k = 0; k < kStreams; ++k)
-    plain_x2plx_one(b.descmout.data() + k * kDesc, map, mw, b.svmout.data() + k * b.lsvec,
-                    b.x.data());
+  each_stream(b, [&](const std::int64_t *d, double *sv) {
+    plain_x2plx_one(d, map, mw, sv, b.x.data());
+  });
 }
 
 // ---- the runs of the subset, written by hand ---------------------------------------------
@@ -359,7 +373,7 @@ void runs_plx2x_one(const std::int64_t *desc, const std::int64_t *list, const do
                     double *x) {
   const std::int64_t kf = desc[0], form = desc[10], nz = list[-1];
   const double *s = sv + kNcomp;  // the state's words
-  const double ft = s[DMS_SV_FT], mw = s[DMS_SV_MW], rho = s[DMS_SV_RHO];
+  const double ft = s[DMS_SV_FT];
   double *xs = x + kf - 1;
   if (form >= 1 && form <= 3) {
     double *to = xs + 5;
@@ -371,18 +385,12 @@ void runs_plx2x_one(const std::int64_t *desc, const std::int64_t *list, const do
       each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
         std::copy(sv + c, sv + c + n, to + j);
       });
-    xs[0] = ft;
-    xs[1] = s[DMS_SV_T];
-    xs[2] = s[DMS_SV_P];
-    xs[3] = s[DMS_SV_HMASS] * mw;
-    xs[4] = rho != 0.0 ? mw / rho : 0.0;
+    fraction_state(s, xs);
   } else {
     each_run(list, [&](std::int64_t c, std::int64_t j, std::int64_t n) {
       std::copy(sv + c, sv + c + n, xs + j);
     });
-    xs[nz] = ft;
-    xs[nz + 1] = s[DMS_SV_HMASS] * mw;
-    xs[nz + 2] = s[DMS_SV_P];
+    flow_state(s, xs + nz);
   }
 }
 
@@ -448,38 +456,23 @@ void runs_x2plx(Block &b) {
 
 void runs_sptx(Block &b) {
   const std::int64_t *list = plain_list(b.descmin.data());
-  for (int k = 0; k < kStreams; ++k)
-    runs_plx2x_one(b.descmin.data() + k * kDesc, list, b.svmin.data() + k * b.lsvec, b.x.data());
-  for (int k = 0; k < kStreams; ++k)
-    runs_plx2x_one(b.descmout.data() + k * kDesc, list, b.svmout.data() + k * b.lsvec,
-                   b.x.data());
+  each_stream(b, [&](const std::int64_t *d, double *sv) {
+    runs_plx2x_one(d, list, sv, b.x.data());
+  });
   plain_block_settings(b);
 }
 
 void runs_sxtp(Block &b) {
   const std::int64_t *list = plain_list(b.descmin.data());
   const double *mw = plain_mw();
-  for (int k = 0; k < kStreams; ++k)
-    runs_x2plx_one(b.descmin.data() + k * kDesc, list, mw, b.svmin.data() + k * b.lsvec,
-                   b.x.data());
-  for (int k = 0; k < kStreams; ++k)
-    runs_x2plx_one(b.descmout.data() + k * kDesc, list, mw, b.svmout.data() + k * b.lsvec,
-                   b.x.data());
+  each_stream(b, [&](const std::int64_t *d, double *sv) {
+    runs_x2plx_one(d, list, mw, sv, b.x.data());
+  });
 }
 
 // ---- the runs -------------------------------------------------------------------------------
 
 using Call = void (*)(Block &);
-
-// Seconds for N calls of F.
-double timed(Call f, Block &b, std::int64_t n) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (std::int64_t i = 0; i < n; ++i) {
-    f(b);
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // Whether LIB and LOOP, each from the same arrays, leave every array of the
 // block the same, word for word.
@@ -513,19 +506,10 @@ void compare(benchmark::State &state, Call lib, Call loop, std::int64_t batch) {
   lib(b);
   const auto allocs = static_cast<std::int64_t>(counting.count());
 
-  double tlib = 0.0, tloop = 0.0;
-  std::int64_t calls = 0;
-  for (auto _ : state) {
-    const double t = timed(lib, b, batch);
-    state.SetIterationTime(t);
-    tlib += t;
-    tloop += timed(loop, b, batch);
-    calls += batch;
-  }
+  u3bench::side_by_side(state, 1e6, "library_us", "loop_us", batch,
+                        [&] { return u3bench::batch_seconds(lib, b, batch); },
+                        [&] { return u3bench::batch_seconds(loop, b, batch); });
   if (!u3host::guard_faults().empty()) state.SkipWithError("guard faults");
-  state.counters["library_us"] = 1e6 * tlib / static_cast<double>(calls);
-  state.counters["loop_us"] = 1e6 * tloop / static_cast<double>(calls);
-  state.counters["ratio"] = tlib / tloop;
   state.counters["allocs_per_call"] = static_cast<double>(allocs);
   state.SetLabel(b.is_fraction() ? "fraction form" : "component-flow form");
 }

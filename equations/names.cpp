@@ -118,6 +118,12 @@ void stream_var_name(const fint blkid[2], const fint id[2], fint kind, bool frac
   names.name(kind, fraction_form, nword, vname);
 }
 
+void name_stream(StreamNamer nam, const fint *desc, const fint blkid[2], fint nword,
+                 fint *vnames) {
+  StreamVarNamer names(blkid);
+  nam(desc, names, nword, vnames);
+}
+
 StreamEqnNamer::StreamEqnNamer(const fint blkid[2]) {
   text_.append(CompactId(blkid));
   text_.upcase(text_.size());

@@ -226,14 +226,20 @@ void stream_var_name(const fint blkid[2], const fint id[2], fint kind, bool frac
                      fint nword, fint *vname);
 
 // The names of a material stream's variables at their positions in VNAMES,
-// NWORD words a name (U3_MSTRM_NAM); with the names of one block's streams.
-void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
+// NWORD words a name (U3_MSTRM_NAM), with the names of one block's streams.
 void mstrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames);
 
 // The name of an information stream's variable at its KF in VNAMES, NWORD
-// words a name (U3_ISTRM_NAM); with the names of one block's streams.
-void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames);
+// words a name (U3_ISTRM_NAM), with the names of one block's streams.
 void istrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames);
+
+// One of the two above.
+using StreamNamer = void (*)(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames);
+
+// The names of one stream's variables by NAM, for the block BLKID alone
+// (U3_MSTRM_NAM, U3_ISTRM_NAM).
+void name_stream(StreamNamer nam, const fint *desc, const fint blkid[2], fint nword,
+                 fint *vnames);
 
 // The names of a block's stream-set equations: B upper-cased ".STREQN_" is
 // made once, each name adds only its balance.

@@ -32,16 +32,11 @@ void istrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames
   names.name(kind, false, nword, vnames + (kf - 1) * nword);
 }
 
-void istrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) {
-  StreamVarNamer names(blkid);
-  istrm_nam(desc, names, nword, vnames);
-}
-
 }  // namespace u3
 
 extern "C" void U3_ISTRM_NAM(const int64_t desc[16], const int64_t blkid[2],
                              const int64_t *nword, int64_t vnames[]) try {
-  u3::istrm_nam(desc, blkid, *nword, vnames);
+  u3::name_stream(u3::istrm_nam, desc, blkid, *nword, vnames);
 } catch (...) {
   u3::escaped("U3_ISTRM_NAM");
 }

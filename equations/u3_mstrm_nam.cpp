@@ -84,16 +84,11 @@ void mstrm_nam(const fint *desc, StreamVarNamer &names, fint nword, fint *vnames
   }
 }
 
-void mstrm_nam(const fint *desc, const fint blkid[2], fint nword, fint *vnames) {
-  StreamVarNamer names(blkid);
-  mstrm_nam(desc, names, nword, vnames);
-}
-
 }  // namespace u3
 
 extern "C" void U3_MSTRM_NAM(const int64_t desc[16], const int64_t blkid[2],
                              const int64_t *nword, int64_t vnames[]) try {
-  u3::mstrm_nam(desc, blkid, *nword, vnames);
+  u3::name_stream(u3::mstrm_nam, desc, blkid, *nword, vnames);
 } catch (...) {
   u3::escaped("U3_MSTRM_NAM");
 }

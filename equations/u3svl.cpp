@@ -9,9 +9,7 @@ namespace u3 {
 
 namespace {
 
-using Namer = void (*)(const fint *, StreamVarNamer &, fint, fint *);
-
-void name_group(Namer nam, fint n, const fint *descs, StreamVarNamer &names, fint nword,
+void name_group(StreamNamer nam, fint n, const fint *descs, StreamVarNamer &names, fint nword,
                 fint *vnames) {
   for (fint k = 0; k < n; ++k) nam(descs + k * kDescWords, names, nword, vnames);
 }

@@ -130,4 +130,19 @@ fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Sub
   return 0;
 }
 
+void sdesc_subset(fint nmin, fint nqin, fint nmout, fint nqout, fint nsubst, const fint *subtype,
+                  fint nzsub, const fint *izsub, const fint *idmin, const fint *idqin,
+                  const fint *idmout, const fint *idqout, const fint *blkid, fint *descmin,
+                  fint *descqin, fint *descmout, fint *descqout, fint &ierr) {
+  ierr = 0;
+  const StreamSet s{nmin, nqin, nmout, nqout, idmin, idqin, idmout, idqout,
+                    descmin, descqin, descmout, descqout};
+  // IERR -1 also after a refused allocation, the descriptors written but
+  // naming a slot that does not resolve.  IERR 0 stands from the start: a
+  // build that succeeds does not write it again after its allocation, which
+  // may have moved the plex that IERR may lie in.
+  const fint built = sdesc_build(s, nsubst, subtype, Subset{false, nzsub, izsub}, blkid);
+  if (built != 0) ierr = -1;
+}
+
 }  // namespace u3

@@ -1,4 +1,5 @@
-// sdesc_build.hpp: the build sequence shared by U3SDESC, U3SDESC1, U3SDESC2.
+// sdesc_build.hpp: the build sequence shared by U3SDESC, U3SDESC1, U3SDESC2, and the core of the
+// last two.
 #ifndef U3_STREAMS_SDESC_BUILD_HPP
 #define U3_STREAMS_SDESC_BUILD_HPP
 
@@ -40,6 +41,14 @@ constexpr fint kBuildUnregistered = -2;
 // "!! " line and does nothing.
 fint sdesc_build(const StreamSet &s, fint nsubst, const fint *subtype, const Subset &subset,
                  const fint *blkid);
+
+// The build over the caller's subset of NZSUB components at IZSUB, with the
+// block ID when BLKID is not null (U3SDESC1, U3SDESC2): IERR 0, or -1 when
+// the build fails (sdesc_build), a refused allocation included.
+void sdesc_subset(fint nmin, fint nqin, fint nmout, fint nqout, fint nsubst, const fint *subtype,
+                  fint nzsub, const fint *izsub, const fint *idmin, const fint *idqin,
+                  const fint *idmout, const fint *idqout, const fint *blkid, fint *descmin,
+                  fint *descqin, fint *descmout, fint *descqout, fint &ierr);
 
 }  // namespace u3
 

@@ -238,8 +238,7 @@ common block defined nowhere|u3_block.cpp|exports defined nowhere|U3_BLOCK
 EOF
 }
 
-failures=0
-fail() { echo "FAILED: $1"; echo "$2" | sed 's/^/    /'; failures=$((failures + 1)); }
+. "$here/check_test_lib.sh"
 
 run() { rc=0; out=$("$check" "$@" 2>&1) || rc=$?; }
 
@@ -257,13 +256,7 @@ finish_case() {
     printf '%s' "$text" >"$w/src/$file"
   fi
   run "$w/all" "$w/src"
-  if [ $rc -eq 0 ]; then
-    fail "$name: should fail" "$out"
-  elif ! echo "$out" | grep -A1 -x -F "$heading:" | tail -n 1 | grep -q -x -F "$sym"; then
-    fail "$name: should report \"$heading:\" then $sym" "$out"
-  elif [ "$(echo "$out" | grep -c ':$')" -ne 1 ]; then
-    fail "$name: should report this fault only" "$out"
-  fi
+  expect_fault "$name" "$heading" "$sym"
 }
 while IFS= read -r line; do
   if [ "$line" = "@@" ]; then
@@ -281,5 +274,5 @@ run "$good/all" "$tmp/no-such-dir"
 run "$tmp/no-such-list" "$good/src"
 [ $rc -ne 0 ] || fail "a list that cannot be read: should fail" "$out"
 
-[ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "containment check: every case behaves"

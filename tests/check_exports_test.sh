@@ -85,8 +85,7 @@ EOF
 
 trim() { local s=$1; s=${s#"${s%%[! ]*}"}; echo "${s%"${s##*[! ]}"}"; }
 
-failures=0
-fail() { echo "FAILED: $1"; echo "$2" | sed 's/^/    /'; failures=$((failures + 1)); }
+. "$here/check_test_lib.sh"
 
 while IFS='|' read -r mode name file edit heading sym; do
   mode=$(trim "$mode"); name=$(trim "$name"); file=$(trim "$file"); edit=$(trim "$edit")
@@ -107,13 +106,7 @@ while IFS='|' read -r mode name file edit heading sym; do
     continue
   fi
   # The heading, then the offending name on the line after it.
-  if [ $rc -eq 0 ]; then
-    fail "$name: should fail" "$out"
-  elif ! echo "$out" | grep -A1 -x -F "$heading:" | tail -n 1 | grep -q -x -F "$sym"; then
-    fail "$name: should report \"$heading:\" then $sym" "$out"
-  elif [ "$(echo "$out" | grep -c ':$')" -ne 1 ]; then
-    fail "$name: should report this fault only" "$out"
-  fi
+  expect_fault "$name" "$heading" "$sym"
 done <<<"$cases"
 
 # What cannot be read is a failure, not an empty list that passes.
@@ -130,5 +123,5 @@ if [ $rc -eq 0 ] || ! echo "$out" | grep -q 'cannot read declaration'; then
   fail "an unreadable declaration: should fail saying so" "$out"
 fi
 
-[ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "export check: every case behaves"

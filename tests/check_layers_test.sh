@@ -27,8 +27,7 @@ printf '%s\n' '// equations own message' >"$good/equations/message.hpp"
 printf '%s\n' '#include "message.hpp"' >"$good/equations/u3enam.cpp"
 echo '// a test header, outside the layers' >"$good/tests/fixture.hpp"
 
-failures=0
-fail() { echo "FAILED: $1"; echo "$2" | sed 's/^/    /'; failures=$((failures + 1)); }
+. "$here/check_test_lib.sh"
 
 # The check on tree T with the library's search path.
 check_tree() {
@@ -110,5 +109,5 @@ mkdir -p "$tmp/empty"
 rc=0; out=$("$check" "$good" "$good/frame" "$tmp/empty" 2>&1) || rc=$?
 [ $rc -ne 0 ] || fail "a layer without a file: should fail" "$out"
 
-[ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "layer check: every case behaves"

@@ -28,8 +28,7 @@ OFFSET           TYPE              VALUE
 0000000000013008 R_X86_64_JUMP_SLOT  U3FXV
 EOF2
 
-failures=0
-fail() { echo "FAILED: $1"; echo "$2" | sed 's/^/    /'; failures=$((failures + 1)); }
+. "$here/check_test_lib.sh"
 
 # run NAME EXPECT [RELOCATION LINE]: the check on the good lists with the
 # line appended; EXPECT is "pass" or the export it must name.
@@ -71,5 +70,5 @@ grep -v ' T ' "$tmp/dynsym" >"$tmp/dataonly"
 rc=0; out=$("$check" --lists "$tmp/relocs" "$tmp/dataonly" "$tmp/all" 2>&1) || rc=$?
 [ $rc -ne 0 ] || fail "no exported routine in the symbol table: should fail" "$out"
 
-[ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+finish
 echo "self-call check: every case behaves"

@@ -56,8 +56,40 @@ struct RoadCase {
 const RoadCase kRoads[] = {{"the map with two entries swapped", Road::swapped},
                            {"a subset without the component that does not flow", Road::gap}};
 
+// What a row changes of the plain run.
+struct RunCase {
+  const char *what;
+  bool stress = false;
+  bool x_in_plex = false;
+  std::int64_t kode = 0;
+};
+const RunCase kRuns[] = {
+    {"plain"},
+    {"under stress", true},
+    {"under stress, x in a bead", true, true},
+    {"under stress, flashed", true, false, 1},
+    {"flashed, x in a bead", false, true, 1},
+};
+
 class WholeList : public u3test::EngineTest {
  protected:
+  // BODY(form, run, road) for each form, run and road, each from a fresh
+  // engine, under stress where the run says.
+  template <class Body>
+  void each_case(Body body) {
+    for (const std::int64_t form : {0, 1}) {
+      for (const RunCase &r : kRuns) {
+        for (const RoadCase &road : kRoads) {
+          SCOPED_TRACE(std::string(form == 0 ? "component-flow form, " : "fraction form, ") +
+                       r.what + ", " + road.what);
+          SetUp();
+          const u3test::StressScope stress(r.stress);
+          body(form, r, road);
+        }
+      }
+    }
+  }
+
   std::vector<std::int64_t> streams;  // FEED1, FEED2, FEED3, PROD1, PROD2
 
   void SetUp() override {
@@ -240,103 +272,72 @@ class WholeList : public u3test::EngineTest {
   }
 };
 
-// What a row changes of the plain run.
-struct RunCase {
-  const char *what;
-  bool stress = false;
-  bool x_in_plex = false;
-  std::int64_t kode = 0;
-};
-const RunCase kRuns[] = {
-    {"plain"},
-    {"under stress", true},
-    {"under stress, x in a bead", true, true},
-    {"under stress, flashed", true, false, 1},
-    {"flashed, x in a bead", false, true, 1},
-};
-
 TEST_F(WholeList, BlockTransfersAsThePerComponentLoops) {
-  for (const std::int64_t form : {0, 1}) {
-    for (const RunCase &r : kRuns) {
-      for (const RoadCase &road : kRoads) {
-        SCOPED_TRACE(std::string(form == 0 ? "component-flow form, " : "fraction form, ") +
-                     r.what + ", " + road.what);
-        SetUp();
-        const u3test::StressScope stress(r.stress);
-        const Block whole = build(form, Road::whole, r.kode);
-        const Arrays in_whole = sptx(whole, r.x_in_plex);
-        const Reals x_back = moved(whole, in_whole.x);
-        const Back back_whole = sxtp(whole, x_back, r.x_in_plex);
-        const auto printed_whole = u3host::printed();
-        u3host::clear_logs();
+  each_case([&](std::int64_t form, const RunCase &r, const RoadCase &road) {
+    const Block whole = build(form, Road::whole, r.kode);
+    const Arrays in_whole = sptx(whole, r.x_in_plex);
+    const Reals x_back = moved(whole, in_whole.x);
+    const Back back_whole = sxtp(whole, x_back, r.x_in_plex);
+    const auto printed_whole = u3host::printed();
+    u3host::clear_logs();
 
-        const Block other = build(form, road.road, r.kode);
-        const Arrays in_other = sptx(other, r.x_in_plex);
-        EXPECT_EQ(bits(in_other.x), bits(as_road(whole, in_whole.x, road.road)));
-        EXPECT_EQ(bits(in_other.lb), bits(as_road(whole, in_whole.lb, road.road)));
-        EXPECT_EQ(bits(in_other.ub), bits(as_road(whole, in_whole.ub, road.road)));
-        EXPECT_EQ(bits(in_other.sbnd), bits(as_road(whole, in_whole.sbnd, road.road)));
-        EXPECT_EQ(bits(in_other.scl), bits(as_road(whole, in_whole.scl, road.road)));
-        EXPECT_EQ(in_other.vattr, as_road(whole, in_whole.vattr, road.road));
+    const Block other = build(form, road.road, r.kode);
+    const Arrays in_other = sptx(other, r.x_in_plex);
+    EXPECT_EQ(bits(in_other.x), bits(as_road(whole, in_whole.x, road.road)));
+    EXPECT_EQ(bits(in_other.lb), bits(as_road(whole, in_whole.lb, road.road)));
+    EXPECT_EQ(bits(in_other.ub), bits(as_road(whole, in_whole.ub, road.road)));
+    EXPECT_EQ(bits(in_other.sbnd), bits(as_road(whole, in_whole.sbnd, road.road)));
+    EXPECT_EQ(bits(in_other.scl), bits(as_road(whole, in_whole.scl, road.road)));
+    EXPECT_EQ(in_other.vattr, as_road(whole, in_whole.vattr, road.road));
 
-        const Back back_other =
-            sxtp(other, as_road(whole, x_back, road.road, true), r.x_in_plex);
-        EXPECT_EQ(bits(back_other.svmin), bits(back_whole.svmin));
-        EXPECT_EQ(bits(back_other.svmout), bits(back_whole.svmout));
-        EXPECT_EQ(bits(back_other.qvin), bits(back_whole.qvin));
-        EXPECT_EQ(u3host::printed(), printed_whole);  // the flashes' own, if any
-      }
-    }
-  }
+    const Back back_other =
+        sxtp(other, as_road(whole, x_back, road.road, true), r.x_in_plex);
+    EXPECT_EQ(bits(back_other.svmin), bits(back_whole.svmin));
+    EXPECT_EQ(bits(back_other.svmout), bits(back_whole.svmout));
+    EXPECT_EQ(bits(back_other.qvin), bits(back_whole.qvin));
+    EXPECT_EQ(u3host::printed(), printed_whole);  // the flashes' own, if any
+  });
 }
 
 // One stream each way, its vector the stream's own data in the plex under
 // stress, where the flash (KODE 1) moves it.
 TEST_F(WholeList, OneStreamAsThePerComponentLoops) {
-  for (const std::int64_t form : {0, 1}) {
-    for (const RunCase &r : kRuns) {
-      for (const RoadCase &road : kRoads) {
-        SCOPED_TRACE(std::string(form == 0 ? "component-flow form, " : "fraction form, ") +
-                     r.what + ", " + road.what);
-        SetUp();
-        const u3test::StressScope stress(r.stress);
-        const std::int64_t feed2 = streams[1], nsubst = 1, subpos = 1, flopt = 0;
-        const Reals stored = u3host::stream_data(feed2);
-        // Into x from the engine's own data, back into it.
-        auto into_x = [&](const Block &b) {
-          u3host::set_stream_data(feed2, stored);
-          Reals x(b.ny, kUntouched);
-          std::int64_t lid = 0, ldat = 0;
-          SHS_LOCATS(&feed2, &lid, &ldat);
-          const double *sv =
-              r.stress ? reinterpret_cast<const double *>(ib0() + ldat) : stored.data();
-          U3_MSTRM_PLX2X(b.din(2), sv, &nsubst, &subpos, kConven.data(), x.data());
-          return x;
-        };
-        auto back = [&](const Block &b, const Reals &x) {
-          u3host::set_stream_data(feed2, stored);
-          Reals sv = stored;
-          std::int64_t lid = 0, ldat = 0;
-          SHS_LOCATS(&feed2, &lid, &ldat);
-          double *v = r.stress ? reinterpret_cast<double *>(ib0() + ldat) : sv.data();
-          U3_MSTRM_X2PLX(b.din(2), v, &nsubst, &subpos, kConven.data(), x.data(), &flopt);
-          return r.stress ? u3host::stream_data(feed2) : sv;
-        };
+  each_case([&](std::int64_t form, const RunCase &r, const RoadCase &road) {
+    const std::int64_t feed2 = streams[1], nsubst = 1, subpos = 1, flopt = 0;
+    const Reals stored = u3host::stream_data(feed2);
+    // Into x from the engine's own data, back into it.
+    auto into_x = [&](const Block &b) {
+      u3host::set_stream_data(feed2, stored);
+      Reals x(b.ny, kUntouched);
+      std::int64_t lid = 0, ldat = 0;
+      SHS_LOCATS(&feed2, &lid, &ldat);
+      const double *sv =
+          r.stress ? reinterpret_cast<const double *>(ib0() + ldat) : stored.data();
+      U3_MSTRM_PLX2X(b.din(2), sv, &nsubst, &subpos, kConven.data(), x.data());
+      return x;
+    };
+    auto back = [&](const Block &b, const Reals &x) {
+      u3host::set_stream_data(feed2, stored);
+      Reals sv = stored;
+      std::int64_t lid = 0, ldat = 0;
+      SHS_LOCATS(&feed2, &lid, &ldat);
+      double *v = r.stress ? reinterpret_cast<double *>(ib0() + ldat) : sv.data();
+      U3_MSTRM_X2PLX(b.din(2), v, &nsubst, &subpos, kConven.data(), x.data(), &flopt);
+      return r.stress ? u3host::stream_data(feed2) : sv;
+    };
 
-        const Block whole = build(form, Road::whole, r.kode);
-        const Reals x_whole = into_x(whole);
-        const Reals x_back = moved(whole, x_whole);
-        const Reals sv_whole = back(whole, x_back);
-        const auto printed_whole = u3host::printed();
-        u3host::clear_logs();
+    const Block whole = build(form, Road::whole, r.kode);
+    const Reals x_whole = into_x(whole);
+    const Reals x_back = moved(whole, x_whole);
+    const Reals sv_whole = back(whole, x_back);
+    const auto printed_whole = u3host::printed();
+    u3host::clear_logs();
 
-        const Block other = build(form, road.road, r.kode);
-        EXPECT_EQ(bits(into_x(other)), bits(as_road(whole, x_whole, road.road)));
-        EXPECT_EQ(bits(back(other, as_road(whole, x_back, road.road, true))), bits(sv_whole));
-        EXPECT_EQ(u3host::printed(), printed_whole);  // the flash's own, if any
-      }
-    }
-  }
+    const Block other = build(form, road.road, r.kode);
+    EXPECT_EQ(bits(into_x(other)), bits(as_road(whole, x_whole, road.road)));
+    EXPECT_EQ(bits(back(other, as_road(whole, x_back, road.road, true))), bits(sv_whole));
+    EXPECT_EQ(u3host::printed(), printed_whole);  // the flash's own, if any
+  });
 }
 
 // The second inlet handed to the engine's own transfer, which allocates

@@ -16,18 +16,8 @@ build="$top/build-coverage"
 jobs=${U3_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # gcovr summarises gcov's counts; installed as tools/setup.sh installs the rest.
-if ! command -v gcovr >/dev/null 2>&1; then
-  if [ "$(id -u)" = 0 ]; then
-    echo "installing: gcovr"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q gcovr >/dev/null 2>&1 || {
-      apt-get update -q >/dev/null
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -q gcovr >/dev/null
-    }
-  else
-    echo "missing packages: gcovr (run as root, or install it)" >&2
-    exit 1
-  fi
-fi
+. "$top/tools/packages.sh"
+command -v gcovr >/dev/null 2>&1 || need_packages gcovr
 
 CC=gcc CXX=g++ "$top/tools/setup.sh" "$build" -DU3_COVERAGE=ON -DU3_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug

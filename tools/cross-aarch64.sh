@@ -24,26 +24,9 @@ toolchain=$top/cmake/$triplet.cmake
 jobs=${U3_JOBS:-$(nproc 2>/dev/null || echo 2)}
 start=$(date +%s)
 
-installed() {
-  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
-}
-need=""
-for pkg in cmake make python3 libgtest-dev g++-$triplet gfortran-$triplet binutils-$triplet \
-    qemu-user; do
-  installed "$pkg" || need="$need $pkg"
-done
-if [ -n "$need" ]; then
-  if [ "$(id -u)" = 0 ]; then
-    echo "installing:$need"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $need >/dev/null 2>&1 || {
-      apt-get update -q >/dev/null
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -q $need >/dev/null
-    }
-  else
-    echo "missing packages:$need (run as root, or install them)" >&2
-    exit 1
-  fi
-fi
+. "$top/tools/packages.sh"
+need_packages cmake make python3 libgtest-dev g++-$triplet gfortran-$triplet binutils-$triplet \
+  qemu-user
 
 # quiet LOG COMMAND...: runs the command with its output in LOG, shown when it fails.
 mkdir -p "$build"

@@ -8,12 +8,8 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; shift
 
-# Installed, not merely known to dpkg (a removed package keeps a status entry).
-installed() {
-  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
-}
+. "$top/tools/packages.sh"
 
-need=""
 # The fuzz build also needs libFuzzer for clang.
 fuzz=""
 case " $* " in *" -DU3_FUZZ=ON "*) fuzz="libclang-rt-14-dev" ;; esac
@@ -25,21 +21,8 @@ case " $* " in *" -DU3_BENCH=ON "*) bench="libcolpack-dev" ;; esac
 # solves and analyses with SuiteSparse (KLU, CXSparse), and names the dependent equations of a
 # singular system by Eigen's singular value decomposition.
 workbench="libtomlplusplus-dev nlohmann-json3-dev libsuitesparse-dev libeigen3-dev"
-for pkg in cmake make g++ gfortran clang python3 binutils pkgconf libgtest-dev libgmock-dev libbenchmark-dev $workbench $fuzz $bench; do
-  installed "$pkg" || need="$need $pkg"
-done
-if [ -n "$need" ]; then
-  if [ "$(id -u)" = 0 ]; then
-    echo "installing:$need"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $need >/dev/null 2>&1 || {
-      apt-get update -q >/dev/null
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -q $need >/dev/null
-    }
-  else
-    echo "missing packages:$need (run as root, or install them)" >&2
-    exit 1
-  fi
-fi
+need_packages cmake make g++ gfortran clang python3 binutils pkgconf libgtest-dev libgmock-dev \
+  libbenchmark-dev $workbench $fuzz $bench
 
 jobs=${U3_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$top" -B "$build" "$@" >/dev/null

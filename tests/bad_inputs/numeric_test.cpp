@@ -32,6 +32,17 @@ struct NpatCall {
   std::int64_t nnz = 0, icallf = 0, ierr = -9, calls = 0;
 };
 
+// The grouping of the three columns of f1 = x1 x2, f2 = x2^2, f3 = 3 x3 over
+// the entries (1,1), (1,2), (2,2), (3,3) (U3VGRP), checked made.
+std::int64_t njac_grouping(Probe &p) {
+  const std::int64_t nae = 3, ny = 3, nz = 4, zero = 0;
+  const Words irow = {1, 1, 2, 3}, icol = {1, 2, 2, 3}, vattr(3, 0);
+  std::int64_t grp = 0, ierr = -9;
+  U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &zero, &zero, &grp, &ierr);
+  p.check(ierr == 0 && grp > 0, "no grouping");
+  return grp;
+}
+
 // A whole U3NJAC run over the grouping NB of three columns (f1 = x1 x2,
 // f2 = x2^2, f3 = 3 x3 over (1,1), (1,2), (2,2), (3,3)), with the arrays that
 // IN_PLEX names lying in beads of the plex ("F", "ICOL", "XREF", "VATTR",
@@ -363,11 +374,8 @@ const Rows kRows = {
      [](Probe &p) {
        stress();
        // f1 = x1 x2, f2 = x2^2, f3 = 3 x3 over the entries (1,1), (1,2), (2,2), (3,3).
-       const std::int64_t nae = 3, ny = 3, nz = 4, zero = 0;
-       const Words irow = {1, 1, 2, 3}, icol = {1, 2, 2, 3}, vattr(3, 0);
-       std::int64_t grp = 0, ierr = -9;
-       U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &zero, &zero, &grp, &ierr);
-       p.check(ierr == 0 && grp > 0, "no grouping");
+       std::int64_t grp = njac_grouping(p);
+       const Words icol = {1, 2, 2, 3}, vattr(3, 0);
        const Reals xref(3, 1.0), pertol(100, 1.0);
        const double persiz = 1e-6;
        auto residuals = [](const Reals &x) { return Reals{x[0] * x[1], x[1] * x[1], 3.0 * x[2]}; };
@@ -402,11 +410,7 @@ const Rows kRows = {
      "X after every call and AJAC bit for bit as with the arrays outside the plex",
      [](Probe &p) {
        stress();
-       const std::int64_t nae = 3, ny = 3, nz = 4, zero = 0;
-       const Words irow = {1, 1, 2, 3}, icol = {1, 2, 2, 3}, vattr(3, 0);
-       std::int64_t grp = 0, ierr = -9;
-       U3VGRP(&nae, &ny, &nz, irow.data(), icol.data(), vattr.data(), &zero, &zero, &grp, &ierr);
-       p.check(ierr == 0 && grp > 0, "no grouping");
+       std::int64_t grp = njac_grouping(p);
        const Reals want = njac_trace(grp, "");
        p.check(!want.empty(), "the run outside the plex did not end");
        for (const char *in : {"XREF", "VATTR", "PERTOL", "F ICOL XREF VATTR PERTOL"})
