@@ -6,7 +6,7 @@
  * it gets the block's stream descriptors, component list, counts and block ID
  * at set-up, and appends its equations with U3SRES, U3SPAT, U3SJAC, names them
  * with U3SEL, U3VNAM, U3ENAM and so on.  The library's undefined names, and the
- * two property services at the end of this file, are resolved from the u3run
+ * property services at the end of this file, are resolved from the u3run
  * process: a model's library links neither libu3util nor libu3host.
  *
  * Calling frame, as the library's:
@@ -22,8 +22,12 @@
  *
  * From Fortran: every function is bind(C) with the same name; declare every
  * argument with the C kind (integer(c_int64_t), real(c_double),
- * character(kind=c_char)) and without the value attribute, and the block
- * record as the bind(C) derived type that mirrors struct u3run_block.
+ * character(kind=c_char)) and without the value attribute.  The module
+ * u3run_model (u3run_model.f90, installed beside this header, its module
+ * file beside the library's u3util.mod) declares all of this file for
+ * Fortran: the block record as the bind(C) type u3run_block, the constants,
+ * an abstract interface for each function a model exports (NAME_i) and the
+ * interfaces of the services.
  *
  * Ownership: every array belongs to the workbench and is valid only during the
  * call that passes it; a model that needs it later copies it (the block record
