@@ -616,6 +616,23 @@ std::string replaced(std::string s, const std::string &from, const std::string &
   return s;
 }
 
+// A Fortran model calling every property service through the module
+// u3run_model: its set-up checks the services against each other, check
+// compares its analytic derivatives (u3run_molar_enthalpy_d's) with the
+// numerical ones, and it solves the heater's case.
+TEST_F(U3run, FortranModelCallsThePropertyServicesThroughTheModule) {
+  std::string text = bundled_case("heater.toml");
+  text = replaced(text, "model = \"heater\"", "model = \"" + std::string(U3RUN_FIXTURES) + "/fservices.so\"");
+  text = replaced(text, "params = { dp = 15000.0, phase = \"both\" }", "");
+  const std::string file = write("case.toml", text).string();
+  const Result check = run("check " + file);
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("Derivatives sound at 3 points"), std::string::npos) << check.out;
+  const Result full = run(file);
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_NE(full.out.find("Converged in"), std::string::npos);
+}
+
 // ---- the solve: a trust region from the step bounds -------------------------------
 
 // The step bounds of U3SPTX are small (a pressure's 0.1 % of the highest
