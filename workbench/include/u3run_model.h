@@ -283,15 +283,17 @@ void u3run_temperature(const int64_t *nz, const double flows[], const double *p,
 /* ---- services with derivatives ----------------------------------------------
  * Of the same version as the rest: a model that does not call them runs as
  * before, and one that calls them needs a u3run that has them (an older one
- * refuses to load it: dlopen names the missing service).  The thermodynamics are those of u3run_molar_enthalpy (described
- * in docs/thermodynamics.md); the derivatives are analytic, of the very
- * values returned.  The phases taken: */
+ * refuses to load it: dlopen names the missing service).  The
+ * thermodynamics are those of u3run_molar_enthalpy (described in
+ * docs/thermodynamics.md); the derivatives are analytic, of the very values
+ * returned.  The phases taken: */
 #define U3RUN_PHASE_EQUILIBRIUM 0 /* vapour and liquid in equilibrium         */
 #define U3RUN_PHASE_VAPOUR 1      /* the vapour only, whatever T and P      */
 #define U3RUN_PHASE_LIQUID 2      /* the liquid only, whatever T and P      */
 /* In equilibrium the derivatives jump where a phase appears: at the bubble
- * and dew points.  The state exactly at the bubble point is the liquid, and
- * exactly at the dew point the vapour (as U3SXTP's flash finds them), and the
+ * and dew points.  The state exactly at the bubble point (sum z_i K_i = 1)
+ * is the liquid, and exactly at the dew point (sum z_i / K_i = 1) the vapour
+ * (as U3SXTP's flash finds them), and the
  * derivatives returned there are that phase's: one-sided, those of the
  * liquid (from the lower temperatures) at the bubble point, those of the
  * vapour (from the higher temperatures) at the dew point.  Neither phase's
@@ -305,7 +307,7 @@ void u3run_temperature(const int64_t *nz, const double flows[], const double *p,
  *   NZ, FLOWS, T, P   in: as in u3run_molar_enthalpy.
  *   PHASE  in: U3RUN_PHASE_EQUILIBRIUM, _VAPOUR or _LIQUID.
  *   H      out: molar enthalpy, J/kmol (U3RUN_PHASE_EQUILIBRIUM: the value of
- *          u3run_molar_enthalpy).
+ *          u3run_molar_enthalpy, to its last bits).
  *   DHDT   out: dH/dT, J/(kmol K), at fixed P and FLOWS.
  *   DHDP   out: dH/dP, J/(kmol Pa), at fixed T and FLOWS.
  *   DHDN   out: (NZ) dH/dFLOWS(i), at fixed T, P and the other flows.
