@@ -158,7 +158,7 @@ TEST_F(U3run, CrashingModelTakesNoOtherCaseDownAndTheWorstStatusIsTheRuns) {
   const std::map<std::string, std::pair<std::string, std::string>> ends = {
       {"abort", {"SIGABRT", ": the run was ended by SIGABRT ("}},
       {"segv", {"SIGSEGV", ": the run was ended by SIGSEGV ("}},
-      {"exit", {"0 unfinished", ": the run ended with exit status 0 before it came to its end"}},
+      {"exit", {"1 unfinished", ": the run ended with exit status 1 before it came to its end"}},
       {"fail", {"1", "u3run: the model's residuals failed with IERR 7: no enthalpy\n"}},
       {"bad", {"2", "bad.toml:18: block.params.colour: the model has no such parameter"}}};
   for (const auto &m : kMixed) {
@@ -206,6 +206,21 @@ TEST_F(U3run, CrashingModelTakesNoOtherCaseDownAndTheWorstStatusIsTheRuns) {
 // Files named on the command line would be written by each case: refused with several cases,
 // nothing run; a bad count of cases at a time is refused; -j with one case runs it as ever,
 // without a header or a summary.
+// One case whose model ends the process with exit(0) in the middle of its run: a fault, exit 1,
+// whatever status the model passed, and what the run printed before is kept.
+TEST_F(U3run, AModelThatEndsTheProcessIsAFault) {
+  for (const std::string command : {"", "check "}) {
+    SCOPED_TRACE(command);
+    const Result r = run(command + write("exit.toml", pipe_case("crash = \"exit\"")).string());
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("u3run: the process was ended (exit) before the run came to its end: a fault of "
+                         "the model\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("Block "), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(U3run, SeveralCasesRefuseOneOutputFileAndABadCount) {
   const std::string a = bundled_path("default.toml"), b = bundled_path("heater.toml");
   for (const std::string option : {"--report", "--svg", "--json"}) {

@@ -193,6 +193,12 @@ void Run::name() {
   };
   for (const auto &v : case_.options.fixed) U3FXV(&vars_.vattr[find(v, "fixed")]);
   for (const auto &v : case_.options.free) vars_.vattr[find(v, "free")] &= ~u3host::kAttrFixed;
+  // A previous solution's values, in place of the estimates, on the variables free now.
+  if (estimates_)
+    for (std::size_t j = 0; j < names.size(); ++j)
+      if (const auto e = estimates_->find(names[j]);
+          e != estimates_->end() && !(U3VFXD(&vars_.vattr[j]) & 1))
+        vars_.x[j] = std::clamp(e->second, vars_.lb[j], vars_.ub[j]);
   std::int64_t neq = 0;
   std::vector<double> escl(static_cast<std::size_t>(blk.nzsub + 2));
   const double fscl = 1.0, hscl = 1.0e7, unused = 0.0;

@@ -98,7 +98,8 @@ constexpr Field kFields[] = {
     {"output", Kind::table, false, "where the results go"},
     {"output.report", Kind::text, false, "report file (default: none)"},
     {"output.svg", Kind::text, false, "SVG spy plot of the patterns (default: none)"},
-    {"output.json", Kind::text, false, "JSON summary of `check` (default: none)"},
+    {"output.json", Kind::text, false,
+     "JSON results of the run, or the summary of `check` (default: none)"},
 };
 
 const Field *field(const std::string &pattern) {
@@ -140,11 +141,22 @@ const char *kind_name(Kind k) {
 std::string Checker::said(const toml::node *at, const std::string &where,
                           const std::string &what) const {
   std::ostringstream m;
+  if (at && origins_)
+    if (const auto o = origins_->find(at); o != origins_->end()) {
+      m << o->second << ": " << where << ": " << what;
+      return m.str();
+    }
   m << path_;
   if (at && at->source().begin.line > 0)
     m << ":" << at->source().begin.line << ":" << at->source().begin.column;
   m << ": " << where << ": " << what;
   return m.str();
+}
+
+std::string Checker::place(const toml::node *at) const {
+  if (at && origins_)
+    if (const auto o = origins_->find(at); o != origins_->end()) return o->second;
+  return path_ + ":" + std::to_string(at ? at->source().begin.line : 0);
 }
 
 bool Checker::fits(const toml::node &n, Kind k) const {

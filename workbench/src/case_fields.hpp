@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "case_file.hpp"
+#include "overrides.hpp"
 
 namespace u3run {
 
@@ -41,14 +42,18 @@ const char *kind_name(Kind k);
 // The checks of one case file, its faults said with the file, the line and the field.
 class Checker {
  public:
-  explicit Checker(std::string path) : path_(std::move(path)) {}
+  // ORIGINS: the nodes that the command line's overrides put in, said with their option.
+  explicit Checker(std::string path, const Origins *origins = nullptr)
+      : path_(std::move(path)), origins_(origins) {}
 
   [[noreturn]] void fail(const toml::node *at, const std::string &where,
                          const std::string &what) const {
     throw CaseError(said(at, where, what));
   }
-  // "FILE:LINE:COLUMN: WHERE: WHAT".
+  // "FILE:LINE:COLUMN: WHERE: WHAT", or "OPTION: WHERE: WHAT" for a node an override put in.
   std::string said(const toml::node *at, const std::string &where, const std::string &what) const;
+  // Where AT was given: "FILE:LINE", or the override's option.
+  std::string place(const toml::node *at) const;
 
   // Whether N is of kind K.
   bool fits(const toml::node &n, Kind k) const;
@@ -61,6 +66,7 @@ class Checker {
 
  private:
   std::string path_;
+  const Origins *origins_;
 };
 
 // A field's value: its text ("" when absent), its number (DFLT when absent).

@@ -3,6 +3,7 @@
 // components, sound streams, the components' data: component_data.cpp) before anything runs.
 #include "case_file.hpp"
 
+#include <nlohmann/json.hpp>
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -128,10 +129,38 @@ void check_state(const Checker &c, const toml::table &s, const std::string &wher
     c.fail(s.get("p"), where + ".p", "a pressure must be > 0 Pa");
 }
 
+// The case's tree as JSON: tables as objects, arrays as arrays, numbers, texts and booleans
+// as they are, dates and times as their TOML text.
+nlohmann::json as_json(const toml::node &n) {
+  if (const toml::table *t = n.as_table()) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto &[key, v] : *t) j[std::string(key.str())] = as_json(v);
+    return j;
+  }
+  if (const toml::array *a = n.as_array()) {
+    nlohmann::json j = nlohmann::json::array();
+    for (const auto &v : *a) j.push_back(as_json(v));
+    return j;
+  }
+  if (const auto *v = n.as_string()) return v->get();
+  if (const auto *v = n.as_integer()) return v->get();
+  if (const auto *v = n.as_floating_point()) return v->get();
+  if (const auto *v = n.as_boolean()) return v->get();
+  std::ostringstream o;
+  n.visit([&](auto &&v) {
+    if constexpr (toml::is_date<decltype(v)> || toml::is_time<decltype(v)> ||
+                  toml::is_date_time<decltype(v)>)
+      o << v;
+  });
+  return o.str();
+}
+
 }  // namespace
 
-Case parse_case(const std::string &body, const std::string &path) {
-  Checker c(path);
+Case parse_case(const std::string &body, const std::string &path,
+                const std::vector<Override> &overrides) {
+  Origins origins;
+  Checker c(path, &origins);
   toml::table root;
   try {
     root = toml::parse(body, path);
@@ -141,10 +170,13 @@ Case parse_case(const std::string &body, const std::string &path) {
       << e.description();
     throw CaseError(m.str());
   }
+  apply_overrides(root, overrides, origins);
   c.table(root, "", "");
 
   Case k;
   k.path = path;
+  for (const Override &o : overrides) k.overrides.push_back(o.field + "=" + o.value);
+  k.fields_json = as_json(root).dump();
   k.title = text(root.get("title"));
   std::set<std::string> comp_ids, stream_ids;
   std::vector<std::string> comp_order;  // the components' IDs in the case's order
@@ -251,6 +283,7 @@ Case parse_case(const std::string &body, const std::string &path) {
       for (const auto &[key, node] : *p) {
         Param par;
         par.line = node.source().begin.line;
+        par.at = c.place(&node);
         auto take = [&](const toml::node &v) {
           if (v.is_string()) {
             par.text = true;
@@ -342,12 +375,16 @@ std::pair<std::int64_t, std::int64_t> option_code(const std::string &name,
   return {ival, ierr};
 }
 
-Case read_case(const std::string &path) {
+std::string case_text(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw CaseError(path + ": cannot be read");
   std::ostringstream body;
   body << in.rdbuf();
-  return parse_case(body.str(), path);
+  return body.str();
+}
+
+Case read_case(const std::string &path, const std::vector<Override> &overrides) {
+  return parse_case(case_text(path), path, overrides);
 }
 
 }  // namespace u3run

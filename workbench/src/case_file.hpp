@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "overrides.hpp"
 #include "u3host_problem.hpp"
 
 namespace u3run {
@@ -45,6 +46,7 @@ struct Param {
   std::vector<double> numbers;
   std::vector<std::string> texts;
   std::int64_t line = 0;
+  std::string at;  // where it was given, for a message: "FILE:LINE", or the option that set it
 };
 
 struct Options {
@@ -63,6 +65,8 @@ struct Options {
 struct Case {
   std::string path;  // the file read ("" for none)
   std::string title;
+  std::vector<std::string> overrides;  // the fields set from the command line, "FIELD=VALUE"
+  std::string fields_json;             // the case's fields as read (overrides applied), as JSON
   std::vector<Component> components;
   std::vector<MaterialStream> inlets, outlets;
   std::vector<InfoStream> info;
@@ -77,10 +81,14 @@ struct Case {
   std::vector<std::string> warnings;
 };
 
-// Reads and checks a case; CaseError for a bad one.
-Case read_case(const std::string &path);
+// Reads and checks a case, with OVERRIDES applied to its fields before the checks; CaseError
+// for a bad one.
+Case read_case(const std::string &path, const std::vector<Override> &overrides = {});
 // The same from text (PATH only names it in messages).
-Case parse_case(const std::string &text, const std::string &path);
+Case parse_case(const std::string &text, const std::string &path,
+                const std::vector<Override> &overrides = {});
+// The text of a case file; CaseError when it cannot be read.
+std::string case_text(const std::string &path);
 
 // The code of a numeric-layer option's name and the library's IERR (0: known),
 // by the library's own table (U3NU_N2I_NUMFLG, _CMPFLG, _IMOVEZ).

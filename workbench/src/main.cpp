@@ -1,5 +1,7 @@
 // main.cpp: u3run, the workbench: runs a USER3 model end to end on the
 // engine stand-in and checks its derivatives.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include "lifecycle.hpp"
 #include "model.hpp"
 #include "profile.hpp"
+#include "sweep.hpp"
 
 #ifndef U3RUN_VERSION
 #define U3RUN_VERSION "0.0"
@@ -58,8 +61,23 @@ Options (before or after the command and CASE; each overrides the case's [output
                         comparisons and numeric-layer dump, then the derivative summary and
                         the structure (a full run checks too when a file is asked for)
   --svg PATH            an SVG spy plot of the analytic and numerical patterns at the start
-  --json PATH           the summary of the checks as JSON (check: REPORT.json by default
-                        when there is a report)
+  --json PATH           the results as JSON (schema u3run-results/1): the case, the model, how
+                        the solve ended and each iteration, the streams, the variables, the
+                        checks' summary; check: the summary (REPORT.json by default when there
+                        is a report); a sweep: every point's results
+  --set FIELD=VALUE     set a field of the case, as if the file had it: FIELD as the messages
+                        name it, elements of an array numbered from 1 (--set inlets[1].t=350,
+                        --set block.params.dp=20000, --set 'inlets[1].flows={WATER=0.5}');
+                        VALUE is TOML, or else a text; checked as the file's fields are
+  --sweep FIELD=FROM:TO:N   solve the case at N values of the number FIELD, FROM to TO
+                        linearly with both ends, each point from the last good point's solution
+                        (its free variables' values in place of the estimates), one library
+                        lifecycle per point; the progress on standard error, a table of the
+                        points on standard output; a point that fails is said and the sweep goes
+                        on; the exit status is the worst of the points'
+  --csv PATH            a sweep's points as CSV, a row each: the value, converged, iterations,
+                        residual_norm, every variable's value by name, each material stream's
+                        ID.T, ID.P and ID.FLOW
   -j N                  with several cases, N at a time (default: one per processor)
   --profile             the time spent in the library, in the model and in u3run's own
                         code, on standard error at the end
@@ -117,6 +135,26 @@ void help(std::ostream &o) {
     << kHelpCases << u3run::case_schema_text();
 }
 
+// Set while a case runs: a model that ends the process then (it calls exit) has not let the
+// run come to its end, and that is a fault, never the status it passed to exit.
+bool run_under_way = false;
+
+void unfinished_run() {
+  if (!run_under_way) return;
+  std::cout.flush();
+  std::fflush(stdout);
+  std::fputs("u3run: the process was ended (exit) before the run came to its end: a fault of the model\n",
+             stderr);
+  std::_Exit(u3run::kExitFault);
+}
+
+struct RunUnderWay {
+  RunUnderWay() { run_under_way = true; }
+  ~RunUnderWay() { run_under_way = false; }
+  RunUnderWay(const RunUnderWay &) = delete;
+  RunUnderWay &operator=(const RunUnderWay &) = delete;
+};
+
 int usage(const std::string &what) {
   std::cerr << "u3run: " << what << " (u3run --help for the usage)\n";
   return u3run::kExitBadCase;
@@ -128,8 +166,8 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
   u3run::profile().start();
   u3run::Mode mode = u3run::Mode::solve;
   bool profiled = false;
-  std::string report, svg, json;
-  std::vector<std::string> paths, file_options;
+  std::string report, svg, json, csv, sweep;
+  std::vector<std::string> paths, file_options, sets;
   std::set<int> batch_words;  // the cases and -j: what a child of several cases is not given
   unsigned jobs = 0;
   bool commanded = false;
@@ -150,9 +188,9 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
       profiled = true;
       continue;
     }
-    if (a == "--report" || a == "--svg" || a == "--json") {
+    if (a == "--report" || a == "--svg" || a == "--json" || a == "--csv") {
       if (i + 1 >= argc) return usage(a + " needs a path");
-      (a == "--report" ? report : a == "--svg" ? svg : json) = argv[++i];
+      (a == "--report" ? report : a == "--svg" ? svg : a == "--json" ? json : csv) = argv[++i];
       file_options.push_back(a);
       continue;
     }
@@ -162,6 +200,13 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
       const auto n = u3run::parse_jobs(a != "-j" ? a.substr(2) : ++i < argc ? argv[i] : "");
       if (!n) return usage("-j needs a count of cases at a time, from 1 to 1024");
       jobs = *n;
+      continue;
+    }
+    if (a == "--set" || a == "--sweep") {
+      if (i + 1 >= argc)
+        return usage(a + (a == "--set" ? " needs FIELD=VALUE" : " needs FIELD=FROM:TO:N"));
+      if (a == "--sweep" && !sweep.empty()) return usage("one --sweep at most");
+      (a == "--set" ? sets.emplace_back() : sweep) = argv[++i];
       continue;
     }
     if (!a.empty() && a[0] == '-') return usage("unknown option " + a);
@@ -175,6 +220,7 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
     batch_words.insert(i);
     paths.push_back(a);
   }
+  if (paths.size() > 1 && !sweep.empty()) return usage("--sweep solves one case");
   if (paths.size() > 1) {
     u3run::Batch b{paths, {}, file_options, jobs};
     for (int i = 1; i < argc; ++i)
@@ -186,9 +232,22 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
     if (mode == u3run::Mode::check) return usage("check needs a case file");
     path = u3run::default_case_path().string();
   }
+  if (!csv.empty() && sweep.empty()) return usage("--csv writes the points of a --sweep");
+  if (!sweep.empty() && mode == u3run::Mode::check) return usage("check takes no --sweep");
+  if (!sweep.empty() && (!report.empty() || !svg.empty()))
+    return usage("--sweep writes its points to --json and --csv, not to --report or --svg");
   u3run::Case c;
   try {
-    c = u3run::read_case(path);
+    std::vector<u3run::Override> overrides;
+    for (const std::string &s : sets) overrides.push_back(u3run::parse_set(s));
+    if (!sweep.empty()) {
+      const RunUnderWay under_way;
+      const int status = u3run::run_sweep(path, overrides, u3run::parse_sweep(sweep), json, csv,
+                                          std::cout, std::cerr);
+      if (profiled) std::cerr << "Profile:\n" << u3run::profile().text();
+      return status;
+    }
+    c = u3run::read_case(path, overrides);
   } catch (const u3run::CaseError &e) {
     std::cerr << "u3run: " << e.what() << "\n";
     return u3run::kExitBadCase;
@@ -197,7 +256,13 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
   if (!report.empty()) c.report = report;
   if (!svg.empty()) c.svg = svg;
   if (!json.empty()) c.json = json;
-  const int status = u3run::run_case(c, mode, std::cout, std::cerr, &outcome);
+  u3run::RunControl control;
+  control.outcome = &outcome;
+  int status;
+  {
+    const RunUnderWay under_way;
+    status = u3run::run_case(c, mode, std::cout, std::cerr, control);
+  }
   if (profiled) std::cerr << "Profile:\n" << u3run::profile().text();
   return status;
 }
@@ -205,6 +270,7 @@ int run(int argc, char **argv, u3run::Outcome &outcome) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  std::atexit(unfinished_run);
   u3run::batch_child_begin();
   u3run::Outcome outcome;
   const int status = run(argc, argv, outcome);

@@ -110,6 +110,7 @@ bool finite(const System &sys, const std::vector<double> &x, const std::vector<d
     why = "the weighted residual norm is " + norm_text(norm) + " " + where +
           " (the residuals overflow)";
   res.failure = why;
+  res.stop = "not_finite";
   return false;
 }
 
@@ -125,6 +126,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   if (static_cast<std::int64_t>(c.eqn.size()) != n) {
     res.failure = "the system to solve is not square: " + std::to_string(c.eqn.size()) +
                   " equations, " + std::to_string(n) + " free variables" + kCheckHint;
+    res.stop = "not_square";
     return res;
   }
   std::vector<double> f(static_cast<std::size_t>(c.neqn)), vjac(irow.size());
@@ -140,9 +142,16 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       << "limited by\n";
   std::snprintf(line, sizeof line, "  %9d  %s\n", 0, norm_text(res.norm).c_str());
   out << line;
+  if (s.log) {
+    Iteration start;
+    start.norm = res.norm;
+    start.trial = start.step = start.radius = std::numeric_limits<double>::quiet_NaN();
+    s.log->push_back(start);
+  }
   if (!finite(sys, x, &f, &vjac, res.norm, 0, res)) return res;
   if (n == 0) {
     res.converged = res.norm <= s.tolerance;
+    res.stop = res.converged ? "converged" : "nothing_free";
     if (!res.converged) res.failure = "nothing is free, and the residuals are not zero";
     return res;
   }
@@ -152,6 +161,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
   klu.symbolic = klu_l_analyze(n, m.ap(), m.ai(), &klu.common);
   if (!klu.symbolic) {
     res.failure = "KLU could not analyse the Jacobian's pattern";
+    res.stop = "analysis_failed";
     return res;
   }
   // The region's radius, in units of the step bounds; the norm and the
@@ -169,6 +179,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     if (it > s.max_iterations) {
       res.failure = "no convergence in " + std::to_string(s.max_iterations) +
                     " iterations (residual norm " + norm_text(res.norm) + ")";
+      res.stop = "max_iterations";
       // Ten iterations that did not halve the norm: say what that suggests.
       if (s.strict && held_to_bounds)
         res.failure +=
@@ -188,6 +199,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
         ax[m.place[k]] = vjac[static_cast<std::size_t>(c.entry[k] - 1)];
         if (!std::isfinite(ax[m.place[k]])) {
           res.failure = "the Jacobian is not finite at iteration " + std::to_string(it);
+          res.stop = "not_finite";
           return res;
         }
       }
@@ -201,6 +213,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       }
       if (!ok) {
         res.failure = "the Jacobian is singular at iteration " + std::to_string(it) + kCheckHint;
+        res.stop = "singular";
         return res;
       }
       for (std::int64_t k = 0; k < n; ++k)
@@ -296,6 +309,26 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
                   norm_text(res.norm).c_str(), norm_text(std::sqrt(step)).c_str(),
                   s.strict ? "" : norm_text(used).c_str());
     out << line << limited << "\n";
+    if (s.log) {
+      Iteration r;
+      r.iteration = it;
+      r.norm = res.norm;
+      r.trial = trial;
+      r.step = std::sqrt(step);
+      r.radius = s.strict ? std::numeric_limits<double>::quiet_NaN() : used;
+      r.accepted = accepted;
+      if (limiter >= 0) {
+        r.limited_by = name(limiter);
+        r.limit = s.strict ? "step_bound" : "region";
+      } else if (held >= 0) {
+        r.limited_by = name(held);
+        r.limit = "bound";
+      }
+      r.at_bounds = nheld;
+      r.refused = refused;
+      r.progress = limited;
+      s.log->push_back(std::move(r));
+    }
     // The region is spent when it can no longer move any variable by more
     // than 1e-10 of max(|x|, scale): the norm cannot fall along the step.
     bool spent = false;
@@ -307,12 +340,14 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
       }
     }
     if (spent && !evaluated) {
+      res.stop = "model_failed";
       res.failure =
           refused + ", at every point tried along the step, however near (the region shrank to " +
           norm_text(radius) + " of the step bounds by iteration " + std::to_string(it) + ")";
       return res;
     }
     if (spent) {
+      res.stop = "no_reduction";
       res.failure = "no step reduces the residual norm (" + norm_text(res.norm) +
                     "), however short (the region shrank to " + norm_text(radius) +
                     " of the step bounds by iteration " + std::to_string(it) +
@@ -324,6 +359,7 @@ NewtonResult newton(System &sys, const Compression &c, const std::vector<std::in
     }
   }
   res.converged = true;
+  res.stop = "converged";
   return res;
 }
 

@@ -39,12 +39,31 @@ struct Bounds {
   std::vector<std::string> names;         // the variables' names, for the progress lines
 };
 
+// One iteration of the solve, as its progress line gives it (iteration 0: the start, its norm
+// alone).
+struct Iteration {
+  std::int64_t iteration = 0;
+  double norm = 0;        // the weighted residual norm after it (of the point kept)
+  double trial = 0;       // the norm at the point tried (NaN: the model could not evaluate it)
+  double step = 0;        // the scaled norm of the step tried
+  double radius = 0;      // the region's radius it was tried with (NaN: strict step bounds)
+  bool accepted = true;   // the step was taken (else x stayed, and the next is shorter)
+  std::string limited_by;  // the variable that limited the step ("" none: the whole step)
+  std::string limit;       // how: "region", "step_bound" or "bound" ("" none)
+  std::int64_t at_bounds = 0;  // the variables held at a bound by the step
+  std::string refused;         // the model's reason where it could not evaluate the point
+  std::string progress;        // the progress line's last column, as printed
+};
+
 struct NewtonSettings {
   std::int64_t max_iterations = 50;
   double tolerance = 1e-10;
   // Every step within the step bounds (the model interface's promise taken
   // literally), in place of the trust region that starts at them.
   bool strict = false;
+  // Each iteration recorded here as it ends (none: not recorded), so that a solve ended by a
+  // fault keeps the iterations before it.
+  std::vector<Iteration> *log = nullptr;
 };
 
 struct NewtonResult {
@@ -52,6 +71,11 @@ struct NewtonResult {
   std::int64_t iterations = 0;
   double norm = 0;
   std::string failure;  // why it stopped, when it did not converge
+  // Why it stopped, in a word: "converged", "max_iterations", "not_finite", "singular",
+  // "no_reduction" (no step however short reduces the norm), "model_failed" (the model could
+  // not evaluate its residuals anywhere along the step), "not_square", "nothing_free",
+  // "analysis_failed".
+  std::string stop;
 };
 
 // Each equation's weight: 1 over its largest |dF/dx| * max(|x|, scale) at

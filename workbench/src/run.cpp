@@ -8,6 +8,8 @@
 
 #include "policing.hpp"
 #include "profile.hpp"
+#include "u3host.h"
+#include "u3util.h"
 
 namespace u3run {
 
@@ -54,14 +56,69 @@ Findings Run::verify_start() {
   }
 }
 
-NewtonResult Run::solve(std::ostream &out) {
+NewtonResult Run::solve(std::ostream &out, std::vector<Iteration> *log) {
   // Step 7: Newton's method on the compressed problem.
   vars_.start = vars_.x;
   const Bounds b{vars_.lb, vars_.ub, vars_.sbnd, vars_.scl, names().variables};
   return newton(*this, patterns_.compressed, patterns_.solve.irow, patterns_.solve.icol, vars_.x, b,
                 NewtonSettings{case_.options.max_iterations, case_.options.tolerance,
-                               case_.options.strict_steps},
+                               case_.options.strict_steps, log},
                 out);
+}
+
+std::vector<VariableResult> Run::variable_results() const {
+  std::vector<VariableResult> v;
+  if (vars_.vnames.empty()) return v;
+  const std::vector<std::string> n = names().variables;
+  for (std::size_t j = 0; j < n.size() && j < vars_.x.size(); ++j) {
+    std::int64_t attr = vars_.vattr[j];
+    v.push_back({n[j], vars_.x[j], j < vars_.start.size() ? vars_.start[j] : vars_.x[j],
+                 vars_.lb[j], vars_.ub[j], vars_.scl[j], vars_.sbnd[j],
+                 (U3VFXD(&attr) & 1) != 0});
+  }
+  return v;
+}
+
+std::vector<StreamResult> Run::stream_results() const {
+  std::vector<StreamResult> s;
+  const std::size_t n = static_cast<std::size_t>(plant_.ncomp),
+                    lsvec = static_cast<std::size_t>(plant_.lsvec);
+  auto material = [&](const std::vector<std::string> &ids, const std::vector<double> &sv,
+                      const char *direction) {
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const double *v = &sv[k * lsvec];
+      StreamResult r;
+      r.id = ids[k];
+      r.kind = "material";
+      r.direction = direction;
+      r.t = v[n + DMS_SV_T];
+      r.p = v[n + DMS_SV_P];
+      r.vfrac = v[n + DMS_SV_VFRAC];
+      r.total = v[n + DMS_SV_FT];
+      r.mw = v[n + DMS_SV_MW];
+      r.h = v[n + DMS_SV_HMASS] * v[n + DMS_SV_MW];
+      r.flows.assign(v, v + n);
+      s.push_back(std::move(r));
+    }
+  };
+  auto info = [&](const std::vector<std::string> &ids, const std::vector<double> &qv,
+                  const char *direction) {
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      StreamResult r;
+      r.id = ids[k];
+      r.kind = "heat";
+      for (const InfoStream &q : case_.info)
+        if (q.id == ids[k] && q.work) r.kind = "work";
+      r.direction = direction;
+      r.value = qv[k];
+      s.push_back(std::move(r));
+    }
+  };
+  material(plant_.min, plant_.svmin, "in");
+  material(plant_.mout, plant_.svmout, "out");
+  info(plant_.qin, plant_.qvin, "in");
+  info(plant_.qout, plant_.qvout, "out");
+  return s;
 }
 
 }  // namespace u3run

@@ -21,6 +21,7 @@
 #include "model_calls.hpp"
 #include "newton.hpp"
 #include "numeric_layer.hpp"
+#include "results.hpp"
 #include "stream_table.hpp"
 #include "verify.hpp"
 
@@ -44,8 +45,8 @@ class Run final : public System {
   Findings verify();
   // The same at the start, after a solve that moved x.
   Findings verify_start();
-  // Step 7: Newton's method.
-  NewtonResult solve(std::ostream &out);
+  // Step 7: Newton's method; each iteration recorded in LOG (when given).
+  NewtonResult solve(std::ostream &out, std::vector<Iteration> *log = nullptr);
   // Step 8: x back into the streams, each material stream flashed.
   void streams_back();
   // Step 9: the model's fault at its end ("" for none).
@@ -61,6 +62,14 @@ class Run final : public System {
   bool compared = false;  // the library's comparisons were made (into the report)
   std::string table() const { return stream_table(case_, plant_); }
   std::string sizes() const { return block_.sizes(); }
+  // Values to start from in place of the estimates, by name (a sweep's previous point), set
+  // in step 4 on the variables that are free then, each kept within its bounds.
+  void use_estimates(const Estimates *e) { estimates_ = e; }
+  // The model's sizes from set-up, the variables (named: from step 4) and the streams (their
+  // vectors: after step 8), for the results.
+  Sizes model_sizes() const { return {block_.blk.nys, block_.nyown, block_.neq, block_.nzmax}; }
+  std::vector<VariableResult> variable_results() const;
+  std::vector<StreamResult> stream_results() const;
 
  private:
   void compare(const Pattern &analytic);
@@ -78,6 +87,7 @@ class Run final : public System {
                         }};
   Patterns patterns_;
   bool mb_made_ = false, model_set_up_ = false;
+  const Estimates *estimates_ = nullptr;
 };
 
 }  // namespace u3run

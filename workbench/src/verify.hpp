@@ -28,6 +28,9 @@ struct SolveOutcome {
   std::int64_t iterations = 0;
   double norm = 0;
   std::string failure;
+  std::string stop;  // why it stopped, in a word (NewtonResult::stop)
+  double tolerance = 0;
+  std::int64_t max_iterations = 0;
 };
 
 // The moves of the derivative check's points, nearest last: a point where

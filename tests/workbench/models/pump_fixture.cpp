@@ -12,7 +12,9 @@
 // the answer).  With square = 1 PRESSURE is (P(out) - P(in))^2 - dp^2 = 0
 // instead (the same answer above the inlet's pressure, and a Newton step from
 // below it that overshoots), and with pmax its residuals fail (IERR 6, with
-// the reason) at an outlet pressure above pmax, beyond the pump's curve.
+// the reason) at an outlet pressure above pmax, beyond the pump's curve.  With surge = [lo,
+// hi] its residuals fail (IERR 7, with the reason) at every point when dp lies within lo to
+// hi: the pump has no steady state at that rise (a sweep's failing point).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +29,7 @@ namespace {
 constexpr std::int64_t kFalse = 0;
 u3model::ModelBlock m;
 std::int64_t nmbal = 0;
-double dp = 5.0e5, v = 0.018, eta = 0.75, pmax = 0;
+double dp = 5.0e5, v = 0.018, eta = 0.75, pmax = 0, surge_lo = 0, surge_hi = -1;
 bool square = false;
 
 struct Columns {
@@ -52,8 +54,12 @@ void u3run_model_param(const char name[], const int64_t *name_len, const int64_t
   const bool number = *kind == U3RUN_PARAM_NUMBER && *n == 1 && std::isfinite(values[0]);
   *ierr = U3RUN_PARAM_OK;
   if (key == "square" && number) square = values[0] != 0;
+  else if (key == "surge" && *kind == U3RUN_PARAM_NUMBER && *n == 2) {
+    surge_lo = values[0];
+    surge_hi = values[1];
+  }
   else if (key == "pmax" && number) pmax = values[0];
-  else if (key != "dp" && key != "v" && key != "eta") *ierr = m.unknown_param("dp, v, eta, square and pmax");
+  else if (key != "dp" && key != "v" && key != "eta") *ierr = m.unknown_param("dp, v, eta, square, pmax and surge");
   else if (!number || (key != "dp" && !(values[0] > 0))) *ierr = m.bad_param(key + " must be one number (v, eta > 0)");
   else (key == "dp" ? dp : key == "v" ? v : eta) = values[0];
 }
@@ -86,6 +92,10 @@ void u3run_model_residuals(const double x[], double f[], int64_t *ierr) {
   std::int64_t neq = 0;
   const Columns c = columns();
   auto at = [&](std::int64_t k) { return x[k - 1]; };
+  if (dp >= surge_lo && dp <= surge_hi) {
+    *ierr = m.fail(7, "the pump surges at this rise: no steady state");
+    return;
+  }
   if (pmax > 0 && at(c.p_out) > pmax) {
     char end[32];
     std::snprintf(end, sizeof end, "%g", pmax);
@@ -136,6 +146,8 @@ void u3run_model_end(void) {
   v = 0.018;
   eta = 0.75;
   pmax = 0;
+  surge_lo = 0;
+  surge_hi = -1;
   square = false;
 }
 
