@@ -10,8 +10,9 @@
 #            drum (with model_block.hpp) and the Fortran mixer (with the
 #            module u3run_model), each built with -Wall -Wextra -Werror,
 #            checked by the installed u3run on its installed case, then solved
-#            there, and its solution recomputed from the printed stream table
-#            by check_solution.py, independently of the library
+#            there (--json), and its solution recomputed by check_solution.py,
+#            independently of the library, from the printed stream table and
+#            from the results' JSON
 # Each output is compared with the expected one kept beside its source.
 # With find-package, also: the installed u3run on its default case, the data
 # directory set by U3HOST_DATA_DIR, and an installed tree moved elsewhere.
@@ -104,12 +105,16 @@ for name in splitter heater drum fmixer; do
   grep -q "$work/$name.so" "$name.toml" || { echo "no model line in the installed case $name.toml"; fail=1; }
   if ! "$prefix/bin/u3run" check "$name.toml" >check.txt 2>&1; then
     echo "u3run check $name.toml failed:"; cat check.txt; fail=1
-  elif ! "$prefix/bin/u3run" "$name.toml" >"$name.solved" 2>&1; then
+  elif ! "$prefix/bin/u3run" --json "$name.json" "$name.toml" >"$name.solved" 2>&1; then
     echo "u3run $name.toml failed:"; cat "$name.solved"; fail=1
   elif ! grep -q "^Converged" "$name.solved"; then
     echo "u3run $name.toml did not converge:"; cat "$name.solved"; fail=1
-  elif ! python3 "$U3_TESTS/install/check_solution.py" "$name" "$name.toml" "$data" --table "$name.solved"; then
-    fail=1
+  else
+    for how in --table --json; do
+      file=$name.solved
+      [ "$how" = --json ] && file=$name.json
+      python3 "$U3_TESTS/install/check_solution.py" "$name" "$name.toml" "$data" "$how" "$file" || fail=1
+    done
   fi
 done
 
