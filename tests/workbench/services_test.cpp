@@ -160,6 +160,14 @@ TEST_F(Services, PureComponentBoilsAtOneTemperature) {
   EXPECT_NEAR(a.v, (h - hl_t) / (hv - hl), 1e-9);
   EXPECT_NEAR(a.dt, 0.0, 1e-20);
   EXPECT_NEAR(a.dn[0], 0.0, 1e-9);
+  // u3run_temperature too (it once gave -535 K, all vapour, there).
+  const std::int64_t nz = 1;
+  double t = 0, v = 0;
+  std::int64_t ierr = -1;
+  u3run_temperature(&nz, n.data(), &p, &h, &t, &v, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(t, a.h);
+  EXPECT_EQ(v, a.v);
   const double dp = 1.0;
   near(a.dp, (temperature(n, p + dp, h, 0).h - temperature(n, p - dp, h, 0).h) / (2 * dp), 1e-5, 0,
        "dTsat/dP");
@@ -291,6 +299,13 @@ TEST_F(Services, RefuseArgumentsOutOfRange) {
   }
   const std::vector<double> three = {0.4, 0.6, 0.1};
   EXPECT_EQ(enthalpy(three, 300, 1e5, 0).ierr, 1) << "more amounts than the block's components";
+  EXPECT_EQ(temperature(three, 1e5, -1e7, 0).ierr, 1) << "more amounts than the block's components";
+  const std::int64_t nz = 3;
+  double t = -1, v = -1, p = 1e5, h = -1e7;
+  std::int64_t ierr = 0;
+  u3run_temperature(&nz, three.data(), &p, &h, &t, &v, &ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(t, 0.0);
 }
 
 }  // namespace

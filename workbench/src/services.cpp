@@ -76,42 +76,18 @@ void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double 
 
 void u3run_temperature(const int64_t *nz, const double flows[], const double *p, const double *h,
                        double *t, double *vfrac, int64_t *ierr) {
-  *t = 0;
-  *vfrac = 0;
-  const auto f = u3run::full_flows(*nz, flows);
-  if (f.empty() || !(*p > 0) || !std::isfinite(*h)) {
+  // The equilibrium's temperature of u3run_temperature_d, without the
+  // derivatives: to full accuracy in every region, a pure component boiling
+  // between its bubble and dew enthalpies included.
+  if (*nz <= 0 || *nz != static_cast<std::int64_t>(u3run::block_components().size())) {
+    *t = *vfrac = 0;
     *ierr = 1;
     return;
   }
-  try {
-    std::vector<double> all(f);
-    all.resize(static_cast<std::size_t>(u3host::lsvec() - 12), 0.0);
-    // The flash's temperature, then Newton on the TP flash's enthalpy to full
-    // accuracy (the PH flash stops at a relative enthalpy error of 1e-4).
-    const auto base = u3host::flash_tp(all, 298.15, *p);
-    const auto ph = u3host::flash_ph(all, *p, *h / base.mw, 298.15);
-    double temp = ph.t;
-    u3host::FlashResult r = u3host::flash_tp(all, temp, *p);
-    for (int it = 0;
-         it < 50 && std::fabs(u3run::molar_h(r) - *h) > 1e-12 * std::max(1.0, std::fabs(*h));
-         ++it) {
-      const double dt = 1e-4 * temp;
-      const double cp =
-          (u3run::molar_h(u3host::flash_tp(all, temp + dt, *p)) - u3run::molar_h(r)) / dt;
-      if (!(cp > 0)) break;
-      temp -= (u3run::molar_h(r) - *h) / cp;
-      if (!(temp > 0)) break;
-      r = u3host::flash_tp(all, temp, *p);
-    }
-    *t = temp;
-    *vfrac = r.vfrac;
-    *ierr =
-        std::fabs(u3run::molar_h(r) - *h) <= 1e-9 * std::max(1.0, std::fabs(*h)) && r.status == 0
-            ? 0
-            : 2;
-  } catch (const std::exception &) {
-    *ierr = 1;
-  }
+  std::vector<double> dtdn(static_cast<std::size_t>(*nz));
+  double dtdh = 0, dtdp = 0;
+  const std::int64_t phase = U3RUN_PHASE_EQUILIBRIUM;
+  u3run_temperature_d(nz, flows, p, h, &phase, t, vfrac, &dtdh, &dtdp, dtdn.data(), ierr);
 }
 
 void u3run_molar_enthalpy_d(const int64_t *nz, const double flows[], const double *t,
