@@ -24,7 +24,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/include/u3util.h ${CMAKE_SOURCE_DIR}/include/u
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 file(GLOB U3HOST_HEADERS ${CMAKE_SOURCE_DIR}/host/include/*.hpp)
 install(FILES ${U3HOST_HEADERS} DESTINATION ${U3_INSTALL_HOST_INCLUDEDIR})
-install(FILES ${U3F_DIR}/mod/u3util.mod DESTINATION ${U3_INSTALL_FMODDIR})
+install(FILES ${U3F_DIR}/mod/u3util.mod ${U3F_DIR}/mod/u3run_model.mod DESTINATION ${U3_INSTALL_FMODDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${U3_INSTALL_DATADIR}/data
   FILES_MATCHING PATTERN "*.csv")
 
@@ -40,7 +40,14 @@ target_include_directories(u3model INTERFACE
 set_target_properties(u3model PROPERTIES EXPORT_NAME model)
 u3_install_rpath(u3run ${CMAKE_INSTALL_BINDIR})
 install(TARGETS u3run u3model EXPORT u3utilTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/workbench/include/u3run_model.h ${CMAKE_SOURCE_DIR}/workbench/include/u3run_ad.hpp
+# The model interface: for C and C++, what C++ models keep of their block
+# (model_block.hpp, which the heater and the drum include), and for Fortran
+# the module u3run_model's source (its module file is installed with
+# u3util.mod).
+install(FILES ${CMAKE_SOURCE_DIR}/workbench/include/u3run_model.h
+  ${CMAKE_SOURCE_DIR}/workbench/include/u3run_ad.hpp
+  ${CMAKE_SOURCE_DIR}/workbench/models/model_block.hpp
+  ${CMAKE_SOURCE_DIR}/workbench/include/u3run_model.f90
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The bundled models: the workbench lists their targets in the global
 # property U3RUN_MODELS.
@@ -48,9 +55,12 @@ get_property(U3RUN_MODELS GLOBAL PROPERTY U3RUN_MODELS)
 install(TARGETS ${U3RUN_MODELS} LIBRARY DESTINATION ${U3_INSTALL_MODELDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/workbench/cases/ DESTINATION ${U3_INSTALL_DATADIR}/cases
   FILES_MATCHING PATTERN "*.toml")
-# Two models to start from, each self-contained: the splitter in C, the
-# mixer in Fortran (their cases are splitter.toml and fmixer.toml).
+# The models to start from (their cases are the bundled ones of their
+# names): the splitter in C, self-contained; the heater and the flash drum
+# in C++ with model_block.hpp; the mixer in Fortran with the module
+# u3run_model.
 install(FILES ${CMAKE_SOURCE_DIR}/workbench/models/splitter.c ${CMAKE_SOURCE_DIR}/workbench/models/fmixer.f90
+  ${CMAKE_SOURCE_DIR}/workbench/models/heater.cpp ${CMAKE_SOURCE_DIR}/workbench/models/drum.cpp
   DESTINATION ${U3_INSTALL_DATADIR}/examples)
 
 # ---- the CMake package ----------------------------------------------------------

@@ -35,6 +35,9 @@ struct ComponentData {
   // component far above its sets gets a large vapour pressure and stays in
   // the vapour.
   double psat(double t) const;
+  // d ln psat / dT, 1/K, of the same set at T (its Antoine form inside the
+  // set, the Clausius-Clapeyron continuation beyond it).
+  double dlnpsat_dt(double t) const;
   // True when T lies below every Antoine set (an extrapolation the flash
   // reports as doubtful).
   bool below_antoine(double t) const;
@@ -106,6 +109,9 @@ struct ComponentSpec {
   std::optional<ComponentData> data = std::nullopt;
 };
 void set_problem_components(const std::vector<ComponentSpec> &components);
+// The data of the problem's components in their order, while they are the
+// problem's (empty otherwise).
+std::vector<const ComponentData *> problem_components();
 
 // A component group: its ID and its signed entries (e > 0: entry e of the
 // conventional table; e < 0: entry -e of the second list's table), for
@@ -317,6 +323,27 @@ struct FlashResult {
 FlashResult flash_tp(const std::vector<double> &flows, double t, double p);
 FlashResult flash_ph(const std::vector<double> &flows, double p, double h_mass, double t_guess);
 FlashResult flash_th(const std::vector<double> &flows, double t, double h_mass, double p_guess);
+// The molar enthalpy of the TP state of FLOWS and its derivatives, and the
+// temperature of the PH state and its derivatives, by the same
+// thermodynamics (PHASE 0: vapour and liquid in equilibrium; 1: vapour
+// only; 2: liquid only).  Derivatives with respect to the flows are those of
+// the intensive quantity with the other flows held (they sum to 0 weighted
+// by the flows).  The state exactly at the bubble point is the liquid, at
+// the dew point the vapour, as flash_tp() finds them: the derivatives there
+// are that phase's, one-sided.  STATUS as FlashResult's (3: nothing done).
+struct EnthalpySlopes {
+  double h = 0, dh_dt = 0, dh_dp = 0, vfrac = 0;
+  std::vector<double> dh_dn;
+  int status = 0;
+};
+EnthalpySlopes enthalpy_slopes(const std::vector<double> &flows, double t, double p, int phase);
+struct TemperatureSlopes {
+  double t = 0, vfrac = 0, dt_dh = 0, dt_dp = 0;
+  std::vector<double> dt_dn;
+  int status = 0;
+};
+TemperatureSlopes temperature_slopes(const std::vector<double> &flows, double p, double h_molar,
+                                     int phase);
 // Bubble and dew temperatures at P, K (0 when none between 10 and 5000 K).
 double bubble_point(const std::vector<double> &flows, double p);
 double dew_point(const std::vector<double> &flows, double p);

@@ -187,11 +187,14 @@ std::int64_t find_id(const std::int64_t *id, std::int64_t count, std::int64_t of
 
 // ---- pure-component data ----------------------------------------------------------
 
-double ComponentData::psat(double t) const {
-  if (!(t > 0) || antoine.empty()) return 0.0;
-  const Antoine *best = nullptr;
+namespace {
+
+// The Antoine set that serves T: one that covers T (the narrowest of those
+// that do), else the nearest; and T clamped into it.
+const ComponentData::Antoine &antoine_set(const ComponentData &d, double t, double *te) {
+  const ComponentData::Antoine *best = nullptr;
   double best_dist = 0;
-  for (const Antoine &s : antoine) {
+  for (const ComponentData::Antoine &s : d.antoine) {
     const double dist = t < s.tmin ? s.tmin - t : (t > s.tmax ? t - s.tmax : 0.0);
     const bool better = best == nullptr || dist < best_dist ||
                         (dist == best_dist && s.tmax - s.tmin < best->tmax - best->tmin);
@@ -200,13 +203,29 @@ double ComponentData::psat(double t) const {
       best_dist = dist;
     }
   }
-  const Antoine &s = *best;
-  const double te = t < s.tmin ? s.tmin : (t > s.tmax ? s.tmax : t);
+  *te = t < best->tmin ? best->tmin : (t > best->tmax ? best->tmax : t);
+  return *best;
+}
+
+}  // namespace
+
+double ComponentData::psat(double t) const {
+  if (!(t > 0) || antoine.empty()) return 0.0;
+  double te = 0;
+  const Antoine &s = antoine_set(*this, t, &te);
   const double lnp = kLn10 * (s.a - s.b / (te + s.c)) + std::log(1.0e5);
   if (te == t) return std::exp(lnp);
   // d ln P / d(1/T) at the set's end.
   const double slope = -kLn10 * s.b * te * te / ((te + s.c) * (te + s.c));
   return std::exp(lnp + slope * (1.0 / t - 1.0 / te));
+}
+
+double ComponentData::dlnpsat_dt(double t) const {
+  if (!(t > 0) || antoine.empty()) return 0.0;
+  double te = 0;
+  const Antoine &s = antoine_set(*this, t, &te);
+  const double inside = kLn10 * s.b / ((te + s.c) * (te + s.c));
+  return te == t ? inside : inside * te * te / (t * t);
 }
 
 bool ComponentData::below_antoine(double t) const {
@@ -383,6 +402,8 @@ void set_problem_components(const std::vector<ComponentSpec> &components) {
   c.data = std::move(d);
   c.given = std::move(given);
 }
+
+std::vector<const ComponentData *> problem_components() { return detail::problem_component_data(); }
 
 void add_group(std::string_view id, const std::vector<std::int64_t> &entries,
                std::string_view substream) {

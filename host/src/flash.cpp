@@ -128,6 +128,51 @@ FlashResult flash_th(const std::vector<double> &flows, double t, double h_mass, 
                      [&](detail::Thermo &th) { return result(th, th.th(t, h_mass * th.mw(), p_guess)); });
 }
 
+namespace {
+
+detail::Phases phases_of(int phase) {
+  return phase == 1 ? detail::Phases::vapour
+                    : phase == 2 ? detail::Phases::liquid : detail::Phases::equilibrium;
+}
+
+double counted_total(const std::vector<double> &flows) {
+  double sum = 0;
+  for (double f : flows) sum += f > 0 && std::isfinite(f) && f < 1.0e30 ? f : 0.0;
+  return sum;
+}
+
+}  // namespace
+
+EnthalpySlopes enthalpy_slopes(const std::vector<double> &flows, double t, double p, int phase) {
+  return with_thermo(flows, [&](detail::Thermo &th) {
+    EnthalpySlopes r;
+    th.set_phases(phases_of(phase));
+    r.status = th.tp(t, p);
+    if (r.status == detail::kBadSpec) return r;
+    r.h = th.h_molar();
+    r.vfrac = th.vfrac();
+    r.dh_dn.assign(flows.size(), 0.0);
+    th.enthalpy_slopes(counted_total(flows), r.dh_dn.data(), &r.dh_dt, &r.dh_dp);
+    return r;
+  });
+}
+
+TemperatureSlopes temperature_slopes(const std::vector<double> &flows, double p, double h_molar,
+                                     int phase) {
+  return with_thermo(flows, [&](detail::Thermo &th) {
+    TemperatureSlopes r;
+    th.set_phases(phases_of(phase));
+    th.set_iteration(200, 1.0e-12);
+    r.status = th.t_of_h(p, h_molar);
+    if (r.status == detail::kBadSpec) return r;
+    r.t = th.t();
+    r.vfrac = th.vfrac();
+    r.dt_dn.assign(flows.size(), 0.0);
+    th.temperature_slopes(counted_total(flows), r.dt_dn.data(), &r.dt_dh, &r.dt_dp);
+    return r;
+  });
+}
+
 double bubble_point(const std::vector<double> &flows, double p) {
   return with_thermo(flows, [&](detail::Thermo &th) { return th.bubble_t(p); });
 }

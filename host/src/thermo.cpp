@@ -271,6 +271,7 @@ int Thermo::tp(double t, double p) {
   if (!(usable(t) && t >= kTlow && t <= kThigh && usable(p) && p > 0)) return iscal_[1] = kBadSpec;
   kvalues(t, p);
   double v = 0;
+  split_ = false;
   if (phases_ == Phases::vapour) {
     v = 1;
     incipient(v);
@@ -289,6 +290,7 @@ int Thermo::tp(double t, double p) {
                       kInnerIterations);
       v = std::clamp(r.x, 0.0, 1.0);
       split(v);
+      split_ = true;
     }
   }
   finish(t, p, v);
@@ -476,6 +478,131 @@ int Thermo::th(double t, double h, double p_guess) {
     finish(t, std::exp(lp), v);
   }
   s_[kResid] = s_[kH] - h;
+  return iscal_[1] = worse(status, doubtful_range(t));
+}
+
+// ---- derivatives -------------------------------------------------------------------
+
+Thermo::SplitPartials Thermo::split_partials(double t, double p, double v) const {
+  SplitPartials d;
+  for (std::int64_t i = 0; i < n_; ++i) {
+    const ComponentData &c = *comps_[static_cast<std::size_t>(i)];
+    const double z = z_[i];
+    d.et += z * c.cp_ig(t);
+    if (!(z > 0)) continue;
+    const double km1 = k_[i] - 1, dd = 1 + v * km1, d2 = dd * dd;
+    const double a = ps_[i] > kPsatFloor ? c.dlnpsat_dt(t) : 0.0;
+    const double dkt = k_[i] * a, dkp = -k_[i] / p;
+    d.gv -= z * km1 * km1 / d2;
+    d.gt += z * dkt / d2;
+    d.gp += z * dkp / d2;
+    d.ev += lat_[i] * (z / dd + (1 - v) * z * km1 / d2);
+    d.et += lat_[i] * (1 - v) * z * v * dkt / d2;
+    d.ep += lat_[i] * (1 - v) * z * v * dkp / d2;
+  }
+  return d;
+}
+
+double Thermo::g_z(std::int64_t j, double v) const { return (k_[j] - 1) / (1 + v * (k_[j] - 1)); }
+
+double Thermo::e_z(std::int64_t j, double v) const {
+  return hig_[j] - lat_[j] * (1 - v) / (1 + v * (k_[j] - 1));
+}
+
+void Thermo::enthalpy_slopes(double total, double *dn, double *dh_dt, double *dh_dp) {
+  const double t = s_[kT], p = s_[kP], v = s_[kV], h = s_[kH];
+  vapour_h(t);  // the components' ideal-gas enthalpies at T
+  const SplitPartials d = split_partials(t, p, v);
+  // A phase alone: E at its V is the enthalpy, and G plays no part.
+  const double r = split_ ? d.ev / d.gv : 0.0;
+  *dh_dt = d.et - r * d.gt;
+  *dh_dp = split_ ? d.ep - r * d.gp : 0.0;
+  for (std::int64_t j = 0; j < n_; ++j)
+    dn[j] = total > 0 ? (e_z(j, v) - h - (split_ ? r * g_z(j, v) : 0.0)) / total : 0.0;
+}
+
+void Thermo::temperature_slopes(double total, double *dn, double *dt_dh, double *dt_dp) {
+  const double t = s_[kT], p = s_[kP], v = s_[kV], h = s_[kH];
+  vapour_h(t);
+  const SplitPartials d = split_partials(t, p, v);
+  if (!split_) {
+    *dt_dh = 1.0 / d.et;
+    *dt_dp = 0.0;
+    for (std::int64_t j = 0; j < n_; ++j)
+      dn[j] = total > 0 ? -(e_z(j, v) - h) / (total * d.et) : 0.0;
+    return;
+  }
+  // G(V, T) = 0 and E(V, T) = H moved together; a pure component (G_V 0)
+  // keeps its temperature while H moves V.
+  const double det = d.gv * d.et - d.gt * d.ev;
+  *dt_dh = d.gv / det;
+  *dt_dp = (d.ev * d.gp - d.gv * d.ep) / det;
+  for (std::int64_t j = 0; j < n_; ++j) {
+    const double gn = total > 0 ? g_z(j, v) / total : 0.0;
+    const double en = total > 0 ? (e_z(j, v) - h) / total : 0.0;
+    dn[j] = (d.ev * gn - d.gv * en) / det;
+  }
+}
+
+int Thermo::t_of_h(double p, double h) {
+  const int found = ph(p, h);
+  if (found == kBadSpec) return found;
+  double t = s_[kT], v = s_[kV];
+  bool two = false;
+  if (phases_ == Phases::equilibrium) two = h > s_[kHl] && h < s_[kHv];
+  const double scale = std::max(std::fabs(h), 1.0e6);
+  bool converged = false;
+  for (int it = 0; it < 30 && !converged; ++it) {
+    kvalues(t, p);
+    if (two) {
+      split(v);
+      const double g = rr(v), e = enthalpy(t, v) - h;
+      const SplitPartials d = split_partials(t, p, v);
+      converged = std::fabs(g) <= 1e-14 && std::fabs(e) <= 1e-14 * scale;
+      if (converged) break;
+      const double det = d.gv * d.et - d.gt * d.ev;
+      if (!(std::fabs(det) > 0)) break;
+      v = std::clamp(v - (g * d.et - d.gt * e) / det, 0.0, 1.0);
+      t -= (d.gv * e - d.ev * g) / det;
+    } else {
+      incipient(v);
+      const double e = enthalpy(t, v) - h;
+      converged = std::fabs(e) <= 1e-14 * scale;
+      if (converged) break;
+      t -= e / split_partials(t, p, v).et;
+    }
+    if (!(t > kTlow && t < kThigh)) break;
+  }
+  // A split with (all but) no vapour or no liquid is on the boundary: the
+  // one phase there, as tp() has it, to full accuracy again.
+  if (two && (v < 1e-12 || v > 1 - 1e-12)) {
+    two = false;
+    v = v < 0.5 ? 0.0 : 1.0;
+    converged = false;
+    for (int it = 0; it < 30 && !converged && t > kTlow && t < kThigh; ++it) {
+      kvalues(t, p);
+      incipient(v);
+      const double e = enthalpy(t, v) - h;
+      converged = std::fabs(e) <= 1e-14 * scale;
+      if (!converged) t -= e / split_partials(t, p, v).et;
+    }
+  }
+  if (!(t >= kTlow && t <= kThigh)) {
+    t = s_[kT];  // beyond the searched range: ph()'s nearest state
+    v = s_[kV];
+    converged = false;
+  }
+  kvalues(t, p);
+  if (two)
+    split(v);
+  else
+    incipient(v);
+  split_ = two;
+  finish(t, p, v);
+  s_[kResid] = s_[kH] - h;
+  const int status = found == kDoubtful && !converged ? kDoubtful
+                     : converged || std::fabs(s_[kResid]) <= 1e-12 * scale ? kGood
+                                                                            : kNotConverged;
   return iscal_[1] = worse(status, doubtful_range(t));
 }
 

@@ -66,6 +66,18 @@ class U3HOST_HIDDEN Thermo {
   int tp(double t, double p);
   int ph(double p, double h_molar);
   int th(double t, double h_molar, double p_guess);
+  // The temperature at P and molar enthalpy H, as ph() finds it and then
+  // to full accuracy (Newton's method on the phase region's equations);
+  // the state is left as by ph().
+  int t_of_h(double p, double h);
+  // Derivatives of the state that tp() or t_of_h() left, for a feed of
+  // TOTAL moles (feed()'s sum): of the molar enthalpy at fixed T and P
+  // (dH/dT, dH/dP, and dH/dn_i into DN), or of the temperature at fixed P
+  // and H (dT/dH, dT/dP, dT/dn_i).  A state split between the phases moves
+  // along the equilibrium; one on a phase boundary (V 0 or 1 without a
+  // split) is of that one phase.
+  void enthalpy_slopes(double total, double *dn, double *dh_dt, double *dh_dp);
+  void temperature_slopes(double total, double *dn, double *dt_dh, double *dt_dp);
   // Bubble and dew temperatures at P (0 when none within kTlow..kThigh).
   double bubble_t(double p);
   double dew_t(double p);
@@ -100,12 +112,21 @@ class U3HOST_HIDDEN Thermo {
   double t_at_v(double p, double v, double tb, double td);
   double lnp_at_v(double v, double lpd, double lpb);
   int judge(bool converged, double resid, double scale) const;
+  // Partial derivatives of the Rachford-Rice function G and of the molar
+  // enthalpy E of the split at V (liquid (1 - V) z_i / D_i, D_i = 1 + V (K_i
+  // - 1)), each of V, T and P with the others and z held.
+  struct SplitPartials { double gv = 0, gt = 0, gp = 0, ev = 0, et = 0, ep = 0; };
+  SplitPartials split_partials(double t, double p, double v) const;
+  // dG/dz_j and dE/dz_j of the same.
+  double g_z(std::int64_t j, double v) const;
+  double e_z(std::int64_t j, double v) const;
 
   const std::vector<const ComponentData *> &comps_;
   std::int64_t n_;
   double *z_, *ps_, *k_, *x_, *y_, *hig_, *lat_, *mwc_, *s_;
   std::int64_t *extrap_, *present_, *iscal_;
   Phases phases_ = Phases::equilibrium;
+  bool split_ = false;  // the state is split between the phases (0 < V < 1 by equilibrium)
   int maxit_ = 30;
   double tol_ = 1.0e-4;
 };

@@ -6,8 +6,13 @@
 #   Fortran: tests/fortran/<U3_FORTRAN_PROGRAMS> (module u3util)
 #   a model: U3_MODEL, run by the installed u3run (check on the default case
 #            with the model's library as its block's model)
-#   the installed example models, the C splitter and the Fortran mixer, each
-#            checked by the installed u3run on its installed case
+#   the installed example models, the C splitter, the C++ heater and flash
+#            drum (with model_block.hpp) and the Fortran mixer (with the
+#            module u3run_model), each built with -Wall -Wextra -Werror,
+#            checked by the installed u3run on its installed case, then solved
+#            there (--json), and its solution recomputed by check_solution.py,
+#            independently of the library, from the printed stream table and
+#            from the results' JSON
 # Each output is compared with the expected one kept beside its source.
 # With find-package, also: the installed u3run on its default case, the data
 # directory set by U3HOST_DATA_DIR, and an installed tree moved elsewhere.
@@ -54,10 +59,14 @@ pkg-config)
     done
     # A model links nothing: u3run's process has the library's names.
     "$CXX" -std=c++20 -shared -fPIC $U3_FLAGS $(pkg-config --cflags u3util) "$U3_MODEL" -o mymodel.so
-    # The installed examples, by the commands of the README.
+    # The installed examples, by the commands of the README, without a warning.
     examples=$U3_PREFIX/$U3_DATADIR/examples
-    "$CC" -std=c11 -shared -fPIC $U3_FLAGS $(pkg-config --cflags u3util) "$examples/splitter.c" -o splitter.so
-    "$FC" -shared -fPIC $U3_FLAGS $(pkg-config --variable=fflags u3util-fortran) \
+    warn="-Wall -Wextra -Werror"
+    "$CC" -std=c11 -shared -fPIC $warn $U3_FLAGS $(pkg-config --cflags u3util) "$examples/splitter.c" -o splitter.so
+    for name in heater drum; do
+      "$CXX" -std=c++20 -shared -fPIC $warn $U3_FLAGS $(pkg-config --cflags u3util) "$examples/$name.cpp" -o $name.so
+    done
+    "$FC" -shared -fPIC $warn $U3_FLAGS $(pkg-config --variable=fflags u3util-fortran) \
       $(pkg-config --cflags u3util-fortran) "$examples/fmixer.f90" "$libdir/libu3util_fortran.a" -o fmixer.so
   } >build.log 2>&1 || { cat build.log; exit 1; }
   ;;
@@ -89,12 +98,23 @@ if ! "$prefix/bin/u3run" check mymodel.toml >check.txt 2>&1; then
   echo "u3run check mymodel.toml failed:"; cat check.txt; fail=1
 fi
 
-# The example models built here, each checked on its installed case.
-for name in splitter fmixer; do
+# The example models built here, each checked on its installed case, then
+# solved, and the solution recomputed from the stream table.
+for name in splitter heater drum fmixer; do
   sed 's|^model = "'"$name"'".*|model = "'"$work"'/'"$name"'.so"|' "$prefix/$U3_DATADIR/cases/$name.toml" >"$name.toml"
   grep -q "$work/$name.so" "$name.toml" || { echo "no model line in the installed case $name.toml"; fail=1; }
   if ! "$prefix/bin/u3run" check "$name.toml" >check.txt 2>&1; then
     echo "u3run check $name.toml failed:"; cat check.txt; fail=1
+  elif ! "$prefix/bin/u3run" --json "$name.json" "$name.toml" >"$name.solved" 2>&1; then
+    echo "u3run $name.toml failed:"; cat "$name.solved"; fail=1
+  elif ! grep -q "^Converged" "$name.solved"; then
+    echo "u3run $name.toml did not converge:"; cat "$name.solved"; fail=1
+  else
+    for how in --table --json; do
+      file=$name.solved
+      [ "$how" = --json ] && file=$name.json
+      python3 "$U3_TESTS/install/check_solution.py" "$name" "$name.toml" "$data" "$how" "$file" || fail=1
+    done
   fi
 done
 

@@ -56,6 +56,12 @@ const Bundled kBundled[] = {
      .components = {{"WATER", "water"}, {"METHANOL", "methanol"}},
      .p_out = 150000.0,
      .split = 0.25},
+    {"drum.toml", {{"BENZENE", "benzene"}, {"TOLUENE", "toluene"}}, 200000.0 - 50000.0},
+    // Without the overall balance the drum states the liquid's total flow too.
+    {.file = "drum.toml",
+     .components = {{"BENZENE", "benzene"}, {"TOLUENE", "toluene"}},
+     .p_out = 200000.0 - 50000.0,
+     .overall_balance = false},
     // Without the overall balance the mixers state the outlet's total flow.
     {.file = "default.toml",
      .components = {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
@@ -287,6 +293,14 @@ const ModelParamCase kModelParams[] = {
     {"Fortran mixer in another stream form", "fmixer.toml", "[options]", "[options]\nform = 2",
      ": the case does not fit the model fmixer: the case's stream form is 2 (options.form); this model works in the "
      "component-flow form, 0, only"},
+    {"drum negative dp", "drum.toml", "dp = 50000.0", "dp = -1.0",
+     ":LINE: block.params.dp: the model refuses this value: dp must be one number >= 0 (Pa)"},
+    {"drum unknown parameter", "drum.toml", "dp = 50000.0", "t = 380.0",
+     ":LINE: block.params.t: the model has no such parameter: it takes dp"},
+    {"drum with one outlet", "drum.toml",
+     "[[outlets]]\nid = \"LIQ\"\nt = 380.0\np = 150000.0\nflows = { BENZENE = 0.2, TOLUENE = 0.4 }\n", "",
+     ": the case does not fit the model drum: the block has 1 material outlet; a drum takes two, the vapour and then "
+     "the liquid"},
     {"splitter split above 1", "splitter.toml", "split = 0.25", "split = 1.5",
      ":LINE: block.params.split: the model refuses this value: split must be one number from 0 to 1 (the first "
      "outlet's fraction)"},
@@ -642,6 +656,23 @@ TEST_F(U3run, CheckNamesTheUnderAndOverDeterminedBlocks) {
 std::string replaced(std::string s, const std::string &from, const std::string &to) {
   for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
   return s;
+}
+
+// A Fortran model calling every property service through the module
+// u3run_model: its set-up checks the services against each other, check
+// compares its analytic derivatives (u3run_molar_enthalpy_d's) with the
+// numerical ones, and it solves the heater's case.
+TEST_F(U3run, FortranModelCallsThePropertyServicesThroughTheModule) {
+  std::string text = bundled_case("heater.toml");
+  text = replaced(text, "model = \"heater\"", "model = \"" + std::string(U3RUN_FIXTURES) + "/fservices.so\"");
+  text = replaced(text, "params = { dp = 15000.0, phase = \"both\" }", "");
+  const std::string file = write("case.toml", text).string();
+  const Result check = run("check " + file);
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("Derivatives sound at 3 points"), std::string::npos) << check.out;
+  const Result full = run(file);
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_NE(full.out.find("Converged in"), std::string::npos);
 }
 
 // ---- the solve: a trust region from the step bounds -------------------------------

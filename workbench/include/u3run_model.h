@@ -6,7 +6,7 @@
  * it gets the block's stream descriptors, component list, counts and block ID
  * at set-up, and appends its equations with U3SRES, U3SPAT, U3SJAC, names them
  * with U3SEL, U3VNAM, U3ENAM and so on.  The library's undefined names, and the
- * two property services at the end of this file, are resolved from the u3run
+ * property services at the end of this file, are resolved from the u3run
  * process: a model's library links neither libu3util nor libu3host.
  *
  * Calling frame, as the library's:
@@ -22,8 +22,12 @@
  *
  * From Fortran: every function is bind(C) with the same name; declare every
  * argument with the C kind (integer(c_int64_t), real(c_double),
- * character(kind=c_char)) and without the value attribute, and the block
- * record as the bind(C) derived type that mirrors struct u3run_block.
+ * character(kind=c_char)) and without the value attribute.  The module
+ * u3run_model (u3run_model.f90, installed beside this header, its module
+ * file beside the library's u3util.mod) declares all of this file for
+ * Fortran: the block record as the bind(C) type u3run_block, the constants,
+ * an abstract interface for each function a model exports (NAME_i) and the
+ * interfaces of the services.
  *
  * Ownership: every array belongs to the workbench and is valid only during the
  * call that passes it; a model that needs it later copies it (the block record
@@ -90,9 +94,20 @@ extern "C" {
 #define U3RUN_CASE_REFUSED (-1)
 
 /* The block as the workbench built it: scalars only (a bind(C) type in
- * Fortran).  Positions in x: the NYS stream variables first (inlet material,
- * inlet information, outlet material, outlet information streams, in the order
- * of the descriptors), then the model's own NYOWN variables. */
+ * Fortran: u3run_block of the module u3run_model, u3run_model.f90).
+ * Positions in x: the NYS stream variables first (inlet material, inlet
+ * information, outlet material, outlet information streams, in the order of
+ * the descriptors), then the model's own NYOWN variables.
+ *
+ * Signs of information streams in the library's energy balance (U3SRES,
+ * U3_EBAL_RES; inlets minus outlets):
+ *   sum FT*H (inlets) - sum FT*H (outlets) + Q (inlet heat) - W (inlet work)
+ *     - Q (outlet heat) + W (outlet work) = 0.
+ * A heat stream's value enters with a plus sign, a work stream's with a minus
+ * sign: an inlet work stream of value W takes W out of the block's energy
+ * (the value is the work the block delivers), an outlet work stream of value
+ * W puts it in.  So an inlet work stream that drives a pump or compressor
+ * carries a negative value, e.g. -5.0e5 W for 500 kW of shaft work put in. */
 typedef struct u3run_block {
   int64_t nmin;      /* inlet material streams                              */
   int64_t nqin;      /* inlet information streams (heat, work)              */
@@ -264,6 +279,70 @@ void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double 
  * temperature in K and the vapour fraction (moles of vapour per mole). */
 void u3run_temperature(const int64_t *nz, const double flows[], const double *p, const double *h,
                        double *t, double *vfrac, int64_t *ierr);
+
+/* ---- services with derivatives ----------------------------------------------
+ * Of the same version as the rest: a model that does not call them runs as
+ * before, and one that calls them needs a u3run that has them (an older one
+ * refuses to load it: dlopen names the missing service).  The
+ * thermodynamics are those of u3run_molar_enthalpy (described in
+ * docs/thermodynamics.md); the derivatives are analytic, of the very values
+ * returned.  The phases taken: */
+#define U3RUN_PHASE_EQUILIBRIUM 0 /* vapour and liquid in equilibrium         */
+#define U3RUN_PHASE_VAPOUR 1      /* the vapour only, whatever T and P      */
+#define U3RUN_PHASE_LIQUID 2      /* the liquid only, whatever T and P      */
+/* In equilibrium the derivatives jump where a phase appears: at the bubble
+ * and dew points.  The state exactly at the bubble point (sum z_i K_i = 1)
+ * is the liquid, and exactly at the dew point (sum z_i / K_i = 1) the vapour
+ * (as U3SXTP's flash finds them), and the
+ * derivatives returned there are that phase's: one-sided, those of the
+ * liquid (from the lower temperatures) at the bubble point, those of the
+ * vapour (from the higher temperatures) at the dew point.  Neither phase's
+ * enthalpy depends on P, so dH/dP is 0 in one phase; in the two-phase region
+ * a rise of P condenses vapour and dH/dP < 0.  The derivatives by the
+ * amounts are those of the molar (intensive) quantity with the other amounts
+ * held: per unit of FLOWS (J/kmol per kmol/s for flows in kmol/s), and they
+ * sum to 0 weighted by FLOWS. */
+
+/* Molar enthalpy at T and P, as u3run_molar_enthalpy, with its derivatives.
+ *   NZ, FLOWS, T, P   in: as in u3run_molar_enthalpy.
+ *   PHASE  in: U3RUN_PHASE_EQUILIBRIUM, _VAPOUR or _LIQUID.
+ *   H      out: molar enthalpy, J/kmol (U3RUN_PHASE_EQUILIBRIUM: the value of
+ *          u3run_molar_enthalpy, to its last bits).
+ *   DHDT   out: dH/dT, J/(kmol K), at fixed P and FLOWS.
+ *   DHDP   out: dH/dP, J/(kmol Pa), at fixed T and FLOWS.
+ *   DHDN   out: (NZ) dH/dFLOWS(i), at fixed T, P and the other flows.
+ *   VFRAC  out: the vapour fraction (1 for _VAPOUR, 0 for _LIQUID).
+ *   IERR   out: as in u3run_molar_enthalpy (1: all outputs 0). */
+void u3run_molar_enthalpy_d(const int64_t *nz, const double flows[], const double *t,
+                            const double *p, const int64_t *phase, double *h, double *dhdt,
+                            double *dhdp, double dhdn[], double *vfrac, int64_t *ierr);
+
+/* Temperature at P and molar enthalpy, with its derivatives: the inverse of
+ * u3run_molar_enthalpy_d in the same PHASE, to full accuracy.
+ *   T      out: temperature, K.   VFRAC  out: vapour fraction.
+ *   DTDH   out: dT/dH, K kmol/J, at fixed P and FLOWS (0 for a pure
+ *          component between its bubble and dew enthalpies: there H moves
+ *          the vapour fraction, not T).
+ *   DTDP   out: dT/dP, K/Pa, at fixed H and FLOWS (0 in one phase).
+ *   DTDN   out: (NZ) dT/dFLOWS(i), at fixed P, H and the other flows.
+ *   IERR   out: as in u3run_temperature (1: all outputs 0).
+ * An enthalpy exactly at the bubble (dew) point's is the liquid (vapour)
+ * there, with that phase's derivatives, as above. */
+void u3run_temperature_d(const int64_t *nz, const double flows[], const double *p,
+                         const double *h, const int64_t *phase, double *t, double *vfrac,
+                         double *dtdh, double *dtdp, double dtdn[], int64_t *ierr);
+
+/* Vapour pressures of the block's components at T, for Raoult's law.
+ *   NZ      in: NZSUB of the block.
+ *   T       in: temperature, K (10 to 5000).
+ *   PSAT    out: (NZ) vapour pressure of each component, Pa, in the order of
+ *           IZSUB, from the Antoine set and its continuation that the flash
+ *           uses (docs/thermodynamics.md).
+ *   DPSATDT out: (NZ) dPSAT/dT, Pa/K.
+ *   IERR    out: 0; 1 for an argument out of range (outputs 0); 2 when T
+ *           lies below every Antoine set of a component (extrapolated). */
+void u3run_vapour_pressure(const int64_t *nz, const double *t, double psat[], double dpsatdt[],
+                           int64_t *ierr);
 
 #ifdef __cplusplus
 }

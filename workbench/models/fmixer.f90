@@ -12,24 +12,19 @@
 !
 ! Compiled with 8-byte INTEGER, REAL and LOGICAL, as the library's module
 ! u3util wants; every entry point is bind(C) under the name that
-! u3run_model.h gives it, every argument by reference.  The interface fixes
-! the arguments, so some go unread (the build does not warn of them).
+! u3run_model.h gives it, every argument by reference.  The block record and
+! the constants come from the module u3run_model, and fmixer_interfaces at
+! the end states each entry point's interface from it, so that the compiler
+! checks every definition here against the workbench's.  The interface fixes
+! the arguments, so some go unread: each such entry names them in an empty
+! associate block (of no elements), which says so to the compiler as well,
+! and the file compiles without a warning under -Wall -Wextra.
 
 module fmixer_block
   use, intrinsic :: iso_c_binding, only: c_int64_t, c_double, c_char
+  ! The block record, the constants and the interfaces of u3run_model.h.
+  use u3run_model
   implicit none
-
-  ! struct u3run_block of u3run_model.h.
-  type, bind(c) :: u3run_block
-    integer(c_int64_t) :: nmin, nqin, nmout, nqout, nsubst, subtype, ncomp, nzsub, nys, eoform
-    integer(c_int64_t) :: blkid(2)
-    integer(c_int64_t) :: kdiag, lovbal
-  end type u3run_block
-
-  ! U3RUN_MODEL_VERSION, the answers of u3run_model_param and U3RUN_CASE_REFUSED.
-  integer(c_int64_t), parameter :: model_version = 1
-  integer(c_int64_t), parameter :: param_number = 1, param_ok = 0, param_unknown = 1, param_bad = 2
-  integer(c_int64_t), parameter :: case_refused = -1
 
   type(u3run_block), save :: blk
   integer(c_int64_t), allocatable, save :: izsub(:), dmin(:, :), dqin(:, :), dmout(:, :), &
@@ -134,7 +129,7 @@ function u3run_model_version() bind(c, name='u3run_model_version') result(v)
   use fmixer_block
   implicit none
   integer(c_int64_t) :: v
-  v = model_version
+  v = u3run_model_version_number
 end function u3run_model_version
 
 subroutine u3run_model_param(name, name_len, kind, n, values, text, width, ierr) &
@@ -145,20 +140,22 @@ subroutine u3run_model_param(name, name_len, kind, n, values, text, width, ierr)
   character(kind=c_char), intent(in) :: name(name_len), text(*)
   real(c_double), intent(in) :: values(*)
   integer(c_int64_t), intent(out) :: ierr
+  associate (unread_text => text(1:0), unread_width => width)  ! dp is a number
+  end associate
   if (name_len /= 2) then
-    ierr = param_unknown
+    ierr = u3run_param_unknown
   else if (name(1) /= 'd' .or. name(2) /= 'p') then
-    ierr = param_unknown
-  else if (kind /= param_number .or. n /= 1) then
-    ierr = param_bad
+    ierr = u3run_param_unknown
+  else if (kind /= u3run_param_number .or. n /= 1) then
+    ierr = u3run_param_bad
   else if (.not. (values(1) >= 0)) then
-    ierr = param_bad
+    ierr = u3run_param_bad
   else
     dp = values(1)
-    ierr = param_ok
+    ierr = u3run_param_ok
   end if
-  if (ierr == param_unknown) message = 'it takes dp'
-  if (ierr == param_bad) message = 'dp must be one number >= 0 (Pa)'
+  if (ierr == u3run_param_unknown) message = 'it takes dp'
+  if (ierr == u3run_param_bad) message = 'dp must be one number >= 0 (Pa)'
 end subroutine u3run_model_param
 
 subroutine u3run_model_message(text, text_len) bind(c, name='u3run_model_message')
@@ -190,7 +187,7 @@ subroutine u3run_model_setup(b, izsub_in, descmin, descqin, descmout, descqout, 
   integer(c_int64_t) :: nf, nz
   ! One outlet, at least one material inlet, the component-flow form.
   if (.not. fits(b)) then
-    ierr = case_refused
+    ierr = u3run_case_refused
     return
   end if
   blk = b
@@ -221,6 +218,8 @@ subroutine u3run_model_names(nword, vnames, enames, ierr) bind(c, name='u3run_mo
   integer(c_int64_t), intent(inout) :: vnames(*), enames(nword, *)
   integer(c_int64_t), intent(out) :: ierr
   integer(c_int64_t) :: neq
+  associate (unread => vnames(1:0))  ! no variables of its own
+  end associate
   neq = 0
   call u3sel(blk%nmin, blk%nqin, blk%nmout, blk%nqout, blk%blkid, blk%nzsub, izsub, lovbal, nword, &
       neq, enames)
@@ -241,6 +240,9 @@ subroutine u3run_model_init(x, lb, ub, sbnd, scl, fixed, ierr) bind(c, name='u3r
   integer(c_int64_t), intent(inout) :: fixed(*)
   integer(c_int64_t), intent(out) :: ierr
   integer(c_int64_t) :: k, kp
+  associate (unread_lb => lb(1:0), unread_ub => ub(1:0), unread_sbnd => sbnd(1:0), &
+      unread_scl => scl(1:0), unread_fixed => fixed(1:0))  ! the streams' as U3SPTX wrote them
+  end associate
   ! The reference is the inlet of the lowest pressure at the start (inlets are fixed).
   kpout = u3_mstrm_kp(dmout(:, 1))
   kpref = u3_mstrm_kp(dmin(:, 1))
@@ -319,3 +321,21 @@ subroutine u3run_model_end() bind(c, name='u3run_model_end')
   lovbal = .false.
   message = ' '
 end subroutine u3run_model_end
+
+! The entry points above with the interfaces of the module u3run_model: a
+! definition that differs from its interface (an argument's type, rank or
+! intent) is reported where the file is compiled.  Never called.
+subroutine fmixer_interfaces()
+  use u3run_model
+  implicit none
+  procedure(u3run_model_version_i) :: u3run_model_version
+  procedure(u3run_model_param_i) :: u3run_model_param
+  procedure(u3run_model_message_i) :: u3run_model_message
+  procedure(u3run_model_setup_i) :: u3run_model_setup
+  procedure(u3run_model_names_i) :: u3run_model_names
+  procedure(u3run_model_init_i) :: u3run_model_init
+  procedure(u3run_model_residuals_i) :: u3run_model_residuals
+  procedure(u3run_model_pattern_i) :: u3run_model_pattern
+  procedure(u3run_model_jacobian_i) :: u3run_model_jacobian
+  procedure(u3run_model_end_i) :: u3run_model_end
+end subroutine fmixer_interfaces

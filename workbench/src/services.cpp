@@ -1,6 +1,7 @@
 // services.cpp: the property services that u3run offers its models
 // (u3run_model.h): molar enthalpy at T and P, and its inverse, by the engine
 // stand-in's thermodynamics over the block's components.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,14 @@ std::vector<double> full_flows(std::int64_t nz, const double flows[]) {
 
 double molar_h(const u3host::FlashResult &r) { return r.h_mass * r.mw; }
 
+std::vector<const u3host::ComponentData *> service_data() { return u3host::problem_components(); }
+
+// The problem's slopes S by component, into OUT in the order of the block's.
+void block_slopes(const std::vector<double> &s, double out[]) {
+  const auto &iz = block_components();
+  for (std::size_t k = 0; k < iz.size(); ++k) out[k] = s[static_cast<std::size_t>(iz[k] - 1)];
+}
+
 }  // namespace
 
 void set_service_components(const std::vector<std::int64_t> &izsub) { block_components() = izsub; }
@@ -67,41 +76,98 @@ void u3run_molar_enthalpy(const int64_t *nz, const double flows[], const double 
 
 void u3run_temperature(const int64_t *nz, const double flows[], const double *p, const double *h,
                        double *t, double *vfrac, int64_t *ierr) {
-  *t = 0;
-  *vfrac = 0;
+  // The equilibrium's temperature of u3run_temperature_d, without the
+  // derivatives: to full accuracy in every region, a pure component boiling
+  // between its bubble and dew enthalpies included.
+  if (*nz <= 0 || *nz != static_cast<std::int64_t>(u3run::block_components().size())) {
+    *t = *vfrac = 0;
+    *ierr = 1;
+    return;
+  }
+  std::vector<double> dtdn(static_cast<std::size_t>(*nz));
+  double dtdh = 0, dtdp = 0;
+  const std::int64_t phase = U3RUN_PHASE_EQUILIBRIUM;
+  u3run_temperature_d(nz, flows, p, h, &phase, t, vfrac, &dtdh, &dtdp, dtdn.data(), ierr);
+}
+
+void u3run_molar_enthalpy_d(const int64_t *nz, const double flows[], const double *t,
+                            const double *p, const int64_t *phase, double *h, double *dhdt,
+                            double *dhdp, double dhdn[], double *vfrac, int64_t *ierr) {
+  const std::int64_t n = *nz > 0 ? *nz : 0;
+  *h = *dhdt = *dhdp = *vfrac = 0;
+  std::fill_n(dhdn, n, 0.0);
   const auto f = u3run::full_flows(*nz, flows);
-  if (f.empty() || !(*p > 0) || !std::isfinite(*h)) {
+  if (f.empty() || !(*t > 0) || !(*p > 0) || *phase < 0 || *phase > 2) {
     *ierr = 1;
     return;
   }
   try {
     std::vector<double> all(f);
     all.resize(static_cast<std::size_t>(u3host::lsvec() - 12), 0.0);
-    // The flash's temperature, then Newton on the TP flash's enthalpy to full
-    // accuracy (the PH flash stops at a relative enthalpy error of 1e-4).
-    const auto base = u3host::flash_tp(all, 298.15, *p);
-    const auto ph = u3host::flash_ph(all, *p, *h / base.mw, 298.15);
-    double temp = ph.t;
-    u3host::FlashResult r = u3host::flash_tp(all, temp, *p);
-    for (int it = 0;
-         it < 50 && std::fabs(u3run::molar_h(r) - *h) > 1e-12 * std::max(1.0, std::fabs(*h));
-         ++it) {
-      const double dt = 1e-4 * temp;
-      const double cp =
-          (u3run::molar_h(u3host::flash_tp(all, temp + dt, *p)) - u3run::molar_h(r)) / dt;
-      if (!(cp > 0)) break;
-      temp -= (u3run::molar_h(r) - *h) / cp;
-      if (!(temp > 0)) break;
-      r = u3host::flash_tp(all, temp, *p);
+    const auto r = u3host::enthalpy_slopes(all, *t, *p, static_cast<int>(*phase));
+    if (r.status == 3) {
+      *ierr = 1;
+      return;
     }
-    *t = temp;
+    *h = r.h;
+    *dhdt = r.dh_dt;
+    *dhdp = r.dh_dp;
     *vfrac = r.vfrac;
-    *ierr =
-        std::fabs(u3run::molar_h(r) - *h) <= 1e-9 * std::max(1.0, std::fabs(*h)) && r.status == 0
-            ? 0
-            : 2;
+    u3run::block_slopes(r.dh_dn, dhdn);
+    *ierr = r.status == 0 ? 0 : 2;
   } catch (const std::exception &) {
     *ierr = 1;
+  }
+}
+
+void u3run_temperature_d(const int64_t *nz, const double flows[], const double *p,
+                         const double *h, const int64_t *phase, double *t, double *vfrac,
+                         double *dtdh, double *dtdp, double dtdn[], int64_t *ierr) {
+  const std::int64_t n = *nz > 0 ? *nz : 0;
+  *t = *vfrac = *dtdh = *dtdp = 0;
+  std::fill_n(dtdn, n, 0.0);
+  const auto f = u3run::full_flows(*nz, flows);
+  if (f.empty() || !(*p > 0) || !std::isfinite(*h) || *phase < 0 || *phase > 2) {
+    *ierr = 1;
+    return;
+  }
+  try {
+    std::vector<double> all(f);
+    all.resize(static_cast<std::size_t>(u3host::lsvec() - 12), 0.0);
+    const auto r = u3host::temperature_slopes(all, *p, *h, static_cast<int>(*phase));
+    if (r.status == 3) {
+      *ierr = 1;
+      return;
+    }
+    *t = r.t;
+    *vfrac = r.vfrac;
+    *dtdh = r.dt_dh;
+    *dtdp = r.dt_dp;
+    u3run::block_slopes(r.dt_dn, dtdn);
+    *ierr = r.status == 0 ? 0 : 2;
+  } catch (const std::exception &) {
+    *ierr = 1;
+  }
+}
+
+void u3run_vapour_pressure(const int64_t *nz, const double *t, double psat[], double dpsatdt[],
+                           int64_t *ierr) {
+  const auto &iz = u3run::block_components();
+  const std::int64_t n = *nz > 0 ? *nz : 0;
+  std::fill_n(psat, n, 0.0);
+  std::fill_n(dpsatdt, n, 0.0);
+  const auto data = u3run::service_data();
+  if (n != static_cast<std::int64_t>(iz.size()) || iz.empty() || data.empty() ||
+      !(*t >= 10.0 && *t <= 5000.0)) {
+    *ierr = 1;
+    return;
+  }
+  *ierr = 0;
+  for (std::size_t k = 0; k < iz.size(); ++k) {
+    const u3host::ComponentData &c = *data[static_cast<std::size_t>(iz[k] - 1)];
+    psat[k] = c.psat(*t);
+    dpsatdt[k] = psat[k] * c.dlnpsat_dt(*t);
+    if (c.below_antoine(*t)) *ierr = 2;
   }
 }
 
