@@ -118,6 +118,44 @@ for name in splitter heater drum fmixer; do
   fi
 done
 
+# The heater built here swept over its duty: every point solved, from the point before; the
+# JSON and the CSV hold the same points, and each point's streams close both balances at the
+# duty swept to.
+if ! "$prefix/bin/u3run" --sweep 'info[1].value=1e7:5e7:5' --json sweep.json --csv sweep.csv \
+    heater.toml >sweep.txt 2>sweep.err; then
+  echo "u3run --sweep on heater.toml failed:"; cat sweep.txt sweep.err; fail=1
+elif ! python3 - sweep.json sweep.csv <<'PY'; then
+import csv, json, sys
+doc = json.load(open(sys.argv[1]))
+rows = list(csv.DictReader(open(sys.argv[2])))
+points = doc["points"]
+assert doc["schema"] == "u3run-results/1" and doc["command"] == "sweep", doc.get("schema")
+assert len(points) == 5 and len(rows) == 5, (len(points), len(rows))
+for k, (p, row) in enumerate(zip(points, rows)):
+    duty = 1e7 + k * 1e7
+    assert abs(p["value"] - duty) <= 1e-9 * duty and float(row["info[1].value"]) == p["value"], (k, p["value"])
+    assert p["started_from"] == (None if k == 0 else k), (k, p["started_from"])
+    r = p["results"]
+    assert r["solve"]["converged"] and row["converged"] == "true", k
+    sign = {"in": 1.0, "out": -1.0}
+    comp, energy, scale = {}, 0.0, 0.0
+    for st in r["streams"]:
+        s = sign[st["direction"]]
+        if st["kind"] == "material":
+            for c, f in st["flows"].items():
+                comp[c] = comp.get(c, 0.0) + s * f
+            h = st["total_flow"] * st["enthalpy"]
+        else:
+            assert st["kind"] == "heat" and abs(st["value"] - duty) <= 1e-9 * duty, st
+            h = st["value"]
+        energy += s * h
+        scale = max(scale, abs(h))
+    assert all(abs(v) <= 1e-12 for v in comp.values()), (k, comp)
+    assert abs(energy) <= 1e-9 * scale, (k, energy, scale)
+PY
+  echo "the heater's sweep does not hold:"; cat sweep.txt; fail=1
+fi
+
 # The three together, each in a process of its own: a row of exit 0 each in the summary.
 if ! "$prefix/bin/u3run" -j 2 check mymodel.toml splitter.toml fmixer.toml >several.txt 2>&1; then
   echo "u3run check on several cases failed:"; cat several.txt; fail=1
