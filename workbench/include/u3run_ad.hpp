@@ -17,7 +17,9 @@
 //     dual numbers (u3ad::Dual<W>, Eigen's AutoDiffScalar with a fixed-size
 //     tangent of W directions), each pass seeding W groups, one direction a
 //     group.
-// u3ad::Jacobian<W> holds the three together.  It calls only the library's
+// u3ad::Jacobian<W> holds the three together; u3ad::vapour_pressure,
+// u3ad::molar_enthalpy and u3ad::temperature are the workbench's property
+// services in the three scalar types, with their derivatives.  It calls only the library's
 // exports (U3VGRP, U3VGRP_READ_FM_BEAD, U3FGRP), the engine's plex services
 // that read and release the grouping record (ib0, RTO_IFREE) and the model's
 // own code: it works the same in the engine and in u3run.
