@@ -57,10 +57,12 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/workbench/cases/ DESTINATION ${U3_INSTALL_
   FILES_MATCHING PATTERN "*.toml")
 # The models to start from (their cases are the bundled ones of their
 # names): the splitter in C, self-contained; the heater and the flash drum
-# in C++ with model_block.hpp; the mixer in Fortran with the module
-# u3run_model.
+# in C++ with model_block.hpp, and the drum again with its derivatives from
+# the AD header (it needs Eigen's headers); the mixer in Fortran with the
+# module u3run_model.
 install(FILES ${CMAKE_SOURCE_DIR}/workbench/models/splitter.c ${CMAKE_SOURCE_DIR}/workbench/models/fmixer.f90
   ${CMAKE_SOURCE_DIR}/workbench/models/heater.cpp ${CMAKE_SOURCE_DIR}/workbench/models/drum.cpp
+  ${CMAKE_SOURCE_DIR}/workbench/models/addrum.cpp
   DESTINATION ${U3_INSTALL_DATADIR}/examples)
 
 # ---- the CMake package ----------------------------------------------------------

@@ -66,6 +66,7 @@ pkg-config)
     for name in heater drum; do
       "$CXX" -std=c++20 -shared -fPIC $warn $U3_FLAGS $(pkg-config --cflags u3util) "$examples/$name.cpp" -o $name.so
     done
+    "$CXX" -std=c++20 -shared -fPIC $warn $U3_FLAGS $(pkg-config --cflags u3util eigen3) "$examples/addrum.cpp" -o addrum.so
     "$FC" -shared -fPIC $warn $U3_FLAGS $(pkg-config --variable=fflags u3util-fortran) \
       $(pkg-config --cflags u3util-fortran) "$examples/fmixer.f90" "$libdir/libu3util_fortran.a" -o fmixer.so
   } >build.log 2>&1 || { cat build.log; exit 1; }

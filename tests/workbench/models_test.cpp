@@ -87,6 +87,12 @@ const Bundled kBundled[] = {
      .components = {{"WATER", "water"}, {"METHANOL", "methanol"}, {"ETHANOL", "ethanol"}, {"BENZENE", "benzene"}},
      .p_out = 101325.0,
      .overall_balance = false},
+    // The flash drum whose derivatives come from the AD header, with and without the overall balance.
+    {"addrum.toml", {{"BENZENE", "benzene"}, {"TOLUENE", "toluene"}}, 200000.0 - 50000.0},
+    {.file = "addrum.toml",
+     .components = {{"BENZENE", "benzene"}, {"TOLUENE", "toluene"}},
+     .p_out = 200000.0 - 50000.0,
+     .overall_balance = false},
 };
 
 // A bundled case's text, with the overall balance left out when OVERALL is false.
@@ -460,6 +466,7 @@ Twin drive(const std::string &model, const u3run::Case &c) {
   std::int64_t nz = 0, ierr = 0;
   U3GIDX_BLK(&p.ncomp, &nz, izsub.data(), &ierr);
   izsub.resize(static_cast<std::size_t>(nz));
+  u3run::set_service_components(izsub);  // for the drums' property services
   u3run_block blk{};
   blk.nmin = static_cast<std::int64_t>(p.min.size());
   blk.nqin = static_cast<std::int64_t>(p.qin.size());
@@ -498,6 +505,10 @@ Twin drive(const std::string &model, const u3run::Case &c) {
   symbol<decltype(&u3run_model_setup)>(h, "u3run_model_setup")(&blk, izsub.data(), dmin.data(), dqin.data(), dmout.data(),
                                                                dqout.data(), &t.nyown, &t.neq, &t.nzmax, &ierr);
   EXPECT_EQ(ierr, 0);
+  // The model's own variables after the streams'.
+  const std::size_t nx = ny + static_cast<std::size_t>(std::max<std::int64_t>(t.nyown, 0));
+  for (auto *a : {&lb, &ub, &sbnd, &scl, &t.x}) a->resize(nx, 0.0);
+  fixed.resize(nx, 0);
   t.desc = dmout;
   t.enames.assign(static_cast<std::size_t>(nword * t.neq), u3host::kBlankWord);
   std::vector<std::int64_t> vnames(static_cast<std::size_t>(nword), u3host::kBlankWord);
@@ -512,7 +523,7 @@ Twin drive(const std::string &model, const u3run::Case &c) {
   EXPECT_EQ(ierr, 0);
   for (int point = 0; point < 3; ++point) {
     std::vector<double> x(t.x), f(static_cast<std::size_t>(t.neq)), v(static_cast<std::size_t>(t.nz));
-    for (std::size_t j = 0; j < ny; ++j)
+    for (std::size_t j = 0; j < nx; ++j)
       if (!(fixed[j] & 1)) x[j] *= 1.0 + 0.01 * point * (j % 2 ? 1 : -1);
     symbol<decltype(&u3run_model_residuals)>(h, "u3run_model_residuals")(x.data(), f.data(), &ierr);
     EXPECT_EQ(ierr, 0);
@@ -557,36 +568,66 @@ TEST(MixerTwins, FortranAndCppMixersGiveTheSameEquationsEntryByEntry) {
   }
 }
 
-// The mixer whose pattern and Jacobian come from the AD header against the
-// hand-written one: the same sizes, names, residuals and entries, each value
-// within 1e-14 of the hand-written one's, at every point, with and without
-// the overall balance (the AD pattern is row by row with columns ascending,
-// so the entries are matched by their row and column).
-TEST(MixerTwins, AdMixerGivesTheHandWrittenJacobian) {
-  for (bool overall : {true, false}) {
-    SCOPED_TRACE(trace("default.toml", overall));
-    u3run::Case c = u3run::read_case((fs::path(U3RUN_CASES) / "default.toml").string());
-    c.options.overall_balance = overall;
-    const Twin hand = drive(std::string(U3RUN_MODELS) + "/u3m_mixer.so", c);
-    const Twin ad = drive(std::string(U3RUN_MODELS) + "/u3m_admixer.so", c);
-    EXPECT_EQ(ad.neq, hand.neq);
-    EXPECT_EQ(ad.nzmax, hand.nzmax);
-    EXPECT_EQ(ad.enames, hand.enames);
-    ASSERT_EQ(ad.nz, hand.nz);
-    ASSERT_EQ(ad.jacobians.size(), hand.jacobians.size());
-    std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> at;
-    for (std::size_t e = 0; e < static_cast<std::size_t>(hand.nz); ++e) at[{hand.irow[e], hand.icol[e]}] = e;
-    for (std::size_t p = 0; p < hand.jacobians.size(); ++p) {
-      for (std::size_t i = 0; i < hand.residuals[p].size(); ++i)
-        EXPECT_NEAR(ad.residuals[p][i], hand.residuals[p][i], 1e-14 * std::max(1.0, std::abs(hand.residuals[p][i])));
-      for (std::size_t e = 0; e < static_cast<std::size_t>(ad.nz); ++e) {
-        const auto it = at.find({ad.irow[e], ad.icol[e]});
-        ASSERT_NE(it, at.end()) << "entry (" << ad.irow[e] << ", " << ad.icol[e] << ") not in the mixer's pattern";
-        const double h = hand.jacobians[p][it->second], a = ad.jacobians[p][e];
-        EXPECT_LE(std::abs(a - h), 1e-14 * std::abs(h)) << "point " << p << " entry (" << ad.irow[e] << ", " << ad.icol[e]
-                                                        << "): " << a << " against " << h;
+// The models whose pattern and Jacobian come from the AD header against
+// their hand-written twins: the same sizes, names and entries, the residuals
+// within 1e-14 and each Jacobian value within TOL (relative) of the
+// hand-written one's, at every point, with and without the overall balance
+// (the AD pattern is row by row with columns ascending, so the entries are
+// matched by their row and column).  The drum's derivatives pass through the
+// property services' wrappers, whose chain rule rounds apart from drum.cpp's
+// own products.
+struct AdTwin {
+  const char *file, *hand, *ad;
+  double tol;
+};
+const AdTwin kAdTwins[] = {
+    {"default.toml", "u3m_mixer.so", "u3m_admixer.so", 1e-14},
+    {"drum.toml", "u3m_drum.so", "u3m_addrum.so", 1e-12},
+};
+TEST(MixerTwins, AdModelsGiveTheHandWrittenJacobian) {
+  for (const AdTwin &tw : kAdTwins)
+    for (bool overall : {true, false}) {
+      SCOPED_TRACE(trace(tw.file, overall) + ": " + tw.ad);
+      u3run::Case c = u3run::read_case((fs::path(U3RUN_CASES) / tw.file).string());
+      c.options.overall_balance = overall;
+      const Twin hand = drive(std::string(U3RUN_MODELS) + "/" + tw.hand, c);
+      const Twin ad = drive(std::string(U3RUN_MODELS) + "/" + tw.ad, c);
+      EXPECT_EQ(ad.nyown, hand.nyown);
+      EXPECT_EQ(ad.neq, hand.neq);
+      EXPECT_EQ(ad.nzmax, hand.nzmax);
+      EXPECT_EQ(ad.enames, hand.enames);
+      EXPECT_EQ(ad.x, hand.x);
+      ASSERT_EQ(ad.nz, hand.nz);
+      ASSERT_EQ(ad.jacobians.size(), hand.jacobians.size());
+      std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> at;
+      for (std::size_t e = 0; e < static_cast<std::size_t>(hand.nz); ++e) at[{hand.irow[e], hand.icol[e]}] = e;
+      for (std::size_t p = 0; p < hand.jacobians.size(); ++p) {
+        for (std::size_t i = 0; i < hand.residuals[p].size(); ++i)
+          EXPECT_NEAR(ad.residuals[p][i], hand.residuals[p][i], 1e-14 * std::max(1.0, std::abs(hand.residuals[p][i])));
+        for (std::size_t e = 0; e < static_cast<std::size_t>(ad.nz); ++e) {
+          const auto it = at.find({ad.irow[e], ad.icol[e]});
+          ASSERT_NE(it, at.end()) << "entry (" << ad.irow[e] << ", " << ad.icol[e] << ") not in the hand-written pattern";
+          const double h = hand.jacobians[p][it->second], a = ad.jacobians[p][e];
+          EXPECT_LE(std::abs(a - h), tw.tol * std::abs(h)) << "point " << p << " entry (" << ad.irow[e] << ", "
+                                                           << ad.icol[e] << "): " << a << " against " << h;
+        }
       }
     }
+}
+
+// The drum solves to the same streams whichever of its twins is run: the
+// output is the same but for the model's name.
+TEST_F(U3run, AdDrumSolvesToTheHandWrittenDrumsStreams) {
+  for (bool overall : {true, false}) {
+    SCOPED_TRACE(overall ? "with the overall balance" : "without the overall balance");
+    std::string hand = case_text("drum.toml", overall), ad = case_text("addrum.toml", overall);
+    const Result rh = run(write("drum.toml", hand).string()), ra = run(write("addrum.toml", ad).string());
+    ASSERT_EQ(rh.status, 0) << rh.err;
+    ASSERT_EQ(ra.status, 0) << ra.err;
+    const StreamTable th = stream_table(rh.out), ta = stream_table(ra.out);
+    EXPECT_EQ(ta.ids, th.ids);
+    EXPECT_EQ(ta.rows, th.rows);
+    EXPECT_NE(th.rows.count("temperature"), 0u);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine.hpp"
 #include "u3host_problem.hpp"
+#include "u3run_ad.hpp"
 #include "u3run_model.h"
 
 namespace {
@@ -306,6 +307,84 @@ TEST_F(Services, RefuseArgumentsOutOfRange) {
   u3run_temperature(&nz, three.data(), &p, &h, &t, &v, &ierr);
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(t, 0.0);
+}
+
+// The AD header's wrappers of the services (u3ad::molar_enthalpy,
+// u3ad::temperature, u3ad::vapour_pressure): a dual's tangent is the chain
+// rule with the service's own derivatives (T seeded in direction 0, P in 1,
+// the flows in 2 and 3, each seed scaled so that a slope given to the wrong
+// argument shows), and the enthalpy's dual handed to the temperature gives
+// back T with the slope 1 by T; the dependency sets hold T (or H) and the
+// flows, and P in equilibrium only (in one phase nothing depends on P).
+struct WrapperRow {
+  const char *what;
+  std::int64_t phase;
+  double t, p;
+};
+const WrapperRow kWrapperRows[] = {
+    {"vapour", U3RUN_PHASE_VAPOUR, 450.0, 1.0e5},
+    {"liquid", U3RUN_PHASE_LIQUID, 340.0, 1.0e5},
+    {"two phases", U3RUN_PHASE_EQUILIBRIUM, 370.0, 1.0e5},
+};
+TEST_F(Services, AdWrappersCarryTheServicesDerivatives) {
+  using D = u3ad::Dual<4>;
+  use({3, 1});
+  const std::vector<double> n = {0.6, 0.4};
+  auto seed = [](double v, int dir, double scale) {
+    D d(v);
+    d.derivatives()(dir) = scale;
+    return d;
+  };
+  for (const WrapperRow &row : kWrapperRows) {
+    SCOPED_TRACE(row.what);
+    const D t = seed(row.t, 0, 1.0), p = seed(row.p, 1, 2.0);
+    const D fl[2] = {seed(n[0], 2, 3.0), seed(n[1], 3, 5.0)};
+    D h;
+    ASSERT_EQ(u3ad::molar_enthalpy(2, fl, t, p, row.phase, h), 0);
+    const H e = enthalpy(n, row.t, row.p, row.phase);
+    EXPECT_EQ(h.value(), e.h);
+    EXPECT_EQ(h.derivatives()(0), e.dt);
+    EXPECT_EQ(h.derivatives()(1), row.phase == U3RUN_PHASE_EQUILIBRIUM ? 2.0 * e.dp : 0.0);
+    EXPECT_EQ(h.derivatives()(2), 3.0 * e.dn[0]);
+    EXPECT_EQ(h.derivatives()(3), 5.0 * e.dn[1]);
+    // Back to T through the enthalpy's dual: dT/dT = 1, and nothing of P or the flows.
+    D tt;
+    ASSERT_EQ(u3ad::temperature(2, fl, p, h, row.phase, tt), 0);
+    const H r = temperature(n, row.p, e.h, row.phase);
+    EXPECT_EQ(tt.value(), r.h);
+    EXPECT_NEAR(tt.value(), row.t, 1e-8 * row.t);
+    EXPECT_NEAR(tt.derivatives()(0), 1.0, 1e-9);
+    for (int k = 1; k < 4; ++k) EXPECT_NEAR(tt.derivatives()(k), 0.0, 1e-9 * std::fabs(h.derivatives()(k)) * std::fabs(r.dt) + 1e-12) << k;
+    D ps[2];
+    ASSERT_EQ(u3ad::vapour_pressure(2, t, ps), 0);
+    std::vector<double> psat(2), dpsat(2);
+    std::int64_t nz = 2, ierr = 0;
+    u3run_vapour_pressure(&nz, &row.t, psat.data(), dpsat.data(), &ierr);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(ps[i].value(), psat[i]);
+      EXPECT_EQ(ps[i].derivatives()(0), dpsat[i]);
+      EXPECT_EQ(ps[i].derivatives()(1), 0.0);
+    }
+    // The dependency sets: T 1, P 2, the flows 3 and 4, H 5.
+    using u3ad::Deps;
+    const Deps dt = Deps::variable(row.t, 1), dp = Deps::variable(row.p, 2), dh = Deps::variable(e.h, 5);
+    const Deps dn[2] = {Deps::variable(n[0], 3), Deps::variable(n[1], 4)};
+    const bool eq = row.phase == U3RUN_PHASE_EQUILIBRIUM;
+    Deps hd, td, pd[2];
+    ASSERT_EQ(u3ad::molar_enthalpy(2, dn, dt, dp, row.phase, hd), 0);
+    EXPECT_EQ(hd.value(), e.h);
+    EXPECT_EQ(hd.columns(), (eq ? std::vector<std::int64_t>{1, 2, 3, 4} : std::vector<std::int64_t>{1, 3, 4}));
+    ASSERT_EQ(u3ad::temperature(2, dn, dp, dh, row.phase, td), 0);
+    EXPECT_EQ(td.columns(), (eq ? std::vector<std::int64_t>{2, 3, 4, 5} : std::vector<std::int64_t>{3, 4, 5}));
+    ASSERT_EQ(u3ad::vapour_pressure(2, dt, pd), 0);
+    EXPECT_EQ(pd[1].columns(), std::vector<std::int64_t>{1});
+  }
+  // A refused point: the service's IERR, the outputs 0.
+  D h(1.0);
+  const D fl[2] = {D(0.0), D(0.0)};
+  EXPECT_EQ(u3ad::molar_enthalpy(2, fl, D(300.0), D(1.0e5), U3RUN_PHASE_LIQUID, h), 1);
+  EXPECT_EQ(h.value(), 0.0);
+  EXPECT_EQ(h.derivatives().norm(), 0.0);
 }
 
 }  // namespace

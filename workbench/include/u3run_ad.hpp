@@ -17,7 +17,9 @@
 //     dual numbers (u3ad::Dual<W>, Eigen's AutoDiffScalar with a fixed-size
 //     tangent of W directions), each pass seeding W groups, one direction a
 //     group.
-// u3ad::Jacobian<W> holds the three together.  It calls only the library's
+// u3ad::Jacobian<W> holds the three together; u3ad::vapour_pressure,
+// u3ad::molar_enthalpy and u3ad::temperature are the workbench's property
+// services in the three scalar types, with their derivatives.  It calls only the library's
 // exports (U3VGRP, U3VGRP_READ_FM_BEAD, U3FGRP), the engine's plex services
 // that read and release the grouping record (ib0, RTO_IFREE) and the model's
 // own code: it works the same in the engine and in u3run.
@@ -49,6 +51,7 @@
 #include <unsupported/Eigen/AutoDiff>
 
 #include "u3host.h"
+#include "u3run_model.h"
 #include "u3util.h"
 
 // ---- functions that Eigen's AutoDiff lacks, in its style ----------------------------
@@ -188,6 +191,9 @@ class Deps {
   double value() const { return v_; }
   // The columns, ascending, each once.
   const std::vector<std::int64_t> &columns() const { return cols_; }
+  // The columns of O added to these, the value kept (for a function whose
+  // value comes from elsewhere, as the property services' below).
+  Deps &depend_on(const Deps &o) { return take(v_, o); }
 
   Deps &operator+=(const Deps &o) { return take(v_ + o.v_, o); }
   Deps &operator-=(const Deps &o) { return take(v_ - o.v_, o); }
@@ -594,6 +600,108 @@ class ModelJacobian {
   Jacobian<W> jac_;
   bool analysed_ = false;
 };
+
+// ---- the property services in the three scalar types ----------------------------
+// u3run_vapour_pressure, u3run_molar_enthalpy_d and u3run_temperature_d for a
+// model's templated residuals: each calls the service at the arguments'
+// values and gives its results in the arguments' scalar type T (double,
+// Deps or a Dual).  A Dual's tangent is the chain rule over the arguments'
+// tangents with the service's derivatives (dH = dH/dT dT + dH/dP dP +
+// sum_i dH/dn_i dn_i, ...); a Deps' columns are the union of the arguments'
+// columns.  In one phase (U3RUN_PHASE_VAPOUR or _LIQUID) an enthalpy does not
+// depend on P, nor a temperature: P is then left out of the dependencies, so
+// that the pattern holds no entry that is 0 everywhere.  IERR is the
+// service's (1: the outputs 0, their tangents 0 and their columns those of
+// the arguments); a model passes it on or refuses the point.
+namespace detail {
+// A result of value V in the scalar type T, built up from the arguments'
+// tangents (dependencies) weighted by the derivatives.
+template <class T>
+struct Chain;
+template <>
+struct Chain<double> {
+  double r;
+  explicit Chain(double v) : r(v) {}
+  void add(double, const double &) {}
+};
+template <>
+struct Chain<Deps> {
+  Deps r;
+  explicit Chain(double v) : r(v) {}
+  void add(double, const Deps &a) { r.depend_on(a); }
+};
+template <typename DerType>
+struct Chain<Eigen::AutoDiffScalar<DerType>> {
+  Eigen::AutoDiffScalar<DerType> r;
+  explicit Chain(double v) : r(v) {}
+  void add(double slope, const Eigen::AutoDiffScalar<DerType> &a) {
+    if (r.derivatives().size() != a.derivatives().size())
+      r.derivatives() = a.derivatives() * slope;  // a dynamic tangent, still empty
+    else
+      r.derivatives() += a.derivatives() * slope;
+  }
+};
+}  // namespace detail
+
+// Vapour pressures PSAT (NZ) at T, in T's type: dPsat_i = dPsat_i/dT dT.
+template <class T>
+std::int64_t vapour_pressure(std::int64_t nz, const T &t, T psat[]) {
+  const std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(nz, 0));
+  std::vector<double> p(n), dp(n);
+  const double tv = value_of(t);
+  std::int64_t ierr = 0;
+  u3run_vapour_pressure(&nz, &tv, p.data(), dp.data(), &ierr);
+  for (std::size_t i = 0; i < n; ++i) {
+    detail::Chain<T> c(p[i]);
+    c.add(dp[i], t);
+    psat[i] = c.r;
+  }
+  return ierr;
+}
+
+// Molar enthalpy H of FLOWS (NZ) at T and P in PHASE, in their type, and
+// the vapour fraction (VFRAC, when not null).
+template <class T>
+std::int64_t molar_enthalpy(std::int64_t nz, const T flows[], const std::type_identity_t<T> &t,
+                            const std::type_identity_t<T> &p, std::int64_t phase, T &h,
+                            double *vfrac = nullptr) {
+  const std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(nz, 0));
+  std::vector<double> f(n), dhdn(n);
+  for (std::size_t i = 0; i < n; ++i) f[i] = value_of(flows[i]);
+  const double tv = value_of(t), pv = value_of(p);
+  double hv = 0, dhdt = 0, dhdp = 0, vf = 0;
+  std::int64_t ierr = 0;
+  u3run_molar_enthalpy_d(&nz, f.data(), &tv, &pv, &phase, &hv, &dhdt, &dhdp, dhdn.data(), &vf, &ierr);
+  detail::Chain<T> c(hv);
+  c.add(dhdt, t);
+  if (phase == U3RUN_PHASE_EQUILIBRIUM) c.add(dhdp, p);
+  for (std::size_t i = 0; i < n; ++i) c.add(dhdn[i], flows[i]);
+  h = c.r;
+  if (vfrac != nullptr) *vfrac = vf;
+  return ierr;
+}
+
+// Temperature T of FLOWS (NZ) at P and the molar enthalpy H in PHASE, in
+// their type, and the vapour fraction (VFRAC, when not null).
+template <class T>
+std::int64_t temperature(std::int64_t nz, const T flows[], const std::type_identity_t<T> &p,
+                         const std::type_identity_t<T> &h, std::int64_t phase, T &t,
+                         double *vfrac = nullptr) {
+  const std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(nz, 0));
+  std::vector<double> f(n), dtdn(n);
+  for (std::size_t i = 0; i < n; ++i) f[i] = value_of(flows[i]);
+  const double pv = value_of(p), hv = value_of(h);
+  double tv = 0, vf = 0, dtdh = 0, dtdp = 0;
+  std::int64_t ierr = 0;
+  u3run_temperature_d(&nz, f.data(), &pv, &hv, &phase, &tv, &vf, &dtdh, &dtdp, dtdn.data(), &ierr);
+  detail::Chain<T> c(tv);
+  c.add(dtdh, h);
+  if (phase == U3RUN_PHASE_EQUILIBRIUM) c.add(dtdp, p);
+  for (std::size_t i = 0; i < n; ++i) c.add(dtdn[i], flows[i]);
+  t = c.r;
+  if (vfrac != nullptr) *vfrac = vf;
+  return ierr;
+}
 
 }  // namespace u3ad
 
