@@ -14,9 +14,10 @@ build=$1; shift
 fuzz=""
 case " $* " in *" -DU3_FUZZ=ON "*) fuzz="libclang-rt-14-dev" ;; esac
 # The grouping benchmark compares the engine stand-in's column grouping with
-# ColPack's colourings; ColPack is installed for the benchmarks only.
+# ColPack's colourings, and the AD benchmark the AD header with ADOL-C's
+# forward vector mode; both are installed for the benchmarks only.
 bench=""
-case " $* " in *" -DU3_BENCH=ON "*) bench="libcolpack-dev" ;; esac
+case " $* " in *" -DU3_BENCH=ON "*) bench="libcolpack-dev libadolc-dev" ;; esac
 # The workbench reads its cases with toml++, writes its summary with nlohmann-json, and
 # solves and analyses with SuiteSparse (KLU, CXSparse), and names the dependent equations of a
 # singular system by Eigen's singular value decomposition.
