@@ -233,6 +233,7 @@ DerivativeCheck compare_derivatives(std::span<const PointJacobians> points, doub
 
 void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const Names &names) {
   os << "\n Derivative summary " << std::string(60, '-') << "\n\n";
+  if (!d.comparison.empty()) os << " Compared with: " << d.comparison << "\n";
   os << " An entry differs when |num - ana| >= cjrtol x max(|ana|, cjztol) (the library's "
         "comparison's rule);\n"
      << " its relative error |num - ana| / max(|ana|, cjztol); cjrtol "
