@@ -164,7 +164,8 @@ void write_structure(std::ostream &, const StructuralReport &, const Names &);
 // is not finite (NaN, infinity) is written as null. "sound" at the top is true when both
 // verdicts are and the Jacobian is not numerically singular. Layout:
 //   { "sound": bool,
-//     "derivatives": { "sound", "tolerance", "zero_tolerance", "verdict", "points": [ { "label",
+//     "derivatives": { "sound", "tolerance", "zero_tolerance", "comparison" (or null), "verdict",
+//         "points": [ { "label",
 //         "nonfinite_residuals": [ { "equation", "row", "value" } ], "nonfinite_entries": [ {
 //         "equation", "variable", "row", "col", "analytic", "numeric" } ] (a value not finite
 //         as the text "nan", "inf" or "-inf"), "analytic_zero": [ { "equation", "variable",
