@@ -3,7 +3,8 @@
 // exported by U3RUN_AD_EXACT, for `check`'s exact comparison.  Parameter
 // fault = 1 makes one entry (the energy balance by the first inlet's
 // enthalpy) wrong by 1e-9 relative: far inside the finite differences'
-// tolerance, far outside the exact comparison's.
+// tolerance, far outside the exact comparison's; fault = 2 leaves the heat
+// stream's entry out of the hand-written pattern.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,7 +94,8 @@ void entries(const double x[], E &&emit) {
     emit(r, a.ft_out[s], -v(a.h_out[s]));
     emit(r, a.h_out[s], -v(a.ft_out[s]));
   }
-  for (std::size_t s = 0; s < a.q_in.size(); ++s) emit(r, a.q_in[s], a.q_sign[s]);
+  if (m.fault != 2)
+    for (std::size_t s = 0; s < a.q_in.size(); ++s) emit(r, a.q_in[s], a.q_sign[s]);
   ++r;
   emit(r, a.kpout, 1.0);
   emit(r, a.kpref, -1.0);
