@@ -235,3 +235,63 @@ TEST_F(U3run, FullRunSaysWhatCheckWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mixer with hand-written derivatives and the exact export: check
+// compares the two Jacobians entry by entry at 1e-12 and says so; an entry
+// wrong by 1e-9 relative, which the finite differences' 1e-2 passes, is
+// caught and named; an entry the hand-written pattern lacks is named too.
+TEST_F(U3run, CheckComparesAHandWrittenJacobianWithTheExactOne) {
+  std::string text = slurp(fs::path(U3RUN_CASES) / "admixer.toml");
+  const std::string model = "model = \"admixer\"";
+  ASSERT_NE(text.find(model), std::string::npos);
+  struct Case {
+    const char *fault;
+    int status;
+    const char *verdict;
+    std::size_t differing, only_exact;
+  } cases[] = {{"0", 0, "Derivatives sound at 3 points: ", 0, 0},
+               {"1", 1, "Derivative fault at 3 of 3 points: 1 entry differs; ", 1, 0},
+               {"2", 1, "Derivative fault at 3 of 3 points: 1 entry is in one pattern only; ", 0, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::string t = text;
+    t.replace(t.find(model), model.size(),
+              "model = \"" + std::string(U3RUN_FIXTURES) + "/exact_mixer.so\"\nparams = { fault = " +
+                  c.fault + " }");
+    const fs::path report = dir_ / "r.txt", summary = dir_ / "r.json";
+    const Result r = run("check --report " + report.string() + " --json " + summary.string() + " " +
+                         write("mix.toml", t).string());
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_EQ(lines_of(r.out, c.verdict), 1) << r.out;
+    EXPECT_EQ(lines_of(r.out, "tolerance 1.000e-12"), 1) << r.out;
+    EXPECT_EQ(lines_of(r.out, "(exact comparison (AD))"), 1) << r.out;
+    const std::string text = slurp(report);
+    EXPECT_NE(text.find("Compared with: exact comparison (AD)"), std::string::npos);
+    EXPECT_NE(text.find("rtol 1.000e-12, ztol 1.000e-06"), std::string::npos) << text;
+    EXPECT_EQ(text.find("exact only") != std::string::npos, c.only_exact != 0) << text;
+    const json j = json::parse(slurp(summary));
+    EXPECT_EQ(j["derivatives"]["comparison"], "exact comparison (AD)");
+    EXPECT_EQ(j["derivatives"]["tolerance"], 1e-12);
+    ASSERT_EQ(j["derivatives"]["points"].size(), 3u);
+    for (const json &p : j["derivatives"]["points"]) {
+      ASSERT_EQ(p["differing"].size(), c.differing) << p.dump();
+      EXPECT_TRUE(p["only_analytic"].empty()) << p.dump();
+      ASSERT_EQ(p["only_numeric"].size(), c.only_exact) << p.dump();
+      if (c.only_exact) {
+        EXPECT_EQ(p["only_numeric"][0]["equation"], "MIX-1.STREQN_ENERBAL");
+        EXPECT_EQ(p["only_numeric"][0]["variable"], "MIX-1.Q-IN.STR.HEAT") << p.dump();
+      }
+      if (c.differing == 0) continue;
+      const json &e = p["differing"][0];
+      EXPECT_EQ(e["equation"], "MIX-1.STREQN_ENERBAL") << e.dump();
+      EXPECT_EQ(e["variable"], "MIX-1.FEED1.STR.ENTH") << e.dump();
+      // 1e-9: the finite differences' tolerance of 1e-2 would pass it.
+      EXPECT_GT(e["relative"].get<double>(), 5e-10) << e.dump();
+      EXPECT_LT(e["relative"].get<double>(), 2e-9) << e.dump();
+    }
+  }
+}
+
+}  // namespace

@@ -54,6 +54,11 @@ struct Names {
 struct EntryRule {
   double rtol = 0.01, ztol = 1e-6;  // options.cjrtol, options.cjztol
 };
+// The rule of the exact comparison (a hand-written Jacobian against the model's exact one from
+// the AD header): relative 1e-12 above 1e-6, absolute 1e-18 beneath; the same entry_differs.
+inline constexpr EntryRule kExactRule{1e-12, 1e-6};
+inline constexpr const char *kExactComparison = "exact comparison (AD)";
+inline constexpr const char *kFiniteDifferences = "finite differences";
 // The rule, written once: whether ana against num differs, and its error figure.
 bool entry_differs(double ana, double num, const EntryRule &);
 double entry_error(double ana, double num, const EntryRule &);
@@ -97,6 +102,9 @@ struct DerivativeCheck {
   double zero_tolerance = 0;  // its ztol
   bool sound = false;         // no fault of any kind at any point
   std::string verdict;        // one line; what is not finite named first
+  // What the analytic side was compared with ("finite differences", or the model's exact
+  // Jacobian: "exact comparison (AD)"); "" when nothing was compared.  Set by the caller.
+  std::string comparison{};
 };
 // Lists ordered by row, then column. Both patterns of a point must have the same sizes. NAMES
 // name what is not finite in the verdict.
@@ -156,7 +164,8 @@ void write_structure(std::ostream &, const StructuralReport &, const Names &);
 // is not finite (NaN, infinity) is written as null. "sound" at the top is true when both
 // verdicts are and the Jacobian is not numerically singular. Layout:
 //   { "sound": bool,
-//     "derivatives": { "sound", "tolerance", "zero_tolerance", "verdict", "points": [ { "label",
+//     "derivatives": { "sound", "tolerance", "zero_tolerance", "comparison" (or null), "verdict",
+//         "points": [ { "label",
 //         "nonfinite_residuals": [ { "equation", "row", "value" } ], "nonfinite_entries": [ {
 //         "equation", "variable", "row", "col", "analytic", "numeric" } ] (a value not finite
 //         as the text "nan", "inf" or "-inf"), "analytic_zero": [ { "equation", "variable",

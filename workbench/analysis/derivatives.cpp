@@ -233,10 +233,16 @@ DerivativeCheck compare_derivatives(std::span<const PointJacobians> points, doub
 
 void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const Names &names) {
   os << "\n Derivative summary " << std::string(60, '-') << "\n\n";
-  os << " An entry differs when |num - ana| >= cjrtol x max(|ana|, cjztol) (the library's "
-        "comparison's rule);\n"
-     << " its relative error |num - ana| / max(|ana|, cjztol); cjrtol "
-     << detail::figure(d.tolerance) << ", cjztol " << detail::figure(d.zero_tolerance) << "\n";
+  if (!d.comparison.empty()) os << " Compared with: " << d.comparison << "\n";
+  // Against the exact Jacobian the rule is the same, its tolerances kExactRule's.
+  const bool exact = d.comparison == kExactComparison;
+  const std::string rt = exact ? "rtol" : "cjrtol", zt = exact ? "ztol" : "cjztol";
+  const std::string other = exact ? "Exact" : "Numerical";
+  os << " An entry differs when |num - ana| >= " << rt << " x max(|ana|, " << zt
+     << ") (the library's comparison's rule);\n"
+     << " its relative error |num - ana| / max(|ana|, " << zt << "); " << rt << " "
+     << detail::figure(d.tolerance) << ", " << zt << " " << detail::figure(d.zero_tolerance)
+     << "\n";
   for (std::size_t k = 0; k < d.points.size(); ++k) {
     const PointCheck &p = d.points[k];
     os << "\n Point: " << point_name(p.label, k) << "\n";
@@ -266,7 +272,7 @@ void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const 
       for (const EntryDifference &e : p.nonfinite)
         rows.push_back({detail::equation_name(names, e.row), detail::variable_name(names, e.col),
                         detail::figure(e.analytic), detail::figure(e.numeric)});
-      detail::write_table(os, {{"Equation"}, {"Variable"}, {"Analytic", true}, {"Numerical", true}},
+      detail::write_table(os, {{"Equation"}, {"Variable"}, {"Analytic", true}, {other, true}},
                           rows);
     }
     if (!p.differing.empty()) {
@@ -279,7 +285,7 @@ void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const 
                         detail::figure(e.relative)});
       detail::write_table(
           os,
-          {{"Equation"}, {"Variable"}, {"Analytic", true}, {"Numerical", true}, {"Relative", true}},
+          {{"Equation"}, {"Variable"}, {"Analytic", true}, {other, true}, {"Relative", true}},
           rows);
     }
     if (!p.only_analytic.empty() || !p.only_numeric.empty()) {
@@ -291,7 +297,8 @@ void write_derivative_summary(std::ostream &os, const DerivativeCheck &d, const 
             {detail::equation_name(names, i), detail::variable_name(names, j), "analytic only"});
       for (const auto &[i, j] : p.only_numeric)
         rows.push_back(
-            {detail::equation_name(names, i), detail::variable_name(names, j), "numerical only"});
+            {detail::equation_name(names, i), detail::variable_name(names, j),
+             exact ? "exact only" : "numerical only"});
       detail::write_table(os, {{"Equation"}, {"Variable"}, {"Found in"}}, rows);
     }
   }

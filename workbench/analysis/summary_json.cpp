@@ -94,6 +94,7 @@ json summary_json(const DerivativeCheck &d, const StructuralReport &s, const Nam
            {{"sound", d.sound},
             {"tolerance", figure(d.tolerance)},
             {"zero_tolerance", figure(d.zero_tolerance)},
+            {"comparison", d.comparison.empty() ? json(nullptr) : json(d.comparison)},
             {"verdict", d.verdict},
             {"points", std::move(points)}}},
           {"structure", std::move(structure)}};

@@ -593,6 +593,31 @@ class ModelJacobian {
       *ierr = kNoRoom;
     }
   }
+  // u3run_model_exact_jacobian: the exact pattern at X (its branches) and
+  // its values there, for `check` to compare a hand-written Jacobian with;
+  // needs sizes() only.  ROOM entries at most: more, and NZ is the count
+  // needed with IERR kNoRoom.
+  template <class R>
+  void exact(R &&r, const double x[], const std::int64_t *room, std::int64_t *nz, std::int64_t irow[],
+             std::int64_t icol[], double vjac[], std::int64_t *ierr) {
+    *nz = 0;
+    try {
+      Jacobian<W> jac;
+      *ierr = jac.analyse(r, neq_, ny_, x);
+      if (*ierr != 0) return;
+      const Pattern &p = jac.pattern();
+      *nz = p.nz();
+      if (p.nz() > *room) {
+        *ierr = kNoRoom;
+        return;
+      }
+      std::copy(p.irow.begin(), p.irow.end(), irow);
+      std::copy(p.icol.begin(), p.icol.end(), icol);
+      *ierr = jac.values(r, x, vjac);
+    } catch (...) {
+      *ierr = kNoRoom;
+    }
+  }
 
  private:
   std::int64_t neq_ = 0, ny_ = 0, nzmax_ = 0;
@@ -715,6 +740,19 @@ std::int64_t temperature(std::int64_t nz, const T flows[], const std::type_ident
   extern "C" void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[],        \
                                        int64_t *ierr) {                                           \
     (STATE).jacobian((RESIDUALS), x, nz, vjac, ierr);                                             \
+  }
+
+// u3run_model_exact_jacobian of a model with hand-written derivatives whose
+// residuals are also the templated RESIDUALS, STATE its u3ad::ModelJacobian
+// (sizes() called at set-up): `check` then compares its u3run_model_jacobian
+// with this exact one (tolerance 1e-12) instead of finite differences.  Not
+// part of U3RUN_AD_EXPORTS: there the model's Jacobian is this one, and the
+// finite differences are what checks it.
+#define U3RUN_AD_EXACT(STATE, RESIDUALS)                                                          \
+  extern "C" void u3run_model_exact_jacobian(const double x[], const int64_t *room, int64_t *nz,  \
+                                             int64_t irow[], int64_t icol[], double vjac[],       \
+                                             int64_t *ierr) {                                     \
+    (STATE).exact((RESIDUALS), x, room, nz, irow, icol, vjac, ierr);                              \
   }
 
 #endif  // U3RUN_AD_HPP

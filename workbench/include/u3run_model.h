@@ -219,6 +219,21 @@ void u3run_model_pattern(int64_t *nz, int64_t irow[], int64_t icol[], int64_t *i
  *   IERR  out: 0, or a code of the model's. */
 void u3run_model_jacobian(const double x[], const int64_t *nz, double vjac[], int64_t *ierr);
 
+/* The exact Jacobian at X, for `check` only: a model with hand-written
+ * derivatives (u3run_model_pattern and u3run_model_jacobian) whose residuals
+ * are also written for the AD header exports it with U3RUN_AD_EXACT
+ * (u3run_ad.hpp); `check` then compares u3run_model_jacobian with it entry by
+ * entry (relative 1e-12) instead of with finite differences.
+ *   X          in: (NY).
+ *   ROOM       in: the room of IROW, ICOL and VJAC.
+ *   NZ         out: the exact pattern's entries (when more than ROOM: the
+ *              count needed, IERR non-zero, nothing else written).
+ *   IROW, ICOL out: (ROOM) its equations and variables, rows ascending.
+ *   VJAC       out: (ROOM) the values, exact to rounding.
+ *   IERR       out: 0, or a code of the model's. */
+void u3run_model_exact_jacobian(const double x[], const int64_t *room, int64_t *nz, int64_t irow[],
+                                int64_t icol[], double vjac[], int64_t *ierr);
+
 /* A parameter of the case ([block.params] in the case file), before set-up;
  * absent: the model takes no parameters, and a case that gives some is refused.
  *   NAME      in: the parameter's name as written in the case (NAME_LEN

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -86,10 +87,39 @@ std::string not_finite(const Block &block, const Variables &variables, const Pat
 }
 
 // Both Jacobians at X: the model's on its pattern, the numerical one on the
-// numerical pattern found at X (at the start: the one already found).
+// numerical pattern found at X (at the start: the one already found); or,
+// for a model with the exact export, the exact one on its pattern at X and
+// its values at the model's pattern (0 where it has no entry: exactly 0).
 PointJacobians Checks::point(const std::string &label, std::vector<double> x) {
   PointJacobians p;
   p.label = label;
+  if (exact_) {
+    p.analytic =
+        to_entries(block_.neq, block_.ny, patterns_.analytic.irow, patterns_.analytic.icol, {});
+    p.analytic.val.assign(patterns_.analytic.irow.size(), 0.0);
+    std::vector<double> xa(x), xe(x), xr(x);
+    calls_.jacobian(xa, p.analytic.val);
+    p.numeric = to_entries(block_.neq, block_.ny, {}, {}, {});
+    calls_.exact_jacobian(xe, p.numeric.row, p.numeric.col, p.numeric.val);
+    for (std::size_t k = 0; k < p.numeric.row.size(); ++k)
+      if (p.numeric.row[k] < 1 || p.numeric.row[k] > block_.neq || p.numeric.col[k] < 1 ||
+          p.numeric.col[k] > block_.ny)
+        throw Fault("the model's exact Jacobian has an entry (" +
+                    std::to_string(p.numeric.row[k]) + ", " + std::to_string(p.numeric.col[k]) +
+                    ") outside its " + std::to_string(block_.neq) + " equations and " +
+                    std::to_string(block_.ny) + " variables");
+    std::map<std::pair<std::int64_t, std::int64_t>, double> exact;
+    for (std::size_t k = 0; k < p.numeric.row.size(); ++k)
+      exact[{p.numeric.row[k], p.numeric.col[k]}] = p.numeric.val[k];
+    p.numeric_at_analytic = p.analytic;
+    for (std::size_t k = 0; k < p.analytic.row.size(); ++k) {
+      const auto e = exact.find({p.analytic.row[k], p.analytic.col[k]});
+      p.numeric_at_analytic.val[k] = e == exact.end() ? 0.0 : e->second;
+    }
+    p.residuals.assign(static_cast<std::size_t>(block_.neq), 0.0);
+    calls_.residuals(xr, p.residuals);
+    return p;
+  }
   Pattern found;
   const bool at_start = x == vars_.x;
   if (!at_start || patterns_.base_numeric.id == 0)
@@ -163,7 +193,7 @@ Findings Checks::verify(const std::vector<double> &vjac) {
     r.compressed.equations.push_back(r.full.equations[static_cast<std::size_t>(k - 1)]);
   for (std::int64_t k : patterns_.compressed.var)
     r.compressed.variables.push_back(r.full.variables[static_cast<std::size_t>(k - 1)]);
-  const EntryRule rule{numeric_.cjrtol, numeric_.cjztol};
+  const EntryRule rule = exact_ ? kExactRule : EntryRule{numeric_.cjrtol, numeric_.cjztol};
   try {
     if (analytic_) {
       std::vector<PointJacobians> points;
@@ -192,6 +222,8 @@ Findings Checks::verify(const std::vector<double> &vjac) {
       r.analytic = points.front().analytic;
       r.numeric = points.front().numeric;
       r.derivatives = compare_derivatives(points, rule, r.full);
+      r.derivatives.comparison = exact_ ? kExactComparison : kFiniteDifferences;
+      r.derivatives.verdict += std::string(" (") + r.derivatives.comparison + ")";
       if (!all_points && finite_start) {
         r.derivatives.sound = false;
         r.derivatives.verdict =

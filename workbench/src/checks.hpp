@@ -28,9 +28,12 @@ struct Patterns {
 class Checks {
  public:
   // ANALYTIC: the model gives its own derivatives.
+  // EXACT: the model also gives its exact Jacobian (u3run_model_exact_jacobian), with which
+  // the analytic one is then compared, by kExactRule, instead of with finite differences.
   Checks(bool analytic, const Block &b, const Variables &v, Patterns &p, NumericLayer &n,
-         ModelCalls &m)
-      : analytic_(analytic), block_(b), vars_(v), patterns_(p), numeric_(n), calls_(m) {}
+         ModelCalls &m, bool exact = false)
+      : analytic_(analytic), exact_(analytic && exact), block_(b), vars_(v), patterns_(p),
+        numeric_(n), calls_(m) {}
 
   // The findings at the variables' values, VJAC the solve's Jacobian there.
   Findings verify(const std::vector<double> &vjac);
@@ -41,7 +44,7 @@ class Checks {
   // Point K about the start, NOTES saying the moves given up.
   std::optional<PointJacobians> moved_point(int k, std::vector<std::string> &notes);
 
-  bool analytic_;
+  bool analytic_, exact_;
   const Block &block_;
   const Variables &vars_;
   Patterns &patterns_;

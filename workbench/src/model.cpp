@@ -104,6 +104,8 @@ Model::Model(const std::string &name) {
                        (pattern ? "u3run_model_pattern but not u3run_model_jacobian"
                                 : "u3run_model_jacobian but not u3run_model_pattern") +
                        " (both or neither)");
+    exact_jacobian =
+        find<decltype(exact_jacobian)>(handle_, "u3run_model_exact_jacobian", path_, false);
     param = find<decltype(param)>(handle_, "u3run_model_param", path_, false);
     end = find<decltype(end)>(handle_, "u3run_model_end", path_, false);
     message_ = find<decltype(message_)>(handle_, "u3run_model_message", path_, false);

@@ -39,6 +39,9 @@ class Model {
   decltype(&u3run_model_residuals) residuals = nullptr;
   decltype(&u3run_model_pattern) pattern = nullptr;
   decltype(&u3run_model_jacobian) jacobian = nullptr;
+  // Optional, and only looked at with the two above: the exact Jacobian (U3RUN_AD_EXACT).
+  decltype(&u3run_model_exact_jacobian) exact_jacobian = nullptr;
+  bool exact() const { return analytic() && exact_jacobian != nullptr; }
   decltype(&u3run_model_param) param = nullptr;
   decltype(&u3run_model_end) end = nullptr;
 

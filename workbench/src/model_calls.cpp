@@ -62,4 +62,39 @@ void ModelCalls::jacobian(std::vector<double> &x, std::vector<double> &vjac) {
   model_call(model_, "Jacobian", ierr);
 }
 
+void ModelCalls::exact_jacobian(std::vector<double> &x, std::vector<std::int64_t> &row,
+                                std::vector<std::int64_t> &col, std::vector<double> &val) {
+  std::int64_t room = std::max<std::int64_t>(block_.nzmax, 1);
+  for (int attempt = 0;; ++attempt) {
+    GuardedArray<std::int64_t> irow, icol;
+    GuardedArray<double> v;
+    irow.fill(static_cast<std::size_t>(room), 0);
+    icol.fill(irow.size(), 0);
+    v.fill(irow.size(), 0.0);
+    std::int64_t nz = 0, ierr = 0;
+    {
+      const Charge c(Share::model);
+      guarded("u3run_model_exact_jacobian", [&] {
+        model_.exact_jacobian(x.data(), &room, &nz, irow.data(), icol.data(), v.data(), &ierr);
+      });
+    }
+    check_guards("u3run_model_exact_jacobian", irow, {"IROW", "ROOM", room, "from u3run"});
+    check_guards("u3run_model_exact_jacobian", icol, {"ICOL", "ROOM", room, "from u3run"});
+    check_guards("u3run_model_exact_jacobian", v, {"VJAC", "ROOM", room, "from u3run"});
+    // More entries than the room: once more with the room asked for.
+    if (ierr != 0 && nz > room && attempt == 0) {
+      room = nz;
+      continue;
+    }
+    model_call(model_, "exact Jacobian", ierr);
+    if (nz < 0 || nz > room)
+      throw Fault("the model's exact Jacobian gives NZ " + std::to_string(nz) + ", room " +
+                  std::to_string(room));
+    row.assign(irow.begin(), irow.begin() + nz);
+    col.assign(icol.begin(), icol.begin() + nz);
+    val.assign(v.begin(), v.begin() + nz);
+    return;
+  }
+}
+
 }  // namespace u3run

@@ -27,6 +27,10 @@ class ModelCalls {
   void residuals(std::vector<double> &x, std::vector<double> &f);
   // The model's Jacobian at X on its pattern, into VJAC (as long as the pattern).
   void jacobian(std::vector<double> &x, std::vector<double> &vjac);
+  // The model's exact Jacobian at X (u3run_model_exact_jacobian): its pattern into ROW, COL,
+  // its values into VAL; room NZMAX first, then the count the model asks for.
+  void exact_jacobian(std::vector<double> &x, std::vector<std::int64_t> &row,
+                      std::vector<std::int64_t> &col, std::vector<double> &val);
 
  private:
   Model &model_;

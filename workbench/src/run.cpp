@@ -41,7 +41,8 @@ Findings Run::verify() {
   std::vector<double> vjac(patterns_.solve.irow.size());
   std::vector<double> x(vars_.x);
   jacobian(x, vjac);
-  return Checks(model_.analytic(), block_, vars_, patterns_, numeric_, calls_).verify(vjac);
+  return Checks(model_.analytic(), block_, vars_, patterns_, numeric_, calls_, model_.exact())
+      .verify(vjac);
 }
 
 Findings Run::verify_start() {
