@@ -28,37 +28,6 @@ Located locate_bead(fint ibead) {
   return loc > 0 ? Located{loc, len} : Located{};
 }
 
-// What the slot lookups read of the MSIDX bead: its slots in use and its
-// slot table, located now (valid until the next engine call).
-struct MsidxAt {
-  fint in_use = 0;
-  Located table;
-};
-
-// Whether IBEAD has the shape of an MSIDX bead: exactly five words, a
-// capacity of at least one slot, no more slots in use than that, and in
-// word 5 a slot table of exactly two words per slot.  The engine does not
-// tell an INTEGER bead from a REAL one (either locate answers for both
-// kinds), so the shape is what is checked.  When it has, AT (if given)
-// gets what the slot lookups read.
-bool is_msidx_bead(fint ibead, MsidxAt *at = nullptr) {
-  const Located m = locate_bead(ibead);
-  if (m.len != kBeadWords) return false;
-  fint capacity, in_use, table;
-  {
-    const PlexView v;
-    capacity = v.IB(m.loc + kCapacity - 1);
-    in_use = v.IB(m.loc + kInUse - 1);
-    table = v.IB(m.loc + kSlotTable - 1);
-  }
-  if (capacity < 1 || in_use < 0 || in_use > capacity) return false;
-  if (table == ibead) return false;
-  const Located t = locate_bead(table);
-  if (t.len % 2 != 0 || t.len / 2 != capacity) return false;
-  if (at != nullptr) *at = {in_use, t};
-  return true;
-}
-
 // Whether a bead located at B with word 1 WORD1 has the shape of a subset
 // list or a position map: its word 1 counts the words after it, and there
 // is at least one.
@@ -74,14 +43,14 @@ Located slot_bead_located(fint ibead) {
 // Whether IBEAD has the shape of a subset list or a position map.
 bool is_slot_bead(fint ibead) { return slot_bead_located(ibead).loc != 0; }
 
-// Whether there is an MSIDX bead.  A number that names no bead of the
-// MSIDX bead's shape (a bead released, or one of the engine's left from an
-// earlier run) is forgotten: set to 0, its bead is never read or written.
-// AT (if given) gets what the slot lookups read of it.
+// Whether there is an MSIDX bead (see locate_msidx); AT (if given) gets
+// what the slot lookups read of it.
 bool exists(MsidxAt *at = nullptr) {
-  fint &ibead = bead_number();
-  if (ibead != 0 && !is_msidx_bead(ibead, at)) ibead = 0;
-  return ibead != 0;
+  const PlexView v;
+  MsidxAt m;
+  if (!locate_msidx(v, m)) return false;
+  if (at != nullptr) *at = m;
+  return true;
 }
 
 // Word N of the MSIDX bead, located now; 0 when there is no bead.
@@ -100,11 +69,11 @@ SlotBeads slot_beads(fint slot) {
   SlotBeads s;
   MsidxAt m;
   if (slot < 1 || !exists(&m)) return s;
-  if (slot > m.in_use || m.table.len < 2 * slot) return s;
+  if (slot > m.in_use || m.table_len < 2 * slot) return s;
   {
     const PlexView v;
-    s.list = v.IB(m.table.loc + 2 * slot - 2);
-    s.map = v.IB(m.table.loc + 2 * slot - 1);
+    s.list = v.IB(m.table + 2 * slot - 2);
+    s.map = v.IB(m.table + 2 * slot - 1);
   }
   const Located list = locate_bead(s.list), map = locate_bead(s.map);
   const PlexView v;
@@ -270,12 +239,21 @@ fint count(fint slot) {
   return k > 0 ? IB(k - 1) : kNone;
 }
 
+SubsetMap map_bead(fint map) {
+  const Located at = slot_bead_located(map);
+  if (at.loc == 0) return {};
+  SubsetMap m;
+  m.bead = map;
+  m.mapped = at.len - 1;
+  m.entry1 = at.loc + 1;
+  return m;
+}
+
 SubsetMap descriptor_map(const fint *desc) {
   const fint slot = dword(desc, mdesc::kIMSIDX), nzc = dword(desc, mdesc::kNZC);
   if (nzc < 1) return {};
   const SlotBeads s = slot_beads(slot);
-  if (s.list_at.loc == 0 || s.map_at.loc == 0) return {};
-  if (s.list_count != nzc) return {};
+  if (s.list_at.loc == 0 || s.map_at.loc == 0 || s.list_count != nzc) return {};
   SubsetMap m;
   m.bead = s.map;
   m.mapped = s.map_count;

@@ -27,6 +27,7 @@
 
 #include "descriptors.hpp"
 #include "u3frame.hpp"
+#include "u3util.h"
 
 namespace u3::msidx {
 
@@ -125,9 +126,103 @@ struct SubsetMap {
   bool relocate();
 };
 
+// What the slot lookups read of the MSIDX bead, located now: valid until
+// the next engine call.
+struct MsidxAt {
+  fint in_use = 0;     // slots in use
+  fint table = 0;      // plex index of the slot table's word 1
+  fint table_len = 0;  // the slot table's length
+};
+
+// Whether word 1 of U3_MSIDX_MIDXBD names a bead of the MSIDX bead's
+// shape: exactly five words, a capacity of at least one slot, no more slots
+// in use than that, and in word 5 another bead, the slot table, of exactly
+// two words per slot.  The engine does not tell an INTEGER bead from a REAL
+// one (either locate answers for both kinds), so the shape is what is
+// checked.  A number that names no such bead (a bead released, or one of
+// the engine's left from an earlier run) is forgotten: set to 0, its bead
+// is never read or written.  When there is one, AT gets what the slot
+// lookups read.  V is a view of the plex: locating and measuring beads
+// moves nothing, and each bead number is handed to the engine where it
+// lies.  Inline, with descriptor_list: the one-stream transfer's lookup.
+inline bool locate_msidx(const PlexView &v, MsidxAt &at) {
+  fint &ibead = cword(U3_MSIDX_MIDXBD, 1);
+  if (ibead <= 0) {
+    ibead = 0;
+    return false;
+  }
+  const fint m = DMS_LOCATI(&ibead);
+  fint len = 0;
+  DMS_LENTHM(&ibead, &len);
+  bool shaped = m > 0 && len == kBeadWords;
+  if (shaped) {
+    const fint capacity = v.IB(m + kCapacity - 1), in_use = v.IB(m + kInUse - 1);
+    const fint *table = &v.IB(m + kSlotTable - 1);
+    fint t = 0, tlen = 0;
+    if (*table > 0 && *table != ibead) {
+      t = DMS_LOCATI(table);
+      DMS_LENTHM(table, &tlen);
+    }
+    shaped = capacity >= 1 && in_use >= 0 && in_use <= capacity && t > 0 && tlen / 2 == capacity &&
+             tlen % 2 == 0;
+    if (shaped) at = {in_use, t, tlen};
+  }
+  if (!shaped) ibead = 0;
+  return shaped;
+}
+
+// The subset list of a descriptor's slot as its lookup found it: its bead,
+// its count (the descriptor's NZC), its first component index and the
+// number of the slot's map bead, not yet located.
+struct SubsetList {
+  fint bead = 0;   // 0 when the descriptor's slot does not resolve
+  fint count = 0;  // NZ, the descriptor's NZC
+  fint first = 0;  // the first component index
+  fint map = 0;    // bead number of the slot's position map
+
+  bool resolves() const { return bead != 0; }
+  // Whether the subset is every one of NCOMP components.  A registered list
+  // ascends strictly within 1..NCOMP, so a list of NCOMP components that
+  // starts at 1 is the whole list, and its map has each component c at
+  // position c.
+  bool is_every_component(fint ncomp) const {
+    return resolves() && count == ncomp && first == 1;
+  }
+};
+
+// The list of descriptor DESC's subset, when its slot resolves as
+// descriptor_slot() asks (the MSIDX bead, its slot table and the list in
+// shape, NZC components); one that does not resolve otherwise.  The map is
+// neither located nor checked.  Inline: the one-stream transfer's lookup,
+// six engine calls that move nothing, each bead number handed to the engine
+// where it lies.
+inline SubsetList descriptor_list(const fint *desc) {
+  const fint slot = dword(desc, mdesc::kIMSIDX), nzc = dword(desc, mdesc::kNZC);
+  const PlexView v;
+  MsidxAt m;
+  if (nzc < 1 || slot < 1 || !locate_msidx(v, m) || slot > m.in_use) return {};
+  const fint *list = &v.IB(m.table + 2 * slot - 2);
+  fint at = 0, len = 0;
+  if (*list > 0) {
+    at = DMS_LOCATI(list);
+    DMS_LENTHM(list, &len);
+  }
+  if (at <= 0 || len < 2 || v.IB(at) != len - 1 || v.IB(at) != nzc) return {};
+  return {*list, nzc, v.IB(at + 1), v.IB(m.table + 2 * slot - 1)};
+}
+
+// The position map in bead MAP, located now: one that does not resolve
+// when the bead is not in the shape of a map.
+SubsetMap map_bead(fint map);
+
+// The map of the slot whose list is LIST.
+inline SubsetMap map_of(const SubsetList &list) {
+  return list.resolves() ? map_bead(list.map) : SubsetMap{};
+}
+
 // The map of descriptor DESC's subset, when its slot resolves as
 // descriptor_slot() asks (its list and map in shape, NZC components); one
-// that does not resolve otherwise.
+// that does not resolve otherwise: the map of descriptor_list(DESC).
 SubsetMap descriptor_map(const fint *desc);
 
 }  // namespace u3::msidx

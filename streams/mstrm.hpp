@@ -103,6 +103,7 @@ void mstrm_fix(const fint *desc, fint *vattr);
 class OutsideWarnings {
  public:
   void note(const std::array<fint, 2> &sid, fint component);
+  bool empty() const { return held_.empty(); }
   void issue() const;
 
  private:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "base/message.hpp"
 #include "component_id.hpp"
@@ -72,6 +73,23 @@ Taken take_flows(const double *svec, fint n, const msidx::SubsetMap &map, double
   return {taken, outside};
 }
 
+// Whether the N words from A and the M words from B have none in common.
+bool lies_apart(const double *a, fint n, const double *b, fint m) {
+  const auto pa = reinterpret_cast<std::uintptr_t>(a), pb = reinterpret_cast<std::uintptr_t>(b);
+  return pa + static_cast<std::uintptr_t>(n) * sizeof(double) <= pb ||
+         pb + static_cast<std::uintptr_t>(m) * sizeof(double) <= pa;
+}
+
+// The words of a stream's state that x takes besides the total flow, from
+// S, the state's first word; H is the molar enthalpy.
+struct StreamState {
+  double t = 0.0, p = 0.0, h = 0.0, mw = 0.0, rho = 0.0;
+  static StreamState of(const double *s) {
+    const double mw = s[DMS_SV_MW];
+    return {s[DMS_SV_T], s[DMS_SV_P], s[DMS_SV_HMASS] * mw, mw, s[DMS_SV_RHO]};
+  }
+};
+
 // The whole component list in order: every component's flow, as VALUE
 // makes it, into TO one after another; none flows outside the subset.  The
 // same words, in the same order, as take_flows with such a map.
@@ -86,19 +104,29 @@ Taken take_all(const double *svec, fint n, fint ncomp, double *to, Value value) 
 // variables do not overlap, else word by word in the component loop's order.
 Taken take_all(const double *svec, fint n, fint ncomp, double *to, Unchanged) {
   const double *flow = svec + n - 1;
-  const auto from = reinterpret_cast<std::uintptr_t>(flow);
-  const auto at = reinterpret_cast<std::uintptr_t>(to);
-  const auto bytes = static_cast<std::uintptr_t>(ncomp) * sizeof(double);
-  if (at + bytes <= from || from + bytes <= at) {
-    std::memcpy(to, flow, bytes);
+  if (lies_apart(to, ncomp, flow, ncomp)) {
+    std::memcpy(to, flow, static_cast<std::size_t>(ncomp) * sizeof(double));
   } else {
     for (fint c = 0; c < ncomp; ++c) to[c] = flow[c];
   }
   return {ncomp, false};
 }
 
-// The subset's flows into TO, as VALUE makes them: one run when the map is
-// the whole component list in order, else component by component.
+// The subset of a stream known to be the whole component list in order.
+struct WholeList {};
+
+// The subset's flows into TO, as VALUE makes them: one run for the whole
+// component list in order, else component by component as the map says,
+// or as FOUND says which it is.
+template <class Value>
+Taken take(WholeList, const double *svec, fint n, fint ncomp, double *to, Value value) {
+  return take_all(svec, n, ncomp, to, value);
+}
+template <class Value>
+Taken take(const msidx::SubsetMap &map, const double *svec, fint n, fint, double *to,
+           Value value) {
+  return take_flows(svec, n, map, to, value);
+}
 template <class Value>
 Taken take(const SubsetMaps::Found &found, const double *svec, fint n, fint ncomp, double *to,
            Value value) {
@@ -106,21 +134,19 @@ Taken take(const SubsetMaps::Found &found, const double *svec, fint n, fint ncom
                      : take_flows(svec, n, found.map, to, value);
 }
 
-}  // namespace
+// The map of a subset that has components outside it.
+const msidx::SubsetMap &map_of(const msidx::SubsetMap &map) { return map; }
+const msidx::SubsetMap &map_of(const SubsetMaps::Found &found) { return found.map; }
 
-void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, double *x_,
-                 OutsideWarnings &warnings, SubsetMaps &maps) {
+// The stream's vector SVEC into its variables in x, its subset as SUBSET
+// tells it; warnings into WARNINGS.  Inlined into each caller, so that the
+// whole list's run has neither a test of the road nor a warning in it.
+template <class Subset>
+[[gnu::always_inline]] inline void plx2x(const fint *desc, const double *svec_,
+                                         const fint *subpos, double *x_, const Subset &subset,
+                                         OutsideWarnings &warnings) {
   const farray<double> x{x_};
   const fint ncomp = cword(DMS_NCOMP, 1);
-
-  // The position map is read in place in its bead.  Components beyond the
-  // map's own count are outside the subset.
-  const SubsetMaps::Found &found = maps.of(desc, ncomp);
-  const msidx::SubsetMap &map = found.map;
-  if (!map.resolves()) {
-    inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
-    return;
-  }
   // The stream vector's words begin at SUBPOS(1).
   if (subpos[0] < 1) {
     inconsistency({"!! u3_mstrm_plx2x: ", "invalid substream position"});
@@ -131,44 +157,73 @@ void mstrm_plx2x(const fint *desc, const double *svec_, const fint *subpos, doub
   const fint n = subpos[0];
   const fint s = n + ncomp;  // the state's words
   const double ft = svec(s + DMS_SV_FT);
-  const double t = svec(s + DMS_SV_T);
-  const double p = svec(s + DMS_SV_P);
-  const double mw = svec(s + DMS_SV_MW);
-  const double h = svec(s + DMS_SV_HMASS) * mw;
-  const double rho = svec(s + DMS_SV_RHO);
-  const double v = rho != 0.0 ? mw / rho : 0.0;
   // The stream's ID for a warning, read now: the descriptor is not read
   // after an engine call.
   const std::array<fint, 2> sid = dpair(desc, mdesc::kID);
+  const fint kf = mstrm_kf(desc);
+  const bool fraction = is_fraction_form(desc);
+  double *const first = &x(MstrmLayout{kf, 0, fraction}.comp(1));
+
+  // The state's other words are read before x is written, unless the
+  // flows written lie apart from the vector's words.
+  const bool apart = lies_apart(first, ncomp, &svec(n), ncomp + DMS_SV_LEN);
+  StreamState st;
+  if (!apart) st = StreamState::of(&svec(s));
 
   // The subset's components take the component variables one after
   // another in the order of the component list, and the layout's count is
   // the number taken: the other variables follow them.  In the fraction
   // form they are the flows over the stored total flow, not over the sum
   // of the flows; an empty stream gives its raw flows.
-  const fint kf = mstrm_kf(desc);
-  const bool fraction = is_fraction_form(desc);
-  double *const first = &x(MstrmLayout{kf, 0, fraction}.comp(1));
   const Taken got = fraction && ft != 0.0
-                        ? take(found, svec_, n, ncomp, first, [ft](double f) { return f / ft; })
-                        : take(found, svec_, n, ncomp, first, Unchanged{});
+                        ? take(subset, svec_, n, ncomp, first, [ft](double f) { return f / ft; })
+                        : take(subset, svec_, n, ncomp, first, Unchanged{});
+  if (apart) st = StreamState::of(&svec(s));
 
   const MstrmLayout l{kf, got.taken, fraction};
   x(l.ft()) = ft;
-  x(l.h()) = h;
-  x(l.p()) = p;
+  x(l.h()) = st.h;
+  x(l.p()) = st.p;
   if (l.fraction) {
-    x(l.t()) = t;
-    x(l.v()) = v;
+    x(l.t()) = st.t;
+    x(l.v()) = st.rho != 0.0 ? st.mw / st.rho : 0.0;
   }
-  if (got.outside) note_outside(sid, svec_, n, map, warnings);
+  if constexpr (!std::is_same_v<Subset, WholeList>) {
+    if (got.outside) note_outside(sid, svec_, n, map_of(subset), warnings);
+  }
+}
+
+}  // namespace
+
+void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x,
+                 OutsideWarnings &warnings, SubsetMaps &maps) {
+  // The position map is read in place in its bead.  Components beyond the
+  // map's own count are outside the subset.
+  const SubsetMaps::Found &found = maps.of(desc, cword(DMS_NCOMP, 1));
+  if (!found.map.resolves()) {
+    inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
+    return;
+  }
+  plx2x(desc, svec, subpos, x, found, warnings);
 }
 
 void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x) {
+  // One stream: its subset is told from its list.  When that is every
+  // component the flows move as one run and the map is not needed, else the
+  // map is looked up after it.
   OutsideWarnings warnings;
-  SubsetMaps maps;
-  mstrm_plx2x(desc, svec, subpos, x, warnings, maps);
-  warnings.issue();
+  const msidx::SubsetList list = msidx::descriptor_list(desc);
+  if (list.is_every_component(cword(DMS_NCOMP, 1))) {
+    plx2x(desc, svec, subpos, x, WholeList{}, warnings);
+    return;
+  }
+  const msidx::SubsetMap map = msidx::map_of(list);
+  if (!map.resolves()) {
+    inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
+    return;
+  }
+  plx2x(desc, svec, subpos, x, map, warnings);
+  if (!warnings.empty()) warnings.issue();
 }
 
 void OutsideWarnings::note(const std::array<fint, 2> &sid, fint c) { held_.push_back({sid, c}); }

@@ -273,6 +273,53 @@ const Rows kRows = {
        b.min[7] = 2;
        plx2x_refused(p, b.min, u3host::stream_data(problem.feed).data(), 6);
      }},
+    {"PLX2X_WholeListOverABrokenIndex",
+     "U3_MSTRM_PLX2X with a descriptor over every component, the subset's index broken in turn: "
+     "the MSIDX bead's word 5 naming itself, a capacity of 2 over a slot table of 2 words, no "
+     "slot in use, slot 1's list naming a bead of 1 word holding 3, a bead of 5 words whose word "
+     "1 is 3, and no bead",
+     "writes its '!! ' line and leaves x untouched, each time",
+     [](Probe &p) {
+       // Word W of the MSIDX bead (0) or of its slot table (1), where it lies now.
+       auto word = [](int of, std::int64_t w) -> std::int64_t & {
+         std::int64_t *m = ib0() + u3host::bead_index(U3_MSIDX_MIDXBD[0]);
+         return of == 0 ? m[w - 1] : ib0()[u3host::bead_index(m[4]) + w - 1];
+       };
+       // A bead of the caller's of N words, word 1 FIRST.
+       auto callers_bead = [](std::int64_t n, std::int64_t first) {
+         std::int64_t bead = 0, loc = 0;
+         DMS_ALLOCI(&n, &bead, &loc);
+         ib0()[loc] = first;
+         return bead;
+       };
+       struct Break {
+         const char *what;
+         int of;
+         std::int64_t w;
+         std::int64_t beads_words;  // a bead of the caller's put there: its words, 0 for none
+         std::int64_t value;        // else the value put there
+       };
+       const Break breaks[] = {{"word 5 names the MSIDX bead", 0, 5, 0, -1},
+                               {"capacity 2", 0, 3, 0, 2},
+                               {"no slot in use", 0, 4, 0, 0},
+                               {"a 1-word bead", 1, 1, 1, 0},
+                               {"a 5-word bead", 1, 1, 5, 0},
+                               {"no bead", 1, 1, 0, 0}};
+       for (const Break &b : breaks) {
+         const Build whole = build({1, 2, 3});
+         const std::int64_t msidx = U3_MSIDX_MIDXBD[0], kept = word(b.of, b.w);
+         const std::int64_t bead = b.beads_words > 0 ? callers_bead(b.beads_words, 3) : 0;
+         word(b.of, b.w) = bead != 0 ? bead : b.value == -1 ? msidx : b.value;
+         const std::size_t mark = p.out().size();
+         plx2x_refused(p, whole.min, u3host::stream_data(problem.feed).data(), 6);
+         p.check(p.inconsistency_since(mark), std::string(b.what) + ": no '!! ' line");
+         U3_MSIDX_MIDXBD[0] = msidx;
+         word(b.of, b.w) = kept;
+         if (bead != 0) DMS_FREEBD(&bead);
+         p.check(feed_x(whole.min)[0] == u3host::stream_data(problem.feed)[0],
+                 std::string(b.what) + ": mended, the transfer is refused still");
+       }
+     }},
     {"X2PLX_SlotZero",
      "U3_MSTRM_X2PLX with a descriptor naming slot 0",
      "writes its '!! ' line and leaves the stream vector untouched",
