@@ -1,6 +1,9 @@
 // subset_maps.hpp: the position maps that the material descriptors of one
 // transfer call name, each looked up once, with whether it is the whole
-// component list in order.
+// component list in order.  (U3_MSTRM_PLX2X of one stream, which reads the
+// map only for the subset's membership, tells the whole list from the
+// subset list instead, and looks the map up only for another subset: see
+// msidx::descriptor_list.)
 //
 // A map is the whole list when it has an entry for every component and
 // component c stands at position c: the subset's flows are then the stream

@@ -193,6 +193,19 @@ template <class Subset>
   }
 }
 
+// One stream whose subset, LIST, is not the whole list: through its map.
+[[gnu::noinline]] void plx2x_by_map(const fint *desc, const double *svec, const fint *subpos,
+                                    double *x, const msidx::SubsetList &list) {
+  const msidx::SubsetMap map = msidx::map_of(list);
+  if (!map.resolves()) {
+    inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
+    return;
+  }
+  OutsideWarnings warnings;
+  plx2x(desc, svec, subpos, x, map, warnings);
+  if (!warnings.empty()) warnings.issue();
+}
+
 }  // namespace
 
 void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x,
@@ -210,20 +223,15 @@ void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, doubl
 void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, double *x) {
   // One stream: its subset is told from its list.  When that is every
   // component the flows move as one run and the map is not needed, else the
-  // map is looked up after it.
-  OutsideWarnings warnings;
+  // map is looked up after it (out of line, so that the run's path saves
+  // and restores little).
   const msidx::SubsetList list = msidx::descriptor_list(desc);
-  if (list.is_every_component(cword(DMS_NCOMP, 1))) {
-    plx2x(desc, svec, subpos, x, WholeList{}, warnings);
+  if (!list.is_every_component(cword(DMS_NCOMP, 1))) {
+    plx2x_by_map(desc, svec, subpos, x, list);
     return;
   }
-  const msidx::SubsetMap map = msidx::map_of(list);
-  if (!map.resolves()) {
-    inconsistency({"!! u3_mstrm_plx2x: ", "invalid component subset"});
-    return;
-  }
-  plx2x(desc, svec, subpos, x, map, warnings);
-  if (!warnings.empty()) warnings.issue();
+  OutsideWarnings none;
+  plx2x(desc, svec, subpos, x, WholeList{}, none);
 }
 
 void OutsideWarnings::note(const std::array<fint, 2> &sid, fint c) { held_.push_back({sid, c}); }
