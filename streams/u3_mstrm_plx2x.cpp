@@ -193,6 +193,26 @@ template <class Subset>
   }
 }
 
+// One stream over the whole list in the component-flow form, its N-th
+// word first, when its variables in x lie apart from every word of its
+// vector: the flows in one copy, then the total flow, the molar enthalpy
+// and the pressure, the words plx2x writes.  False, and nothing written,
+// when they do not lie apart.
+bool whole_flows_apart(const fint *desc, const double *svec, fint n, double *x) {
+  const fint ncomp = cword(DMS_NCOMP, 1);
+  const MstrmLayout l{mstrm_kf(desc), ncomp, false};
+  double *const to = x + (l.comp(1) - 1);
+  const double *const from = svec + (n - 1);
+  if (!lies_apart(to, ncomp + 3, from, ncomp + DMS_SV_LEN)) return false;
+  std::memcpy(to, from, static_cast<std::size_t>(ncomp) * sizeof(double));
+  const double *const s = from + ncomp;
+  const StreamState st = StreamState::of(s);
+  x[l.ft() - 1] = s[DMS_SV_FT];
+  x[l.h() - 1] = st.h;
+  x[l.p() - 1] = st.p;
+  return true;
+}
+
 // One stream whose subset, LIST, is not the whole list: through its map.
 [[gnu::noinline]] void plx2x_by_map(const fint *desc, const double *svec, const fint *subpos,
                                     double *x, const msidx::SubsetList &list) {
@@ -230,6 +250,8 @@ void mstrm_plx2x(const fint *desc, const double *svec, const fint *subpos, doubl
     plx2x_by_map(desc, svec, subpos, x, list);
     return;
   }
+  if (!is_fraction_form(desc) && subpos[0] >= 1 && whole_flows_apart(desc, svec, subpos[0], x))
+    return;
   OutsideWarnings none;
   plx2x(desc, svec, subpos, x, WholeList{}, none);
 }

@@ -340,6 +340,47 @@ TEST_F(WholeList, OneStreamAsThePerComponentLoops) {
   });
 }
 
+// One stream into x where x and the vector share one array, x from
+// several words before the vector to within its state: what the transfer
+// writes is what its steps give taken literally, every state word read
+// first, then each flow read just before its variable is written, in
+// ascending order, then the state's variables written.
+TEST_F(WholeList, OneStreamIntoXThatOverlapsItsVector) {
+  for (const std::int64_t form : {0, 1}) {
+    SetUp();
+    const Block b = build(form, Road::whole, 0);
+    const Reals stored = u3host::stream_data(streams[1]);
+    const std::int64_t nsubst = 1, subpos = 1, pad = 40;
+    const std::int64_t shifts[] = {-30, -3, -1, 0, 1, 2, kNcomp - 1, kNcomp + 4};
+    for (const std::int64_t shift : shifts) {
+      SCOPED_TRACE((form == 0 ? "component-flow form, x at vector word " :
+                                "fraction form, x at vector word ") + std::to_string(shift + 1));
+      Reals a(stored.size() + 2 * pad, kUntouched);
+      std::copy(stored.begin(), stored.end(), a.begin() + pad);
+      Reals want = a;
+      const std::size_t v0 = pad, x0 = static_cast<std::size_t>(pad + shift);
+      // The steps, one word at a time.
+      const double *sv = want.data() + v0, *st = sv + kNcomp;
+      double *xw = want.data() + x0;
+      const double ft = st[DMS_SV_FT], t = st[DMS_SV_T], p = st[DMS_SV_P];
+      const double h = st[DMS_SV_HMASS] * st[DMS_SV_MW];
+      const double v = st[DMS_SV_RHO] != 0.0 ? st[DMS_SV_MW] / st[DMS_SV_RHO] : 0.0;
+      std::int64_t k = b.fraction() ? 5 : 0;
+      for (std::int64_t c = 0; c < kNcomp; ++c)
+        xw[k++] = b.fraction() && ft != 0.0 ? sv[c] / ft : sv[c];
+      if (b.fraction()) {
+        xw[0] = ft, xw[1] = t, xw[2] = p, xw[3] = h, xw[4] = v;
+      } else {
+        xw[k] = ft, xw[k + 1] = h, xw[k + 2] = p;
+      }
+      Block one = b;
+      one.descmin[0] = 1;  // the stream's variables from x(1)
+      U3_MSTRM_PLX2X(one.din(1), a.data() + v0, &nsubst, &subpos, kConven.data(), a.data() + x0);
+      EXPECT_EQ(bits(a), bits(want));
+    }
+  }
+}
+
 // The second inlet handed to the engine's own transfer, which allocates
 // (under stress the plex moves): the inlet after it reads its subset's map
 // where the map is now, not where the first one found it.
