@@ -27,6 +27,18 @@ inline fint length(fint ibead) {
   return len > 0 ? len : 0;
 }
 
+// The engine's length of the bead whose number lies at WHERE (a word of the
+// plex or of a common block, handed to the engine as it lies): 0 or less
+// when there is no such bead.  The engine writes it into a word of static
+// storage, not of the stack: with a stack word, the one-stream transfer's
+// time varied more from process to process, with where the stack landed.
+inline fint length_at(const fint *where) {
+  static fint len;
+  len = 0;
+  DMS_LENTHM(where, &len);
+  return len;
+}
+
 // Whether bead IBEAD exists and has a word N.
 inline bool has_word(fint ibead, fint n) { return n >= 1 && n <= length(ibead); }
 

@@ -25,6 +25,7 @@
 
 #include <vector>
 
+#include "bead.hpp"
 #include "descriptors.hpp"
 #include "u3frame.hpp"
 #include "u3util.h"
@@ -152,16 +153,14 @@ inline bool locate_msidx(const PlexView &v, MsidxAt &at) {
     return false;
   }
   const fint m = DMS_LOCATI(&ibead);
-  fint len = 0;
-  DMS_LENTHM(&ibead, &len);
-  bool shaped = m > 0 && len == kBeadWords;
+  bool shaped = m > 0 && bead::length_at(&ibead) == kBeadWords;
   if (shaped) {
     const fint capacity = v.IB(m + kCapacity - 1), in_use = v.IB(m + kInUse - 1);
     const fint *table = &v.IB(m + kSlotTable - 1);
     fint t = 0, tlen = 0;
     if (*table > 0 && *table != ibead) {
       t = DMS_LOCATI(table);
-      DMS_LENTHM(table, &tlen);
+      tlen = bead::length_at(table);
     }
     shaped = capacity >= 1 && in_use >= 0 && in_use <= capacity && t > 0 && tlen / 2 == capacity &&
              tlen % 2 == 0;
@@ -205,7 +204,7 @@ inline SubsetList descriptor_list(const fint *desc) {
   fint at = 0, len = 0;
   if (*list > 0) {
     at = DMS_LOCATI(list);
-    DMS_LENTHM(list, &len);
+    len = bead::length_at(list);
   }
   if (at <= 0 || len < 2 || v.IB(at) != len - 1 || v.IB(at) != nzc) return {};
   return {*list, nzc, v.IB(at + 1), v.IB(m.table + 2 * slot - 1)};
