@@ -249,17 +249,7 @@ SubsetMap map_bead(fint map) {
   return m;
 }
 
-SubsetMap descriptor_map(const fint *desc) {
-  const fint slot = dword(desc, mdesc::kIMSIDX), nzc = dword(desc, mdesc::kNZC);
-  if (nzc < 1) return {};
-  const SlotBeads s = slot_beads(slot);
-  if (s.list_at.loc == 0 || s.map_at.loc == 0 || s.list_count != nzc) return {};
-  SubsetMap m;
-  m.bead = s.map;
-  m.mapped = s.map_count;
-  m.entry1 = s.map_at.loc + 1;
-  return m;
-}
+SubsetMap descriptor_map(const fint *desc) { return map_of(descriptor_list(desc)); }
 
 bool SubsetMap::relocate() {
   const Located b = slot_bead_located(bead);
