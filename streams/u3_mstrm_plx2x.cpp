@@ -135,8 +135,8 @@ Taken take(const SubsetMaps::Found &found, const double *svec, fint n, fint ncom
 }
 
 // The map of a subset that has components outside it.
-const msidx::SubsetMap &map_of(const msidx::SubsetMap &map) { return map; }
-const msidx::SubsetMap &map_of(const SubsetMaps::Found &found) { return found.map; }
+const msidx::SubsetMap &map_with_outside(const msidx::SubsetMap &map) { return map; }
+const msidx::SubsetMap &map_with_outside(const SubsetMaps::Found &found) { return found.map; }
 
 // The stream's vector SVEC into its variables in x, its subset as SUBSET
 // tells it; warnings into WARNINGS.  Inlined into each caller, so that the
@@ -189,7 +189,7 @@ template <class Subset>
     x(l.v()) = st.rho != 0.0 ? st.mw / st.rho : 0.0;
   }
   if constexpr (!std::is_same_v<Subset, WholeList>) {
-    if (got.outside) note_outside(sid, svec_, n, map_of(subset), warnings);
+    if (got.outside) note_outside(sid, svec_, n, map_with_outside(subset), warnings);
   }
 }
 
